@@ -1,0 +1,43 @@
+#include "app/command_line.h"
+
+#include "app/main_file.h"
+#include "core/procedure_scan.h"
+
+namespace quorvane {
+
+std::vector<std::string> SplitCommandLine(std::string_view text) {
+  std::vector<std::string> items;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    if (text[i] == '"') {
+      std::size_t close = text.find('"', i + 1);
+      if (close == std::string_view::npos) close = text.size();
+      items.emplace_back(text.substr(i + 1, close - i - 1));
+      i = close + 1;  // the next item starts right behind the closing quote
+    } else {
+      std::size_t space = text.find(' ', i);
+      if (space == std::string_view::npos) space = text.size();
+      items.emplace_back(text.substr(i, space - i));
+      i = space;
+    }
+  }
+  return items;
+}
+
+void ReadCommandLine(ProgramState& state, Frontend& frontend,
+                     const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return;
+  Workspace& workspace = state.workspace;
+  workspace.main_file = arguments[0];
+  ValidateMainFile(state, frontend);
+  if (workspace.main_file_valid) GenerateDeclarations(workspace);
+  // After the run, so that argument 2 wins over a marker, even when empty.
+  if (arguments.size() >= 2) workspace.declare_file = arguments[1];
+  state.command_line_mode = true;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,52 @@
+// Entry of the command-line tool for Linux and macOS:
+//   quorvane [MAIN [DECLAREFILE]]
+// Exit code 0 when no error was reported, 1 when one was, 2 for a usage error.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/messages.h"
+#include "app/startup.h"
+#include "app/terminal_frontend.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "Aufruf: quorvane [HAUPTDATEI [DEKLARATIONSDATEI]]\n"
+    "\n"
+    "Folgt den IncludeFile-Zeilen der HAUPTDATEI und erzeugt für jede Procedure-Zeile\n"
+    "eine Declare-Zeile, nach Dateien gruppiert.\n"
+    "\n"
+    "Ist eine DEKLARATIONSDATEI angegeben oder hinter einer IncludeFile-Zeile mit\n"
+    "%DECLAREFILE markiert, wird die Liste in diese Datei geschrieben; sonst geht sie\n"
+    "auf die Standardausgabe (Zeilen durch CR LF getrennt).\n"
+    "\n"
+    "  --help     diese Hilfe anzeigen\n"
+    "  --version  die Version anzeigen\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace quorvane;
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (arguments.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::printf("Quorvane %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
+    return 0;
+  }
+
+  MemoryTextPanel include_panel;
+  MemoryTextPanel declaration_panel;
+  ProgramState state(include_panel, declaration_panel);
+  TerminalFrontend frontend(state, include_panel, declaration_panel, stdout, stderr);
+  RunProgram(state, frontend, arguments);
+  return frontend.reported_error() || !frontend.output_ok() ? 1 : 0;
+}

@@ -1,0 +1,18 @@
+// The program's own texts. This file is UTF-8; the Windows build compiles it
+// to the ANSI code page (Windows-1252), the native one keeps UTF-8.
+#pragma once
+
+#include <string_view>
+
+namespace quorvane {
+
+inline constexpr std::string_view kVersion = "1.04 [30.04.2015]";
+inline constexpr std::string_view kCopyrightYears = "2007 - 2015";
+inline constexpr std::string_view kErrorTitle = "Fehler";
+inline constexpr std::string_view kInvalidMainFile = "Ungültige Datei angegeben!";
+inline constexpr std::string_view kDeclareFileNotOpened = "Ausgabedatei konnte nicht geöffnet werden!";
+inline constexpr std::string_view kDeclareFileNotWritten =
+    "Ausgabedatei konnte nicht geschrieben werden!";
+inline constexpr std::string_view kDeclarationsWritten = "Deklarationen erstellt!";
+
+}  // namespace quorvane

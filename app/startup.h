@@ -1,0 +1,24 @@
+// The program's course after its window (if any) exists: the command line,
+// then either the batch run or the interactive road.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+
+namespace quorvane {
+
+// True when a declare file is known and the program was given arguments.
+bool ChoosesBatchRun(const ProgramState& state);
+
+// Writes the declare file (only from a valid main file: an invalid one has
+// generated nothing, and an empty list would wipe the user's file) and shows
+// the notice.
+void RunBatch(ProgramState& state, Frontend& frontend);
+
+// ReadCommandLine, then the road it chose.
+void RunProgram(ProgramState& state, Frontend& frontend,
+                const std::vector<std::string>& arguments);
+
+}  // namespace quorvane

@@ -1,0 +1,160 @@
+// The buffering and line splitting above the platform's file calls.
+#include "core/file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvane {
+namespace {
+
+constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kWriteBlock = 64 * 1024;
+
+bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+}  // namespace
+
+LineReader::~LineReader() { Close(); }
+
+bool LineReader::Open(const std::string& path) {
+  Close();
+  if (!OpenRawForReading(path, &file_)) return false;
+  open_ = true;
+  return true;
+}
+
+void LineReader::Close() {
+  if (file_.is_open()) CloseRaw(&file_);
+  open_ = false;
+  buffer_.reset();
+  capacity_ = pos_ = end_ = 0;
+}
+
+bool LineReader::Fill() {
+  if (!file_.is_open()) return false;
+  if (pos_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+  }
+  if (end_ == capacity_) {
+    std::size_t bigger = std::max(kReadBlock, capacity_ * 2);
+    std::unique_ptr<char[]> grown(new char[bigger]);
+    if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
+    buffer_ = std::move(grown);
+    capacity_ = bigger;
+  }
+  std::size_t got = ReadRaw(file_, buffer_.get() + end_, capacity_ - end_);
+  if (got == 0) {
+    // The end of the file, or a failed read, which counts as the end.
+    CloseRaw(&file_);
+    return false;
+  }
+  end_ += got;
+  return true;
+}
+
+int LineReader::TakeByte() {
+  if (pos_ == end_ && !Fill()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_++]);
+}
+
+void LineReader::PutBack() { --pos_; }
+
+bool LineReader::AtEnd() {
+  if (!open_) return true;
+  return pos_ == end_ && !Fill();
+}
+
+std::string LineReader::ReadLine() {
+  std::string line;
+  if (!open_) return line;
+  for (;;) {
+    if (pos_ == end_ && !Fill()) return line;
+    const char* begin = buffer_.get() + pos_;
+    const char* stop = buffer_.get() + end_;
+    const char* hit = std::find_if(begin, stop, IsTerminator);
+    line.append(begin, hit);
+    pos_ += static_cast<std::size_t>(hit - begin);
+    if (hit == stop) continue;
+    ++pos_;
+    if (*hit == '\r') {
+      int next = TakeByte();
+      if (next != -1 && next != '\n') PutBack();
+    }
+    return line;
+  }
+}
+
+std::string_view LineReader::PeekLines() {
+  if (!open_) return {};
+  if (pos_ == end_ && !Fill()) return {};
+  for (;;) {
+    std::size_t last = end_;
+    while (last > pos_ && !IsTerminator(buffer_[last - 1])) --last;
+    if (last > pos_) {
+      // A CR as the very last buffered byte may be the first half of CR LF.
+      bool cr_at_edge = buffer_[last - 1] == '\r' && last == end_;
+      if (!cr_at_edge || !file_.is_open()) return {buffer_.get() + pos_, last - pos_};
+    } else if (!file_.is_open()) {
+      return {buffer_.get() + pos_, end_ - pos_};  // last line, no terminator
+    }
+    if (!Fill() && pos_ == end_) return {};
+  }
+}
+
+void LineReader::Consume(std::size_t count) { pos_ += std::min(count, end_ - pos_); }
+
+void LineReader::Detach() {
+  if (!open_) return;
+  while (Fill()) {
+  }
+  std::size_t rest = end_ - pos_;
+  std::unique_ptr<char[]> kept(new char[rest + 1]);
+  if (rest > 0) std::memcpy(kept.get(), buffer_.get() + pos_, rest);
+  buffer_ = std::move(kept);
+  capacity_ = rest + 1;
+  pos_ = 0;
+  end_ = rest;
+}
+
+FileWriter::~FileWriter() {
+  if (file_.is_open()) Close();
+}
+
+bool FileWriter::Create(const std::string& path) {
+  if (file_.is_open()) Close();
+  failed_ = false;
+  if (!CreateRawForWriting(path, &file_)) return false;
+  buffer_.clear();
+  buffer_.reserve(kWriteBlock);
+  return true;
+}
+
+void FileWriter::Flush() {
+  if (!buffer_.empty() && !WriteRaw(file_, buffer_.data(), buffer_.size())) failed_ = true;
+  buffer_.clear();
+}
+
+void FileWriter::Write(const char* bytes, std::size_t count) {
+  if (!file_.is_open() || count == 0) return;
+  if (count < kWriteBlock - buffer_.size()) {
+    buffer_.insert(buffer_.end(), bytes, bytes + count);
+    return;
+  }
+  Flush();
+  if (count >= kWriteBlock) {
+    if (!WriteRaw(file_, bytes, count)) failed_ = true;
+  } else {
+    buffer_.insert(buffer_.end(), bytes, bytes + count);
+  }
+}
+
+bool FileWriter::Close() {
+  if (!file_.is_open()) return !failed_;
+  Flush();
+  if (!CloseRaw(&file_)) failed_ = true;
+  return !failed_;
+}
+
+}  // namespace quorvane

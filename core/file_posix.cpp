@@ -1,0 +1,84 @@
+// POSIX file calls. Sources written on Windows name their includes with
+// backslashes, so a backslash is handed to the system as '/'; the paths the
+// program forms, lists and compares are never changed.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "core/raw_file.h"
+
+namespace quorvane {
+namespace {
+
+std::string SystemPath(const std::string& path) {
+  std::string system_path = path;
+  std::replace(system_path.begin(), system_path.end(), '\\', '/');
+  return system_path;
+}
+
+int ToFd(RawFile file) { return static_cast<int>(file.value); }
+
+}  // namespace
+
+bool OpenRawForReading(const std::string& path, RawFile* file) {
+  int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  file->value = fd;
+  return true;
+}
+
+bool CreateRawForWriting(const std::string& path, RawFile* file) {
+  std::string system_path = SystemPath(path);
+  int fd = ::open(system_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fd = ::open(system_path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return false;
+  file->value = fd;
+  return true;
+}
+
+std::size_t ReadRaw(RawFile file, char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t got = ::read(ToFd(file), buffer, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool WriteRaw(RawFile file, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t put = ::write(ToFd(file), bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool CloseRaw(RawFile* file) {
+  int result = ::close(ToFd(*file));
+  file->value = -1;
+  return result == 0;
+}
+
+// Long paths are left to the system here: the 260-character limit is a
+// Windows one, and cutting a path would validate a different file.
+std::int64_t FileSizeOf(const std::string& path) {
+  std::string system_path = SystemPath(path);
+  while (!system_path.empty() && system_path.back() == '/') system_path.pop_back();
+  if (system_path.empty()) return -1;
+  struct stat info;
+  if (::stat(system_path.c_str(), &info) != 0) return -1;
+  if (S_ISDIR(info.st_mode)) return -2;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+}  // namespace quorvane

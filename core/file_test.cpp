@@ -1,0 +1,162 @@
+#include "core/file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/line_scan.h"
+#include "core/text.h"
+#include "tests/temp_dir.h"
+
+namespace quorvane {
+namespace {
+
+using testing::TempDir;
+
+std::vector<std::string> ReadAllLines(const std::string& path) {
+  std::vector<std::string> lines;
+  LineReader reader;
+  EXPECT_TRUE(reader.Open(path));
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  reader.Close();
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+struct LineCase {
+  std::string bytes;
+  Lines lines;
+};
+
+const std::vector<LineCase>& LineCases() {
+  static const std::vector<LineCase> cases = {
+      {"", {}},
+      {"a\nb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\r", {"a"}},
+      {"\r\n", {""}},
+      {"\n\n", {"", ""}},
+      {std::string("a\0b", 3), {"a", "b"}},
+      {std::string("a\0\nb", 4), {"a", "", "b"}},
+      {"\xEF\xBB\xBFProcedure x()\r\n", {"\xEF\xBB\xBFProcedure x()"}},
+      {"a\n\rb\r\rc", {"a", "", "b", "", "c"}},
+      {"caf\xE9\r\n\xFC", {"caf\xE9", "\xFC"}},
+  };
+  return cases;
+}
+
+TEST(LineReader, TerminatorsAndEnds) {
+  TempDir dir;
+  for (const LineCase& c : LineCases()) {
+    std::string path = dir.Write("case.pb", c.bytes);
+    EXPECT_EQ(ReadAllLines(path), c.lines) << "bytes: " << ::testing::PrintToString(c.bytes);
+  }
+}
+
+// The block scanner skips lines without the keyword; what it hands back must
+// be exactly the lines ReadLine gives that hold it, also where a block ends
+// between CR and LF or inside a line.
+TEST(LineReader, BlockScanAgreesWithReadLine) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) {
+    bytes += (i % 7 == 0) ? "  procedure p" + std::to_string(i) + "()" : "x = " + std::to_string(i);
+    bytes += (i % 3 == 0) ? "\r\n" : (i % 3 == 1) ? "\r" : "\n";
+  }
+  bytes += std::string(300000, 'y') + "PROCEDURE long\r";
+  std::string path = dir.Write("big.pb", bytes);
+
+  Lines expected;
+  for (const std::string& line : ReadAllLines(path))
+    if (FindText(UpperCase(line), "PROCEDURE", 1) > 0) expected.push_back(line);
+  Lines found;
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  std::string line;
+  while (NextLineHolding(reader, "PROCEDURE", &line)) found.push_back(line);
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(found.size(), 40000u / 7 + 1 + 1);
+}
+
+TEST(LineReader, LongLineComesBackWhole) {
+  TempDir dir;
+  std::string line(100000, 'q');
+  EXPECT_EQ(ReadAllLines(dir.Write("long.pb", line + "\nz")), (Lines{line, "z"}));
+}
+
+TEST(LineReader, DetachKeepsTheRestWithoutTheFile) {
+  TempDir dir;
+  std::string path = dir.Write("d.pb", "one\r\ntwo\rthree\n");
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  EXPECT_EQ(reader.ReadLine(), "one");
+  reader.Detach();
+  std::filesystem::remove(path);
+  EXPECT_EQ(reader.ReadLine(), "two");
+  EXPECT_FALSE(reader.AtEnd());
+  EXPECT_EQ(reader.ReadLine(), "three");
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(LineReader, OpenFailsForMissingFileAndDirectory) {
+  TempDir dir;
+  LineReader reader;
+  EXPECT_FALSE(reader.Open(dir.Path("missing.pb")));
+  EXPECT_FALSE(reader.Open(dir.path()));
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(FileSizeOf, ExistingMissingAndDirectories) {
+  TempDir dir;
+  std::string empty = dir.Write("empty.pb", "");
+  std::string five = dir.Write("five.pb", "12345");
+  EXPECT_EQ(FileSizeOf(empty), 0);
+  EXPECT_EQ(FileSizeOf(five), 5);
+  EXPECT_EQ(FileSizeOf(five + "\\"), 5);
+  EXPECT_EQ(FileSizeOf(five + "/"), 5);
+  EXPECT_EQ(FileSizeOf(dir.path()), -2);
+  EXPECT_EQ(FileSizeOf(dir.Path("missing.pb")), -1);
+  EXPECT_EQ(FileSizeOf(""), -1);
+  EXPECT_EQ(FileSizeOf("\\\\"), -1);
+}
+
+TEST(FileWriter, TruncatesAndWritesEveryByte) {
+  TempDir dir;
+  std::string path = dir.Write("out.pbi", std::string(10000, 'o'));
+  std::string big(200000, 'b');
+  FileWriter writer;
+  ASSERT_TRUE(writer.Create(path));
+  writer.Write("x", 1);
+  writer.Write("", 0);
+  writer.Write(big.data(), big.size());
+  writer.Write("yz", 2);
+  EXPECT_TRUE(writer.Close());
+  EXPECT_EQ(testing::ReadFileBytes(path), "x" + big + "yz");
+
+  ASSERT_TRUE(writer.Create(path));
+  EXPECT_TRUE(writer.Close());
+  EXPECT_EQ(testing::ReadFileBytes(path), "");
+}
+
+TEST(FileWriter, CreateFailsWhereNoFileCanBe) {
+  TempDir dir;
+  FileWriter writer;
+  EXPECT_FALSE(writer.Create(dir.Path("no/such/dir/out.pbi")));
+  EXPECT_FALSE(writer.Create(dir.path()));
+}
+
+#if !defined(_WIN32)
+TEST(FileWriter, FullDiskIsNoticed) {
+  FileWriter writer;
+  ASSERT_TRUE(writer.Create("/dev/full"));
+  writer.Write("abc", 3);
+  EXPECT_FALSE(writer.Close());
+}
+#endif
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,101 @@
+#include "core/include_walk.h"
+
+#include <deque>
+
+#include "core/file.h"
+#include "core/line_scan.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::string_view kIncludeKeyword = "INCLUDEFILE";
+
+// One file of the walk that is being read. A file whose include is being
+// followed keeps the rest of the current line to go on with afterwards.
+struct WalkLevel {
+  LineReader reader;
+  std::string working;      // the line, or the rest of it behind an include
+  bool in_line = false;     // working still has to be looked at
+};
+
+}  // namespace
+
+bool IsIncludeLine(std::string_view text, Position* open_quote, Position* close_quote) {
+  if (TrimTrailingSpaces(TrimLeadingSpaces(TextField(UpperCase(text), 1, '"'))) != kIncludeKeyword)
+    return false;
+  Position open = FindText(text, "\"", 1);
+  if (open == 0) return false;
+  Position close = FindText(text, "\"", open + 1);
+  if (close == 0) return false;
+  *open_quote = open;
+  *close_quote = close;
+  return true;
+}
+
+bool IsListed(IncludeList& list, const std::string& path) { return list.Find(path); }
+
+// The walk keeps its own stack instead of recursing, so an include chain of
+// any depth neither overflows the call stack nor keeps one file open per
+// level: a file is read into memory and closed before a nested one opens.
+void CollectIncludes(Workspace& workspace, const std::string& path) {
+  IncludeList& list = workspace.include_list;
+  const std::string directory = DirectoryPart(workspace.main_file);
+  std::deque<WalkLevel> levels;
+  levels.emplace_back();
+  if (!levels.back().reader.Open(path)) return;
+
+  while (!levels.empty()) {
+    WalkLevel& level = levels.back();
+    if (!level.in_line) {
+      if (!NextLineHolding(level.reader, kIncludeKeyword, &level.working)) {
+        levels.pop_back();
+        if (!levels.empty()) list.LastEntry();
+        continue;
+      }
+      level.in_line = true;
+    }
+    Position open = 0, close = 0;
+    if (!IsIncludeLine(level.working, &open, &close)) {
+      level.in_line = false;
+      continue;
+    }
+    std::string name = TrimSpaces(ReplaceAll(SubText(level.working, open, close - open), "\"", ""));
+    std::string include_path = directory + name;
+    std::string rest = RightText(level.working, TextLength(level.working) - close);
+    level.working = std::move(rest);
+    if (IsListed(list, include_path)) continue;
+
+    list.AddEntry();
+    list.SetCurrentPath(include_path);
+    if (FindText(level.working, "%DECLAREFILE", 1) > 0) {
+      workspace.declare_file = include_path;
+      list.RemoveCurrentEntry();
+    } else if (FindText(level.working, "%IGNOREFILE", 1) > 0) {
+      list.RemoveCurrentEntry();
+    } else {
+      WalkLevel& nested = levels.emplace_back();  // deque: `level` stays valid
+      if (nested.reader.Open(include_path)) {
+        level.reader.Detach();
+      } else {
+        levels.pop_back();
+        list.LastEntry();
+      }
+    }
+  }
+}
+
+bool RebuildIncludeList(Workspace& workspace) {
+  if (!workspace.main_file_valid) return false;
+  workspace.include_panel.Clear();
+  workspace.declaration_panel.Clear();
+  IncludeList& list = workspace.include_list;
+  list.ClearEntries();
+  list.AddEntry();
+  list.SetCurrentPath(workspace.main_file);
+  CollectIncludes(workspace, workspace.main_file);
+  list.ResetPosition();
+  while (list.NextEntry()) workspace.include_panel.AppendLine(list.CurrentPath());
+  return true;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,26 @@
+// A Frontend that records what the program showed, for tests of app/.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/program_state.h"
+
+namespace quorvane::testing {
+
+class RecordingFrontend : public Frontend {
+ public:
+  void ShowError(std::string_view message, std::string_view path) override {
+    errors.push_back(ErrorText(message, path));
+  }
+  void ShowMainFile(const std::string& path) override { path_field = path; }
+  void ShowNotice() override { ++notices; }
+  void RunInteractive() override { ++interactive_runs; }
+
+  std::vector<std::string> errors;
+  std::string path_field;
+  int notices = 0;
+  int interactive_runs = 0;
+};
+
+}  // namespace quorvane::testing
