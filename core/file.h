@@ -50,6 +50,7 @@ class LineReader {
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;  // next unread byte
   std::size_t end_ = 0;  // end of the buffered bytes
+  std::size_t lines_end_ = 0;  // end of the last complete line buffered
 };
 
 // Writes the declare file through a buffer. Unlike a plain buffered writer it
