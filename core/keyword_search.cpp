@@ -32,16 +32,15 @@ inline bool EitherAt(std::string_view text, std::size_t at, Keywords keywords) {
   return MatchesAt(text, at, keywords.first) || MatchesAt(text, at, keywords.second);
 }
 
-// Skips to the bytes that can start a keyword, then compares.
+// For short texts and the tails of long ones: a check of the first letter,
+// then the whole comparison.
 std::size_t SearchPlain(std::string_view text, std::size_t from, Keywords keywords) {
-  const std::string_view second = keywords.second.empty() ? keywords.first : keywords.second;
-  const char starts[4] = {static_cast<char>(keywords.first[0] | 0x20),
-                          static_cast<char>(keywords.first[0] & ~0x20),
-                          static_cast<char>(second[0] | 0x20), static_cast<char>(second[0] & ~0x20)};
+  const unsigned first = static_cast<unsigned char>(keywords.first[0]) | 0x20;
+  const unsigned second =
+      static_cast<unsigned char>(keywords.second.empty() ? keywords.first[0] : keywords.second[0]) | 0x20;
   for (std::size_t i = from; i < text.size(); ++i) {
-    i = text.find_first_of(std::string_view(starts, 4), i);
-    if (i == std::string_view::npos) break;
-    if (EitherAt(text, i, keywords)) return i;
+    unsigned c = static_cast<unsigned char>(text[i]) | 0x20;
+    if ((c == first || c == second) && EitherAt(text, i, keywords)) return i;
   }
   return std::string_view::npos;
 }
