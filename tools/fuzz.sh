@@ -4,6 +4,8 @@
 # executions per target; exits non-zero when a target crashed, hung or found
 # a property broken (its input is kept under build/fuzz/artifacts/).
 #   tools/fuzz.sh [SECONDS]
+# To replay a kept input:  build/fuzz/fuzz_TARGET build/fuzz/artifacts/TARGET/crash-...
+# New inputs the runs find stay in build/fuzz/corpus/ and seed the next run.
 set -eu
 seconds=${1:-60}
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +25,7 @@ cmake --preset fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 
 build="$repo/build/fuzz"
-targets="line_reader include_line procedure_line declaration_run"
+targets="line_reader include_line procedure_line declaration_run include_list"
 # The targets put their scratch files under TMPDIR; a crashing target leaves
 # its files behind, so they go where this script can clear them.
 export TMPDIR="$build/tmp"
