@@ -4,6 +4,7 @@
 // reports that it could not be written completely.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,9 +42,12 @@ std::string Snapshot(const std::string& path) {
   if (!fs::exists(status)) return "nothing";
   if (fs::is_regular_file(status)) return "file:" + ReadFileBytes(path);
   if (!fs::is_directory(status)) return "other";
+  std::vector<std::string> entries;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path))
+    entries.push_back(entry.path().string() + "=" + Snapshot(entry.path().string()));
+  std::sort(entries.begin(), entries.end());  // the system's order is its own
   std::string listing = "directory:";
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
-    listing += "\n" + entry.path().string() + "=" + Snapshot(entry.path().string());
+  for (const std::string& entry : entries) listing += "\n" + entry;
   return listing;
 }
 
@@ -158,6 +162,9 @@ TEST(DeclareFileFaults, ReportedAndNothingLost) {
       {"the declare file lies below a file",
        [](const TempDir& dir) { return dir.Write("plain.txt", "text") + "/declare.pbi"; }, "M.pb", 0,
        kNotOpened, Guarantee::kLeftAsItWas},
+      {"the declare file is named with a trailing separator",
+       [](const TempDir& dir) { return dir.Write("declare.pbi", kOldDeclarations) + "/"; }, "M.pb",
+       0, kNotOpened, Guarantee::kLeftAsItWas},
       {"the declare file is /dev/full", [](const TempDir&) { return std::string("/dev/full"); },
        "M.pb", 0, kNotWritten, Guarantee::kReportedDamaged},
       {"the disk fills up while the declare file is written", existing, "M.pb", 100, kNotWritten,
@@ -175,7 +182,9 @@ TEST(DeclareFileFaults, ReportedAndNothingLost) {
         {{"M.pb", {"Declare Main()"}}, {"a.pbi", {"Declare.s A(x.s = \"a:", "Declare B()", "Declare C()"}}});
     ASSERT_GT(list.size(), 100u);
     const std::string out = f.prepare(dir);
-    const std::string before = Snapshot(out);
+    // Everything in the directory: the declare file or what stands in its
+    // place, the directories around it and the sources.
+    const std::string before = Snapshot(dir.path());
 
     ToolResult run = RunTool({dir.Path(f.main), out}, {"", f.file_size_limit});
     std::string named = f.message == kInvalid ? dir.Path(f.main) : out;
@@ -183,7 +192,7 @@ TEST(DeclareFileFaults, ReportedAndNothingLost) {
     EXPECT_EQ(run.out, kWritten);
     EXPECT_EQ(run.err, "Fehler: " + f.message + "\n<" + named + ">\n");
     if (f.guarantee == Guarantee::kLeftAsItWas) {
-      EXPECT_EQ(Snapshot(out), before);
+      EXPECT_EQ(Snapshot(dir.path()), before);
     } else if (out != "/dev/full") {
       // Damaged, and said so: what is there now is neither the old file nor
       // the whole new list, only its beginning.
