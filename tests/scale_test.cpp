@@ -111,5 +111,20 @@ TEST_F(Scale, SingleLineOfHundredMegabytes) {
   EXPECT_TRUE(SameBytes(ReadFileBytes(out), expected));
 }
 
+// A line of 100 MB made of includes of one file: each include is looked at
+// once, never the whole rest of the line again.
+TEST_F(Scale, LineOfHundredMegabytesOfIncludes) {
+  std::string line;
+  while (line.size() < 100 * 1024 * 1024) line += Include("x.pbi") + " ";
+  dir.Write("x.pbi", "Procedure X()");
+  dir.Write("M.pb", line + "\r\nProcedure Main()");
+  std::string expected = DeclarationList({{"M.pb", {"Declare Main()"}}, {"x.pbi", {"Declare X()"}}});
+  ToolResult run = Run("M.pb", expected.size() + 1);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, kWritten);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFileBytes(out), expected);
+}
+
 }  // namespace
 }  // namespace quorvane::testing
