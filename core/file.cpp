@@ -7,7 +7,6 @@
 namespace quorvane {
 namespace {
 
-constexpr std::size_t kReadBlock = 256 * 1024;
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
 bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
@@ -38,7 +37,7 @@ bool LineReader::Fill() {
     pos_ = 0;
   }
   if (end_ == capacity_) {
-    std::size_t bigger = std::max(kReadBlock, capacity_ * 2);
+    std::size_t bigger = std::max(kReadBlockSize, capacity_ * 2);
     std::unique_ptr<char[]> grown(new char[bigger]);
     if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
     buffer_ = std::move(grown);

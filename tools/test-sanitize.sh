@@ -1,0 +1,16 @@
+#!/bin/sh
+# Builds the command-line tool and the whole test suite with AddressSanitizer
+# and UndefinedBehaviorSanitizer (preset "sanitize", build/sanitize) and runs
+# the suite; any report of either sanitizer fails the run.
+#   tools/test-sanitize.sh
+set -eu
+repo=$(cd "$(dirname "$0")/.." && pwd)
+. "$repo/tools/install_missing.sh"
+need_packages cmake cmake make make g++ g++ \
+  /usr/src/googletest/CMakeLists.txt googletest
+
+cd "$repo"
+jobs=$(nproc)
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
