@@ -1,4 +1,4 @@
-// Bytes -> lines. The first byte picks a keyword for the block scanner and
+// Bytes -> lines. The first byte picks keywords for the block scanner and
 // when to detach; the rest is the file. The fuzz build reads in blocks of a
 // few bytes, so lines and CR LF pairs straddle block ends everywhere.
 #include <cstddef>
@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quorvane;
   using namespace quorvane::fuzz;
   if (size < 1) return 0;
-  static const char* const kKeywords[] = {"PROCEDURE", "INCLUDEFILE", "AB", "X"};
-  const std::string keyword = kKeywords[data[0] & 0x03];
+  static const Keywords kKeywords[] = {
+      {"PROCEDURE", ""}, {"INCLUDEFILE", "PROCEDURE"}, {"AB", ""}, {"XY", "AB"}};
+  const Keywords keywords = kKeywords[data[0] & 0x03];
   const std::size_t detach_at = data[0] >> 4;  // 15: never
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string path = ScratchDir() + "lines.pb";
@@ -71,14 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(Joined(lines) == Normalised(bytes));
   FUZZ_CHECK(lines == expected);
 
-  // Only the lines holding the keyword, through the block scanner.
+  // Only the lines holding a keyword, through the block scanner.
   std::vector<std::string> wanted;
-  for (const std::string& line : expected)
-    if (FindText(UpperCase(line), keyword, 1) > 0) wanted.push_back(line);
+  for (const std::string& line : expected) {
+    const std::string upper = UpperCase(line);
+    if (FindText(upper, keywords.first, 1) > 0 ||
+        (!keywords.second.empty() && FindText(upper, keywords.second, 1) > 0))
+      wanted.push_back(line);
+  }
   std::vector<std::string> found;
   FUZZ_CHECK(reader.Open(path));
   std::string line;
-  while (NextLineHolding(reader, keyword, &line)) {
+  while (NextLineHolding(reader, keywords, &line)) {
     found.push_back(line);
     if (found.size() == detach_at) reader.Detach();
   }
