@@ -10,9 +10,7 @@
 set -eu
 size_mb=${1:-1024}
 repo=$(cd "$(dirname "$0")/.." && pwd)
-. "$repo/tools/install_missing.sh"
-need_packages /usr/bin/time time cmake cmake make make g++ g++ \
-  /usr/src/googletest/CMakeLists.txt googletest
+"$repo/tools/ensure-packages.sh" time cmake make g++ googletest
 
 tool="$repo/build/native/quorvane"
 if [ ! -x "$tool" ]; then

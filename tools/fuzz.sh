@@ -9,10 +9,7 @@
 set -eu
 seconds=${1:-60}
 repo=$(cd "$(dirname "$0")/.." && pwd)
-. "$repo/tools/install_missing.sh"
-need_packages clang++-14 clang-14 \
-  /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev \
-  cmake cmake make make
+"$repo/tools/ensure-packages.sh" clang-14 libclang-rt-14-dev cmake make
 
 cd "$repo"
 # A build directory configured with another compiler would be re-run without

@@ -5,9 +5,7 @@
 #   tools/test-sanitize.sh
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
-. "$repo/tools/install_missing.sh"
-need_packages cmake cmake make make g++ g++ \
-  /usr/src/googletest/CMakeLists.txt googletest
+"$repo/tools/ensure-packages.sh" cmake make g++ googletest
 
 cd "$repo"
 jobs=$(nproc)
