@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
   ProgramState state(include_panel, declaration_panel);
   TerminalFrontend frontend(state, include_panel, declaration_panel, stdout, stderr);
   RunProgram(state, frontend, arguments);
-  return frontend.reported_error() || !frontend.output_ok() ? 1 : 0;
+  return frontend.reported_error() ? 1 : 0;
 }

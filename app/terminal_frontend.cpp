@@ -46,14 +46,17 @@ void TerminalFrontend::ReportUnreadableFiles() {
 void TerminalFrontend::ShowNotice() {
   ReportUnreadableFiles();
   PutLine(out_, kDeclarationsWritten);
-  output_ok_ = std::fflush(out_) == 0 && !std::ferror(out_);
+  std::fflush(out_);
 }
 
+// Standard output stands in for the declare file here, so a list that does
+// not get there completely is reported like a declare file that could not
+// be written.
 void TerminalFrontend::RunInteractive() {
   ReportUnreadableFiles();
   const std::string& text = declaration_panel_.TextRef();
   std::fwrite(text.data(), 1, text.size(), out_);
-  output_ok_ = std::fflush(out_) == 0 && !std::ferror(out_);
+  if (std::fflush(out_) != 0 || std::ferror(out_)) ShowError(kDeclareFileNotWritten, "Standardausgabe");
 }
 
 }  // namespace quorvane

@@ -22,8 +22,6 @@ class TerminalFrontend : public Frontend {
   void RunInteractive() override;
 
   bool reported_error() const { return reported_error_; }
-  // False when standard output could not take the list.
-  bool output_ok() const { return output_ok_; }
 
  private:
   void ReportUnreadableFiles();
@@ -34,7 +32,6 @@ class TerminalFrontend : public Frontend {
   std::FILE* out_;
   std::FILE* err_;
   bool reported_error_ = false;
-  bool output_ok_ = true;
   std::size_t warnings_reported_ = 0;  // include panel lines already printed
 };
 

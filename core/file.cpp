@@ -27,6 +27,7 @@ void LineReader::Close() {
   open_ = false;
   buffer_.reset();
   capacity_ = pos_ = end_ = lines_end_ = 0;
+  bytes_read_ = 0;
 }
 
 bool LineReader::Fill() {
@@ -51,6 +52,7 @@ bool LineReader::Fill() {
     return false;
   }
   end_ += got;
+  bytes_read_ += static_cast<std::int64_t>(got);
   // Complete lines end behind the last terminator; a CR as the very last byte
   // may be the first half of a CR LF, so it waits for the next byte.
   std::size_t last = buffer_[end_ - 1] == '\r' ? end_ - 1 : end_;
@@ -104,15 +106,20 @@ void LineReader::Consume(std::size_t count) { pos_ += std::min(count, end_ - pos
 
 void LineReader::Detach() {
   if (!file_.is_open()) return;  // everything left is in memory already
+  // Room for the whole rest at once: growing step by step would hold up to
+  // twice the file while it is read.
+  const std::int64_t size = SizeOfRaw(file_);
+  const std::size_t buffered = end_ - pos_;
+  const std::size_t unread =
+      size > bytes_read_ ? static_cast<std::size_t>(size - bytes_read_) : 0;
+  std::unique_ptr<char[]> rest(new char[buffered + unread + 1]);
+  if (buffered > 0) std::memcpy(rest.get(), buffer_.get() + pos_, buffered);
+  buffer_ = std::move(rest);
+  capacity_ = buffered + unread + 1;
+  pos_ = 0;
+  end_ = lines_end_ = buffered;
   while (Fill()) {
   }
-  std::size_t rest = end_ - pos_;
-  std::unique_ptr<char[]> kept(new char[rest + 1]);
-  if (rest > 0) std::memcpy(kept.get(), buffer_.get() + pos_, rest);
-  buffer_ = std::move(kept);
-  capacity_ = rest + 1;
-  pos_ = 0;
-  end_ = lines_end_ = rest;
 }
 
 FileWriter::~FileWriter() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ class LineReader {
   std::size_t pos_ = 0;  // next unread byte
   std::size_t end_ = 0;  // end of the buffered bytes
   std::size_t lines_end_ = 0;  // end of the last complete line buffered
+  std::int64_t bytes_read_ = 0;  // taken from the file so far
 };
 
 // Writes the declare file through a buffer. Unlike a plain buffered writer it

@@ -23,16 +23,26 @@ int ToFd(RawFile file) { return static_cast<int>(file.value); }
 
 }  // namespace
 
+// Only regular files are sources: a directory cannot be read, and a pipe or
+// a device (an include of "../../dev/zero") would block the open or never
+// end. Opening without blocking lets a pipe be turned away too.
 bool OpenRawForReading(const std::string& path, RawFile* file) {
-  int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return false;
   }
   file->value = fd;
   return true;
+}
+
+std::int64_t SizeOfRaw(RawFile file) {
+  struct stat info;
+  if (::fstat(ToFd(file), &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.st_size);
 }
 
 bool CreateRawForWriting(const std::string& path, RawFile* file) {

@@ -21,6 +21,9 @@ bool OpenRawForReading(const std::string& path, RawFile* file);
 // Creates the file or truncates an existing one, for writing.
 bool CreateRawForWriting(const std::string& path, RawFile* file);
 
+// Size of an open file in bytes, -1 when the system cannot tell.
+std::int64_t SizeOfRaw(RawFile file);
+
 // Reads up to size bytes; returns the count, 0 at the end or on a failed read.
 std::size_t ReadRaw(RawFile file, char* buffer, std::size_t size);
 

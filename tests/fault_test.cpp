@@ -3,6 +3,7 @@
 // by the new list, or the run reports an error and leaves it as it was, or
 // reports that it could not be written completely.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -200,11 +201,28 @@ TEST(DeclareFileFaults, ReportedAndNothingLost) {
   }
 }
 
-// The list on standard output: a full device is a failed run.
+// The list on standard output: a full device is a failed run, and says so.
 TEST(DeclareFileFaults, ListToAFullStandardOutputFails) {
   TempDir dir;
   dir.Write("M.pb", "Procedure Main()\n");
-  EXPECT_EQ(RunTool({dir.Path("M.pb")}, {"/dev/full", 0}).exit_code, 1);
+  ToolResult run = RunTool({dir.Path("M.pb")}, {"/dev/full", 0});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "Fehler: Ausgabedatei konnte nicht geschrieben werden!\n<Standardausgabe>\n");
+}
+
+// Only regular files are read: an include naming a pipe or a device that
+// never ends (such as /dev/zero, reached through "..") is an unreadable file,
+// and the run still ends.
+TEST(DeclareFileFaults, PipesAndDevicesAreUnreadable) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.Path("pipe.pbi").c_str(), 0600), 0);
+  std::string up;
+  for (char c : dir.path()) if (c == '/') up += "../";
+  dir.Write("M.pb", "IncludeFile \"pipe.pbi\"\nIncludeFile \"" + up + "dev/zero\"\nProcedure Main()\n");
+  ToolResult run = RunTool({dir.Path("M.pb")});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, DeclarationList({{"M.pb", {"Declare Main()"}}, {"pipe.pbi", {}}, {"zero", {}}}));
+  EXPECT_EQ(run.err, Warning(dir.Path("pipe.pbi")) + "\n" + Warning(dir.Path(up + "dev/zero")) + "\n");
 }
 
 // --- a main file named with a trailing separator ---------------------------
