@@ -91,8 +91,8 @@ void GenerateDeclarations(Workspace& workspace) {
                   if (AppendDeclareLine(line, &scanned[file].declares)) scanned[file].declares += '\n';
                 }};
   if (!RebuildIncludeList(workspace, &side)) return;
-  std::unordered_map<std::string_view, const ScannedFile*> by_path;
-  for (const ScannedFile& file : scanned) by_path.emplace(file.path, &file);
+  std::unordered_map<std::string_view, ScannedFile*> by_path;
+  for (ScannedFile& file : scanned) by_path.emplace(file.path, &file);
 
   workspace.declaration_panel.AppendLine(kHeaderLine);
   IncludeList& list = workspace.include_list;
@@ -110,6 +110,7 @@ void GenerateDeclarations(Workspace& workspace) {
     for (std::size_t end; (end = declares.find('\n')) != std::string_view::npos;
          declares.remove_prefix(end + 1))
       workspace.declaration_panel.AppendLine(declares.substr(0, end));
+    std::string().swap(found->second->declares);  // the panel holds them now
   }
 }
 
