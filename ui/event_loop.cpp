@@ -23,6 +23,7 @@ void RunEventLoop(const RichEditPanel& include_panel, const RichEditPanel& decla
     declaration_panel.Flush();
     MSG message;
     if (GetMessageA(&message, nullptr, 0, 0) <= 0) return;
+    // Tab and Shift+Tab move through the tab stops.
     if (IsDialogMessageA(window, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
