@@ -85,7 +85,8 @@ TEST(LineReaderWin32, SharesReadingOnly) {
 }
 
 // Windows refuses to re-create a hidden file with normal attributes; the
-// writer then truncates it in place. A read-only file can be neither.
+// writer then truncates it in place. (Wine 8 re-creates it, so there the
+// first call already succeeds.) A read-only file can be neither.
 TEST(FileWriterWin32, HiddenFileIsTruncatedReadOnlyFileRefused) {
   TempDir dir;
   std::string hidden = Backslashed(dir.Write("hidden.pbi", "old declarations"));
