@@ -169,8 +169,19 @@ TEST_F(IncludeWalk, ManyIncludesOnOneLine) {
 // an include line after the nested one in every file (so each level must be
 // resumed) and a cycle back to the top at the bottom.
 TEST_F(IncludeWalk, DeepChainAndCycle) {
+#if defined(_WIN32)
+  // Wine creates a file in about a millisecond, so the chain is shorter
+  // here; a walk that recursed per level would still overrun Windows' 1 MB
+  // main-thread stack long before its end.
+  constexpr int kDepth = 20000;
+#else
   constexpr int kDepth = 100000;
-  auto name = [](int i) { return "chain/f" + std::to_string(i) + ".pbi"; };
+#endif
+  // A hundred files to a directory: Wine looks through the whole directory
+  // for a name differing only in case whenever it creates a file.
+  auto name = [](int i) {
+    return "chain/" + std::to_string(i / 100) + "/f" + std::to_string(i) + ".pbi";
+  };
   for (int i = 0; i < kDepth; ++i) {
     std::string next = i + 1 < kDepth ? name(i + 1) : "M.pb";
     dir.Write(name(i), "IncludeFile \"" + next + "\" IncludeFile \"" + name(i) + "\"\n" +

@@ -1,0 +1,41 @@
+// Entry of the Windows program, as the PureBasic IDE starts it:
+//   quorvane.exe ["MAIN" ["DECLAREFILE"]]
+// The exit code is always 0: every failure has been shown in a box, and the
+// IDE does not look at exit codes.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/startup.h"
+#include "app/win32_frontend.h"
+#include "ui/choose_file_icon.h"
+#include "ui/gadgets.h"
+#include "ui/main_window.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  using namespace quorvane;
+  // The state with its empty include list; the panels become gadgets below.
+  ui::RichEditPanel include_panel;
+  ui::RichEditPanel declaration_panel;
+  ProgramState state(include_panel, declaration_panel);
+  HICON choose_file_icon = ui::CreateChooseFileIcon();
+  ui::BuildMainWindow(choose_file_icon, include_panel, declaration_panel);
+
+  // Split by the program's own rules, not the C runtime's: the IDE passes
+  // paths in double quotes and knows no escapes.
+  std::vector<std::string> items = SplitCommandLine(GetCommandLineA());
+  std::vector<std::string> arguments;
+  if (items.size() > 1) arguments.assign(items.begin() + 1, items.end());
+
+  Win32Frontend frontend(include_panel, declaration_panel);
+  RunProgram(state, frontend, arguments);
+
+  // Gadgets and windows, images, then what is still queued; no file is
+  // open any more by now.
+  ui::CloseAllWindows();
+  if (choose_file_icon) DestroyIcon(choose_file_icon);
+  ui::DropQueuedEvents();
+  return 0;
+}

@@ -1,0 +1,25 @@
+// The Windows program's face: the main window's path field, the "Fehler"
+// boxes, the notice window and the window's event loop.
+#pragma once
+
+#include "app/program_state.h"
+#include "ui/rich_edit_panel.h"
+
+namespace quorvane {
+
+class Win32Frontend : public Frontend {
+ public:
+  Win32Frontend(const ui::RichEditPanel& include_panel, const ui::RichEditPanel& declaration_panel)
+      : include_panel_(include_panel), declaration_panel_(declaration_panel) {}
+
+  void ShowError(std::string_view message, std::string_view path) override;
+  void ShowMainFile(const std::string& path) override;
+  void ShowNotice() override;
+  void RunInteractive() override;
+
+ private:
+  const ui::RichEditPanel& include_panel_;
+  const ui::RichEditPanel& declaration_panel_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,102 @@
+#include "ui/gadgets.h"
+
+#include <deque>
+#include <map>
+
+namespace quorvane::ui {
+namespace {
+
+std::map<int, HWND>& Windows() {
+  static std::map<int, HWND> windows;
+  return windows;
+}
+
+std::map<int, HWND>& Gadgets() {
+  static std::map<int, HWND> gadgets;
+  return gadgets;
+}
+
+std::deque<Event>& Events() {
+  static std::deque<Event> events;
+  return events;
+}
+
+HWND Find(const std::map<int, HWND>& handles, int number) {
+  auto found = handles.find(number);
+  return found == handles.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+HWND WindowHandle(int window) { return Find(Windows(), window); }
+HWND GadgetHandle(int gadget) { return Find(Gadgets(), gadget); }
+
+void SetWindowNumber(int window, HWND handle) {
+  CloseNumberedWindow(window);
+  Windows()[window] = handle;
+}
+
+void CloseNumberedWindow(int window) {
+  HWND handle = WindowHandle(window);
+  if (!handle) return;
+  for (auto it = Gadgets().begin(); it != Gadgets().end();) {
+    if (GetParent(it->second) == handle || !IsWindow(it->second))
+      it = Gadgets().erase(it);
+    else
+      ++it;
+  }
+  DestroyWindow(handle);
+  Windows().erase(window);
+}
+
+HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& spec) {
+  HWND handle = CreateWindowExA(spec.ex_style, spec.class_name, spec.text, spec.style, spec.x,
+                                spec.y, spec.width, spec.height, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(gadget)),
+                                GetModuleHandleA(nullptr), nullptr);
+  if (!handle) return nullptr;
+  SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+               FALSE);
+  SetGadgetNumber(gadget, handle);
+  return handle;
+}
+
+void SetGadgetNumber(int gadget, HWND handle) { Gadgets()[gadget] = handle; }
+
+void SetGadgetText(int gadget, const std::string& text) {
+  if (HWND handle = GadgetHandle(gadget)) SetWindowTextA(handle, text.c_str());
+}
+
+std::string WindowText(HWND handle) {
+  if (!handle) return {};
+  // WM_GETTEXT rather than GetWindowTextA: the latter does not ask an Edit
+  // or Rich Edit control of another thread's window for its text.
+  LRESULT length = SendMessageA(handle, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  LRESULT got = SendMessageA(handle, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(got));
+  return text;
+}
+
+void QueueEvent(const Event& event) { Events().push_back(event); }
+
+bool TakeEvent(Event* event) {
+  if (Events().empty()) return false;
+  *event = Events().front();
+  Events().pop_front();
+  return true;
+}
+
+void CloseAllWindows() {
+  while (!Windows().empty()) CloseNumberedWindow(Windows().begin()->first);
+  Gadgets().clear();
+}
+
+void DropQueuedEvents() {
+  Events().clear();
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+}  // namespace quorvane::ui

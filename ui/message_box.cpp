@@ -1,0 +1,29 @@
+#include "ui/message_box.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/messages.h"
+#include "ui/gadgets.h"
+#include "ui/main_window.h"
+
+namespace quorvane::ui {
+namespace {
+
+// A box owned by a window the user does not see would appear behind others
+// or vanish with it: the main window owns it only while it is in front.
+HWND BoxOwner() {
+  HWND main_window = WindowHandle(kMainWindow);
+  return main_window && GetForegroundWindow() == main_window ? main_window : nullptr;
+}
+
+}  // namespace
+
+void ShowErrorBox(std::string_view text) {
+  std::string title(kErrorTitle);
+  std::string message(text);
+  MessageBoxA(BoxOwner(), message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace quorvane::ui

@@ -1,0 +1,80 @@
+#include "ui/notice_window.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/messages.h"
+#include "ui/gadgets.h"
+
+namespace quorvane::ui {
+
+const char kNoticeWindowTitle[] = "Quorvane 1.04 [30.04.2015] - (c) 2007 - 2015 Quorvane-Projekt";
+
+namespace {
+
+constexpr int kWindow = 0;
+// Title bar and fixed border only: the notice closes itself.
+constexpr DWORD kFrameStyle = WS_CAPTION;
+
+bool RegisterNoticeClass(HINSTANCE instance) {
+  WNDCLASSEXA window_class = {};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = DefWindowProcA;
+  window_class.hInstance = instance;
+  window_class.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  window_class.lpszClassName = kNoticeWindowClass;
+  return RegisterClassExA(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+int Centred(int screen, int outer) { return (screen - std::min(screen, outer)) / 2; }
+
+}  // namespace
+
+HWND OpenNoticeWindow() {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (!RegisterNoticeClass(instance)) return nullptr;
+  RECT frame = {0, 0, 370, 20};
+  AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
+  int width = frame.right - frame.left;
+  int height = frame.bottom - frame.top;
+  HWND window = CreateWindowExA(0, kNoticeWindowClass, kNoticeWindowTitle, kFrameStyle,
+                                Centred(GetSystemMetrics(SM_CXSCREEN), width),
+                                Centred(GetSystemMetrics(SM_CYSCREEN), height), width, height,
+                                nullptr, nullptr, instance, nullptr);
+  if (!window) return nullptr;
+  SetWindowNumber(kWindow, window);
+  std::string text(kDeclarationsWritten);
+  HWND label = CreateWindowExA(0, "Static", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 3,
+                               300, 20, window, reinterpret_cast<HMENU>(kNoticeLabel), instance,
+                               nullptr);
+  if (label)
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  UpdateWindow(window);
+  return window;
+}
+
+void ShowNoticeWindow() {
+  OpenNoticeWindow();
+  // Raised once and kept until the process ends, so that the pauses last
+  // what they say (about a third of a second in all).
+  static const bool raised = timeBeginPeriod(1) == TIMERR_NOERROR;
+  (void)raised;
+  for (int pause = 0; pause < 31; ++pause) {
+    Sleep(10);
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+  CloseNumberedWindow(kWindow);
+}
+
+}  // namespace quorvane::ui

@@ -1,0 +1,121 @@
+#include "ui/rich_edit_panel.h"
+
+#include <richedit.h>
+#include <uxtheme.h>
+
+namespace quorvane::ui {
+namespace {
+
+// The class to create, or nullptr. Version 2.0 converts the LF that a line
+// break is inserted as into its own paragraph mark and hands CR LF back;
+// version 1.0 is the fallback for systems without RICHED20.DLL.
+const char* LoadRichEditClass(RichEditVersion version) {
+  if (version == RichEditVersion::kBest && LoadLibraryA("RICHED20.DLL")) return RICHEDIT_CLASSA;
+  if (LoadLibraryA("RICHED32.DLL")) return RICHEDIT_CLASS10A;
+  return nullptr;
+}
+
+std::string CrLfForm(std::string_view lf_text) {
+  std::string text;
+  text.reserve(lf_text.size() + lf_text.size() / 16);
+  for (char c : lf_text) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool RichEditPanel::Create(int gadget, HWND parent, int x, int y, int width, int height,
+                           RichEditVersion version) {
+  gadget_ = gadget;
+  const char* class_name = LoadRichEditClass(version);
+  if (!class_name) return false;
+  version1_ = class_name == std::string_view(RICHEDIT_CLASS10A);
+  spec_ = {class_name,
+           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+               ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
+           // With a visual style the themed border takes the place of the sunken edge.
+           static_cast<DWORD>(IsAppThemed() ? 0 : WS_EX_CLIENTEDGE),
+           x, y, width, height, ""};
+  return MakeControl(parent) != nullptr;
+}
+
+HWND RichEditPanel::MakeControl(HWND parent) const {
+  HWND control = CreateGadget(gadget_, parent, spec_);
+  if (!control) return nullptr;
+  SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+  // Long lines scroll sideways instead of wrapping.
+  if (!version1_) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
+  return control;
+}
+
+bool RichEditPanel::HoldsText() const {
+  if (!pending_.empty()) return true;
+  HWND control = Control();
+  return control && GetWindowTextLengthA(control) > 0;
+}
+
+void RichEditPanel::Clear() {
+  pending_.clear();
+  empty_line_note_ = 0;
+  HWND control = Control();
+  if (!control || GetWindowTextLengthA(control) == 0) return;
+  // Emptying a large Rich Edit text costs minutes under Wine; a new control
+  // costs milliseconds. It takes the old one's place in the tab order.
+  HWND parent = GetParent(control);
+  HWND before = GetWindow(control, GW_HWNDPREV);
+  bool had_focus = GetFocus() == control;
+  HWND fresh = MakeControl(parent);
+  if (!fresh) {
+    SetGadgetNumber(gadget_, control);
+    SetWindowTextA(control, "");
+    return;
+  }
+  DestroyWindow(control);
+  SetWindowPos(fresh, before ? before : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (had_focus) SetFocus(fresh);
+}
+
+void RichEditPanel::AppendLine(std::string_view line) {
+  bool held_text = HoldsText();
+  if (empty_line_note_ == 1) {
+    pending_ += '\n';
+    empty_line_note_ = 2;
+  }
+  if (held_text) {
+    pending_ += '\n';
+  } else if (line.empty() && empty_line_note_ == 0) {
+    empty_line_note_ = 1;
+  }
+  pending_.append(line);
+}
+
+void RichEditPanel::Flush() const {
+  HWND control = Control();
+  if (!control || pending_.empty()) return;
+  std::string piece = version1_ ? CrLfForm(pending_) : pending_;
+  pending_.clear();
+  SendMessageA(control, EM_HIDESELECTION, TRUE, 0);
+  // Character positions: version 2.0 counts a line break as one, version
+  // 1.0 holds the CR LF it was given.
+  GETTEXTLENGTHEX how = {GTL_DEFAULT, CP_ACP};
+  LRESULT length = version1_ ? GetWindowTextLengthA(control)
+                             : SendMessageA(control, EM_GETTEXTLENGTHEX,
+                                            reinterpret_cast<WPARAM>(&how), 0);
+  CHARRANGE end = {static_cast<LONG>(length), static_cast<LONG>(length)};
+  SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+  SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+  SendMessageA(control, EM_HIDESELECTION, FALSE, 0);
+}
+
+std::string RichEditPanel::Text() const {
+  HWND control = Control();
+  if (!control) return CrLfForm(pending_);
+  Flush();
+  return WindowText(control);
+}
+
+}  // namespace quorvane::ui

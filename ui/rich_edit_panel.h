@@ -1,0 +1,50 @@
+// The include panel and the declaration panel as Rich Edit controls.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/text_panel.h"
+#include "ui/gadgets.h"
+
+namespace quorvane::ui {
+
+enum class RichEditVersion { kBest, kOnlyVersion1 };
+
+// The control's own text is the panel's content: what the user types into
+// it is what Text() returns. Lines appended during one command are gathered
+// and handed to the control in one piece before anything reads the text or
+// the next event is taken, because Wine's Rich Edit takes seconds for what
+// one insertion does in milliseconds.
+class RichEditPanel : public TextPanel {
+ public:
+  // Creates the control as gadget `gadget` of parent; false when no Rich
+  // Edit class could be loaded or the control not be made. Without a control
+  // the panel keeps its lines itself.
+  bool Create(int gadget, HWND parent, int x, int y, int width, int height,
+              RichEditVersion version = RichEditVersion::kBest);
+
+  void Clear() override;
+  void AppendLine(std::string_view line) override;
+  std::string Text() const override;
+
+  // Hands the gathered lines to the control.
+  void Flush() const;
+
+ private:
+  HWND Control() const { return GadgetHandle(gadget_); }
+  bool HoldsText() const;
+  HWND MakeControl(HWND parent) const;
+
+  int gadget_ = -1;
+  GadgetSpec spec_{};
+  bool version1_ = false;
+  // The empty-line note: 0 none, 1 one empty line while the text is still
+  // empty, 2 that line has since been ended by a line break.
+  int empty_line_note_ = 0;
+  mutable std::string pending_;  // LF-separated, not yet in the control
+};
+
+}  // namespace quorvane::ui
