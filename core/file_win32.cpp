@@ -28,10 +28,22 @@ constexpr std::size_t kMaxPath = 260;
 
 }  // namespace
 
+// Only files on disk are sources: a pipe or a device (CON, a named pipe)
+// could block a read or never end.
 bool OpenRawForReading(const std::string& path, RawFile* file) {
-  return Store(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr),
-               file);
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return false;
+  }
+  return Store(handle, file);
+}
+
+std::int64_t SizeOfRaw(RawFile file) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(ToHandle(file), &size)) return -1;
+  return static_cast<std::int64_t>(size.QuadPart);
 }
 
 bool CreateRawForWriting(const std::string& path, RawFile* file) {
