@@ -93,14 +93,16 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       if (side) side->line(level.side_file, level.line);
       level.in_line = true;
       level.rest = 0;
-      level.last_declare_marker = level.line.rfind("%DECLAREFILE");
-      level.last_ignore_marker = level.line.rfind("%IGNOREFILE");
     }
     const std::string_view working = std::string_view(level.line).substr(level.rest);
     Position open = 0, close = 0;
     if (!IsIncludeLine(working, &open, &close)) {
       level.in_line = false;
       continue;
+    }
+    if (level.rest == 0) {  // the line's first include: most lines have none
+      level.last_declare_marker = level.line.rfind("%DECLAREFILE");
+      level.last_ignore_marker = level.line.rfind("%IGNOREFILE");
     }
     std::string name = TrimSpaces(ReplaceAll(SubText(working, open, close - open), "\"", ""));
     std::string include_path = directory + name;
