@@ -46,6 +46,11 @@ HWND RichEditPanel::MakeControl(HWND parent) const {
   HWND control = CreateGadget(gadget_, parent, spec_);
   if (!control) return nullptr;
   SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+  // A control that keeps that limit as a negative count refuses every
+  // character the user types (Wine's does); the largest positive count is
+  // as good as no limit.
+  if (static_cast<LONG>(SendMessageA(control, EM_GETLIMITTEXT, 0, 0)) < 0)
+    SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   // Long lines scroll sideways instead of wrapping.
   if (!version1_) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
   return control;

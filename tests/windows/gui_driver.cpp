@@ -6,18 +6,6 @@
 namespace quorvane::gui_test {
 namespace {
 
-constexpr DWORD kPoll = 10;
-
-template <typename Condition>
-bool WaitUntil(Condition condition, DWORD timeout_ms) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    if (condition()) return true;
-    if (GetTickCount() - start >= timeout_ms) return false;
-    Sleep(kPoll);
-  }
-}
-
 struct BoxSearch {
   DWORD process_id;
   const std::string* title;
@@ -75,7 +63,7 @@ RunningProgram::RunningProgram() {
                       &startup, &process_))
     return;
   BoxSearch search = {process_.dwProcessId, nullptr, nullptr};
-  WaitUntil(
+  WaitFor(
       [&] {
         EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;
@@ -110,7 +98,7 @@ bool RunningProgram::Settle(DWORD timeout_ms) {
   if (!field) return false;
   WPARAM marker = 0x100000 + (++marker_ & 0xFFFF);
   PostMessageA(field, EM_SETLIMITTEXT, marker, 0);
-  return WaitUntil(
+  return WaitFor(
       [&] {
         DWORD_PTR limit = 0;
         return SendMessageTimeoutA(field, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, 1000, &limit) &&
@@ -140,10 +128,27 @@ int RunningProgram::FocusedGadget() const {
   return GetDlgCtrlID(info.hwndFocus);
 }
 
+int RunningProgram::TabAway(std::initializer_list<WORD> modifiers) {
+  int from = FocusedGadget();
+  PressKey(VK_TAB, modifiers);
+  WaitFor([&] { return FocusedGadget() != from; }, 5000);
+  return FocusedGadget();
+}
+
+bool RunningProgram::TabTo(int gadget) {
+  for (int presses = 0; presses < 12; ++presses) {
+    int focus = FocusedGadget();
+    if (focus == gadget) return true;
+    bool in_panel = focus == kIncludePanel || focus == kDeclarationPanel;
+    TabAway(in_panel ? std::initializer_list<WORD>{VK_CONTROL} : std::initializer_list<WORD>{});
+  }
+  return FocusedGadget() == gadget;
+}
+
 HWND RunningProgram::WaitForBox(std::string_view title, DWORD timeout_ms) const {
   std::string wanted(title);
   BoxSearch search = {process_.dwProcessId, &wanted, nullptr};
-  WaitUntil(
+  WaitFor(
       [&] {
         EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;
@@ -154,7 +159,7 @@ HWND RunningProgram::WaitForBox(std::string_view title, DWORD timeout_ms) const 
 
 bool RunningProgram::Activate() const {
   SetForegroundWindow(window_);
-  return WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000);
+  return WaitFor([&] { return GetForegroundWindow() == window_; }, 5000);
 }
 
 DWORD RunningProgram::WaitForExit(DWORD timeout_ms) {
@@ -172,7 +177,7 @@ std::string BoxText(HWND box) {
 
 bool ConfirmBox(HWND box) {
   PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-  return WaitUntil([&] { return !IsWindow(box); }, 10000);
+  return WaitFor([&] { return !IsWindow(box); }, 10000);
 }
 
 bool ChooseInDialog(HWND dialog, const std::string& path) {
@@ -180,16 +185,16 @@ bool ChooseInDialog(HWND dialog, const std::string& path) {
   constexpr int kFileNameField = 0x47C;
   SetDlgItemTextA(dialog, kFileNameField, path.c_str());
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-  return WaitUntil([&] { return !IsWindow(dialog); }, 10000);
+  return WaitFor([&] { return !IsWindow(dialog); }, 10000);
 }
 
 bool CancelDialog(HWND dialog) {
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-  return WaitUntil([&] { return !IsWindow(dialog); }, 10000);
+  return WaitFor([&] { return !IsWindow(dialog); }, 10000);
 }
 
 bool ReadClipboard(std::string* text) {
-  if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 5000)) return false;
+  if (!WaitFor([] { return OpenClipboard(nullptr) != 0; }, 5000)) return false;
   bool found = false;
   if (HANDLE block = GetClipboardData(CF_TEXT)) {
     if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
@@ -203,7 +208,7 @@ bool ReadClipboard(std::string* text) {
 }
 
 void WriteClipboard(const std::string& text) {
-  if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 5000)) return;
+  if (!WaitFor([] { return OpenClipboard(nullptr) != 0; }, 5000)) return;
   EmptyClipboard();
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
   if (char* bytes = static_cast<char*>(GlobalLock(block))) {

@@ -5,10 +5,22 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace quorvane::gui_test {
+
+// Polls condition until it holds (true) or the time is up (false).
+template <typename Condition>
+bool WaitFor(Condition condition, DWORD timeout_ms = 10000) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount() - start >= timeout_ms) return false;
+    Sleep(10);
+  }
+}
 
 // Gadget numbers of the main window, as the user sees them.
 enum Gadget {
@@ -50,6 +62,12 @@ class RunningProgram {
   // The gadget that has the keyboard focus, or -1 (the window itself, or
   // none of its gadgets).
   int FocusedGadget() const;
+  // Presses a key, as from the keyboard, and waits until the focus has left
+  // the gadget that had it; the gadget that has it then, or -1.
+  int TabAway(std::initializer_list<WORD> modifiers = {});
+  // Tabs (Ctrl+Tab out of a panel, where Tab types) until gadget has the
+  // focus; false when it never got it.
+  bool TabTo(int gadget);
 
   // A box or dialog of this program with this title, waited for; nullptr
   // when none appeared.
