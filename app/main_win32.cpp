@@ -3,7 +3,6 @@
 // The exit code is always 0: every failure has been shown in a box, and the
 // IDE does not look at exit codes.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -17,9 +16,6 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace quorvane;
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-
   // The state with its empty include list; the panels become gadgets below.
   ui::RichEditPanel include_panel;
   ui::RichEditPanel declaration_panel;

@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "app/messages.h"
@@ -56,6 +58,10 @@ int Centred(int screen, int outer) { return (screen - std::min(screen, outer)) /
 
 bool BuildMainWindow(HICON choose_file_icon, RichEditPanel& include_panel,
                      RichEditPanel& declaration_panel) {
+  // The visual-style button (the manifest asks for it) draws an image
+  // without BS_ICON, centred on a face without text.
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (!RegisterMainWindowClass(instance)) return false;
   RECT frame = {0, 0, kClientWidth, kClientHeight};

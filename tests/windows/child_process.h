@@ -1,0 +1,34 @@
+// Starting quorvane.exe the way the PureBasic IDE does, and playing the
+// user while it runs: confirming its boxes, closing its window.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvane::testing {
+
+// What one run of quorvane.exe showed.
+struct ChildRun {
+  bool started = false;
+  bool ended = false;        // within the time allowed
+  DWORD exit_code = 259;     // STILL_ACTIVE
+  std::vector<std::string> error_boxes;  // texts of the "Fehler" boxes, in order
+  bool boxes_had_owner = false;
+  int notices = 0;
+  std::string notice_title, notice_text;
+  bool window_shown = false;  // the main window became visible
+  std::string path_field, include_panel, declaration_panel;  // as shown then
+};
+
+// The directory of the running test program, with a trailing backslash;
+// quorvane.exe is built beside it.
+std::string ProgramDirectory();
+
+// Runs command_line (the whole text, program path included) with
+// CreateProcessA in directory, answers every "Fehler" box with OK, reads
+// the notice window, reads and then closes the main window once it shows.
+ChildRun RunChild(const std::string& command_line, const std::string& directory);
+
+}  // namespace quorvane::testing

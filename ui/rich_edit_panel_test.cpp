@@ -1,0 +1,159 @@
+#include "ui/rich_edit_panel.h"
+
+#include <gtest/gtest.h>
+#include <richedit.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/gadgets.h"
+
+namespace quorvane::ui {
+namespace {
+
+constexpr int kGadget = 50;
+
+class RichEditPanelTest : public ::testing::TestWithParam<RichEditVersion> {
+ protected:
+  void SetUp() override {
+    parent_ = CreateWindowExA(0, "Static", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(parent_, nullptr);
+    ASSERT_TRUE(panel_.Create(kGadget, parent_, 5, 5, 300, 200, GetParam()));
+  }
+  void TearDown() override { DestroyWindow(parent_); }
+
+  void Run(const std::vector<std::string>& steps) {
+    for (const std::string& step : steps) {
+      if (step == "\x01") panel_.Clear(); else panel_.AppendLine(step);
+    }
+  }
+
+  HWND parent_ = nullptr;
+  RichEditPanel panel_;
+};
+
+// The same text forms the in-memory panel gives; "\x01" clears.
+TEST_P(RichEditPanelTest, TextForm) {
+  struct Case { std::vector<std::string> steps; std::string text; };
+  const Case cases[] = {
+      {{}, ""},
+      {{"a", "b"}, "a\r\nb"},
+      {{"a", ""}, "a\r\n"},
+      {{"", "x"}, "\r\nx"},
+      {{"", "\x01", "x"}, "x"},
+      {{"", ""}, "\r\n"},
+      {{""}, ""},
+      {{"", "", "y"}, "\r\n\r\ny"},
+      {{"a", "b", "\x01"}, ""},
+      {{"a", "\x01", "", "b"}, "\r\nb"},
+      {{"caf\xE9", "\xFC\t&x"}, "caf\xE9\r\n\xFC\t&x"},
+  };
+  for (const Case& c : cases) {
+    panel_.Clear();
+    Run(c.steps);
+    EXPECT_EQ(panel_.Text(), c.text) << ::testing::PrintToString(c.steps);
+  }
+}
+
+// Reading the text hands the gathered lines over; lines appended after it
+// go behind them, not in front.
+TEST_P(RichEditPanelTest, AppendsAfterARead) {
+  panel_.AppendLine("one");
+  EXPECT_EQ(panel_.Text(), "one");
+  panel_.AppendLine("");
+  EXPECT_EQ(panel_.Text(), "one\r\n");
+  panel_.AppendLine("three");
+  EXPECT_EQ(panel_.Text(), "one\r\n\r\nthree");
+  EXPECT_EQ(WindowText(GadgetHandle(kGadget)), "one\r\n\r\nthree");
+}
+
+// What the user types is the panel's content from then on.
+TEST_P(RichEditPanelTest, UserChangesAreReadBack) {
+  panel_.AppendLine("Declare A()");
+  panel_.Flush();
+  HWND control = GadgetHandle(kGadget);
+  CHARRANGE all = {0, -1};
+  SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+  SendMessageA(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("edited"));
+  EXPECT_EQ(panel_.Text(), "edited");
+  panel_.AppendLine("Declare B()");
+  EXPECT_EQ(panel_.Text(), "edited\r\nDeclare B()");
+}
+
+// Clearing may put a new control in the old one's place: same number, place,
+// styles, font, limit and tab position, and the focus stays with it.
+TEST_P(RichEditPanelTest, ClearKeepsTheControlsPlace) {
+  HWND before = CreateWindowExA(0, "Button", "b", WS_CHILD | WS_TABSTOP, 0, 0, 5, 5, parent_,
+                                nullptr, nullptr, nullptr);
+  SetWindowPos(before, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  HWND old_control = GadgetHandle(kGadget);
+  SetWindowPos(old_control, before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  LONG style = GetWindowLongA(old_control, GWL_STYLE);
+  LONG ex_style = GetWindowLongA(old_control, GWL_EXSTYLE);
+  CHARFORMATA old_format = {};
+  old_format.cbSize = sizeof old_format;
+  SendMessageA(old_control, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&old_format));
+  for (int i = 0; i < 200; ++i) panel_.AppendLine("Declare P" + std::to_string(i) + "()");
+  panel_.Flush();
+  SetFocus(old_control);
+
+  panel_.Clear();
+  EXPECT_EQ(panel_.Text(), "");
+  HWND control = GadgetHandle(kGadget);
+  ASSERT_TRUE(IsWindow(control));
+  EXPECT_EQ(GetParent(control), parent_);
+  EXPECT_EQ(GetDlgCtrlID(control), kGadget);
+  EXPECT_EQ(GetWindow(control, GW_HWNDPREV), before);
+  EXPECT_EQ(GetWindowLongA(control, GWL_STYLE), style);
+  EXPECT_EQ(GetWindowLongA(control, GWL_EXSTYLE), ex_style);
+  CHARFORMATA format = {};
+  format.cbSize = sizeof format;
+  SendMessageA(control, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+  EXPECT_STREQ(format.szFaceName, old_format.szFaceName);
+  EXPECT_EQ(format.yHeight, old_format.yHeight);
+  EXPECT_EQ(static_cast<DWORD>(SendMessageA(control, EM_GETLIMITTEXT, 0, 0)), 0xFFFFFFFFu);
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(rect.left, 5);
+  EXPECT_EQ(rect.top, 5);
+  EXPECT_EQ(rect.right - rect.left, 300);
+  EXPECT_EQ(rect.bottom - rect.top, 200);
+  EXPECT_EQ(GetFocus(), control);
+
+  panel_.AppendLine("x");
+  EXPECT_EQ(panel_.Text(), "x");
+}
+
+// A panel with long lines and many of them keeps every byte.
+TEST_P(RichEditPanelTest, LargeTextsComeBackWhole) {
+  std::string expected;
+  for (int i = 0; i < 5000; ++i) {
+    std::string line = "Declare.s Line" + std::to_string(i) + "(" + std::string(i % 97, 'x') + ")";
+    panel_.AppendLine(line);
+    if (i > 0) expected += "\r\n";
+    expected += line;
+  }
+  EXPECT_EQ(panel_.Text(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RichEditPanelTest,
+                         ::testing::Values(RichEditVersion::kBest, RichEditVersion::kOnlyVersion1),
+                         [](const auto& info) {
+                           return info.param == RichEditVersion::kBest ? "RichEdit20A"
+                                                                       : "RichEdit10";
+                         });
+
+TEST(RichEditPanel, WithoutControlKeepsItsLines) {
+  RichEditPanel panel;  // never created
+  panel.AppendLine("");
+  panel.AppendLine("a");
+  EXPECT_EQ(panel.Text(), "\r\na");
+  panel.Clear();
+  panel.AppendLine("b");
+  EXPECT_EQ(panel.Text(), "b");
+}
+
+}  // namespace
+}  // namespace quorvane::ui
