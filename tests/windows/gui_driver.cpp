@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/windows/child_process.h"
+#include "tests/windows/worked_tree.h"
+
 namespace quorvane::gui_test {
 namespace {
 
@@ -39,11 +42,6 @@ BOOL CALLBACK MatchMainWindow(HWND window, LPARAM data) {
   return FALSE;
 }
 
-std::string ProgramPath() {
-  std::string path = WindowsPath(QUORVANE_PROGRAM);
-  return path;
-}
-
 INPUT KeyInput(WORD key, bool up) {
   INPUT input = {};
   input.type = INPUT_KEYBOARD;
@@ -56,7 +54,7 @@ INPUT KeyInput(WORD key, bool up) {
 }  // namespace
 
 RunningProgram::RunningProgram() {
-  std::string command = "\"" + ProgramPath() + "\"";
+  std::string command = testing::WorkedTree::Program();
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -109,15 +107,7 @@ bool RunningProgram::Settle(DWORD timeout_ms) {
 
 std::string RunningProgram::Text(int gadget) const {
   HWND control = Gadget(gadget);
-  if (!control) return {};
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 30000, &length))
-    return {};
-  std::vector<char> text(length + 1);
-  DWORD_PTR got = 0;
-  SendMessageTimeoutA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                      SMTO_NORMAL, 30000, &got);
-  return std::string(text.data(), std::min<std::size_t>(got, length));
+  return control ? testing::RemoteText(control) : std::string();
 }
 
 int RunningProgram::FocusedGadget() const {
@@ -239,11 +229,6 @@ void TypeText(std::string_view text) {
     else
       PressKey(LOBYTE(key));
   }
-}
-
-std::string WindowsPath(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
 }
 
 }  // namespace quorvane::gui_test

@@ -107,8 +107,4 @@ void WriteClipboard(const std::string& text);
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 void TypeText(std::string_view text);
 
-// The Windows form of a test file's path (the tests build their files with
-// the standard library, whose paths use '/').
-std::string WindowsPath(std::string path);
-
 }  // namespace quorvane::gui_test

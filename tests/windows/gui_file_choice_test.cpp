@@ -9,7 +9,7 @@ namespace {
 using FileChoice = WindowTest;
 
 TEST_F(FileChoice, ChosenFileIsShownAndItsIncludeTreeListed) {
-  std::string main_file = WriteWorkedExample();
+  std::string main_file = WorkedMainFile();
   ChooseFile(main_file);
   EXPECT_FALSE(program.HasBox(kErrorTitle));
   EXPECT_EQ(program.Text(kFilePath), main_file);
@@ -48,8 +48,8 @@ TEST_F(FileChoice, CancelWithValidPathRebuildsIncludesAndEmptiesDeclarations) {
   std::string main_file = ChooseAndFilterWorkedExample();
   ASSERT_NE(program.Text(kDeclarationPanel), "");
   // The file changed on disk meanwhile: the cancel reads it afresh.
-  dir.Write("extra.pbi", "Procedure Extra()\nEndProcedure\n");
-  dir.Write("main.pb", "IncludeFile \"extra.pbi\"\n");
+  tree.dir.Write("My Sources/extra.pbi", "Procedure Extra()\nEndProcedure\n");
+  tree.dir.Write("My Sources/main.pb", "IncludeFile \"extra.pbi\"\n");
   CancelFileChoice();
   EXPECT_FALSE(program.HasBox(kErrorTitle));
   EXPECT_EQ(program.Text(kFilePath), main_file);
@@ -65,7 +65,7 @@ TEST_F(FileChoice, MissingNameIsReportedAndKeepsBothPanels) {
   ASSERT_EQ(includes, IncludePanelAfterFilter(main_file));
   ASSERT_EQ(declarations, WorkedDeclarations());
 
-  std::string missing = WindowsPath(dir.Path("nowhere.pb"));
+  std::string missing = tree.sources + "nowhere.pb";
   program.Press(kChooseFile);
   HWND dialog = program.WaitForBox(kChooseFileTitle);
   ASSERT_NE(dialog, nullptr);

@@ -8,38 +8,28 @@
 namespace quorvane::gui_test {
 namespace {
 
-std::string WorkedFile(const char* name) {
-  return testing::ReadFileBytes(std::string(QUORVANE_SOURCE_DIR) + "/tests/fixtures/worked/" +
-                                name);
+// The core's own run over memory panels.
+std::string IncludePanelOf(const std::string& main_file, bool filtered) {
+  MemoryTextPanel includes;
+  MemoryTextPanel declarations;
+  Workspace workspace(includes, declarations);
+  workspace.main_file = main_file;
+  workspace.main_file_valid = true;
+  if (filtered)
+    GenerateDeclarations(workspace);
+  else
+    RebuildIncludeList(workspace);
+  return includes.Text();
 }
 
 }  // namespace
 
-std::string WindowTest::WriteWorkedExample() {
-  dir.Write("common.pbi", WorkedFile("common.pbi"));
-  return WindowsPath(dir.Write("main.pb", WorkedFile("main.pb")));
-}
-
-std::string WindowTest::WorkedDeclarations() { return WorkedFile("expected.pbi"); }
-
 std::string WindowTest::IncludePanelAfterChoice(const std::string& main_file) {
-  MemoryTextPanel includes;
-  MemoryTextPanel declarations;
-  Workspace workspace(includes, declarations);
-  workspace.main_file = main_file;
-  workspace.main_file_valid = true;
-  RebuildIncludeList(workspace);
-  return includes.Text();
+  return IncludePanelOf(main_file, false);
 }
 
 std::string WindowTest::IncludePanelAfterFilter(const std::string& main_file) {
-  MemoryTextPanel includes;
-  MemoryTextPanel declarations;
-  Workspace workspace(includes, declarations);
-  workspace.main_file = main_file;
-  workspace.main_file_valid = true;
-  GenerateDeclarations(workspace);
-  return includes.Text();
+  return IncludePanelOf(main_file, true);
 }
 
 void WindowTest::ChooseFile(const std::string& path) {
@@ -59,7 +49,7 @@ void WindowTest::CancelFileChoice() {
 }
 
 std::string WindowTest::ChooseAndFilterWorkedExample() {
-  std::string main_file = WriteWorkedExample();
+  const std::string main_file = WorkedMainFile();
   ChooseFile(main_file);
   program.Press(kFilter);
   return main_file;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/temp_dir.h"
+#include "tests/windows/worked_tree.h"
 #include "tests/windows/gui_driver.h"
 
 namespace quorvane::gui_test {
@@ -19,15 +19,12 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(program.window(), nullptr) << "no main window appeared"; }
 
-  // Writes the worked example into the test's directory; the main file's
-  // Windows path.
-  std::string WriteWorkedExample();
-  // The declaration list of the worked example, as the project's fixture
-  // holds it.
-  static std::string WorkedDeclarations();
+  // The worked example's main file (in a folder whose name holds a space)
+  // and the declaration list the project's fixture holds for it.
+  std::string WorkedMainFile() const { return tree.sources + "main.pb"; }
+  const std::string& WorkedDeclarations() const { return tree.expected; }
   // What the include panel shows for main_file once the file is chosen, and
-  // once "Filtern" has run (with its warnings): the core's own runs over a
-  // memory panel.
+  // once "Filtern" has run (with its warnings): the core's own runs.
   static std::string IncludePanelAfterChoice(const std::string& main_file);
   static std::string IncludePanelAfterFilter(const std::string& main_file);
 
@@ -39,7 +36,7 @@ class WindowTest : public ::testing::Test {
   // Generates the worked example's list in the window.
   std::string ChooseAndFilterWorkedExample();
 
-  testing::TempDir dir;
+  testing::WorkedTree tree;
   RunningProgram program;
 };
 
