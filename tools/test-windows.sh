@@ -16,32 +16,8 @@ CORPUS="$ROOT/../shared/corpus"
 say() { printf '== %s\n' "$*"; }
 
 # --- packages ---------------------------------------------------------------
-missing=""
-want() {  # want PACKAGE PATH: the package is missing when PATH is
-  [ -e "$2" ] || missing="$missing $1"
-}
-want cmake /usr/bin/cmake
-want make /usr/bin/make
-want g++ /usr/bin/g++
-want googletest /usr/src/googletest/CMakeLists.txt
-want g++-mingw-w64-x86-64-posix /usr/bin/x86_64-w64-mingw32-g++-posix
-want binutils-mingw-w64-x86-64 /usr/bin/x86_64-w64-mingw32-windres
-want mingw-w64-tools /usr/bin/x86_64-w64-mingw32-pkg-config
-want wine /usr/bin/wine
-want wine64 /usr/lib/wine/wine64
-want fonts-wine /usr/share/wine/fonts
-want xvfb /usr/bin/Xvfb
-if [ -n "$missing" ]; then
-  if [ "$(id -u)" != 0 ]; then
-    echo "missing packages:$missing (run as root to install them)" >&2
-    exit 1
-  fi
-  say "installing$missing"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  # shellcheck disable=SC2086
-  apt-get install -y -q --no-install-recommends $missing
-fi
+. "$ROOT/tools/wine-session.sh"
+wine_session_packages
 
 # --- build ------------------------------------------------------------------
 JOBS=$(nproc 2>/dev/null || echo 4)
@@ -60,50 +36,7 @@ if command -v python3 >/dev/null 2>&1; then
 fi
 
 # --- Wine and a display ------------------------------------------------------
-mkdir -p "$LOG_DIR"
-export WINEPREFIX="$BUILD/wine-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="  # no Mono or Gecko installer
-XVFB_PID=""
-
-cleanup() {
-  # Wine's own processes end with their server.
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-display=""
-for n in $(seq 90 199); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$LOG_DIR/xvfb.log" 2>&1 </dev/null &
-  XVFB_PID=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
-    display=":$n"
-    break
-  fi
-  XVFB_PID=""
-done
-[ -n "$display" ] || { echo "no X display could be started" >&2; exit 1; }
-export DISPLAY="$display"
-say "Xvfb on $DISPLAY, Wine prefix $WINEPREFIX"
-
-# Wine's background processes keep whatever output they inherit open, so
-# every Wine command here writes to a file, never into a pipe.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  say "creating the Wine prefix"
-  wineboot -i >"$LOG_DIR/wineboot.log" 2>&1 </dev/null
-fi
-# A server still running for this prefix (an earlier run) is kept.
-wineserver -p >"$LOG_DIR/wineserver.log" 2>&1 </dev/null || true
-# Unmanaged windows close in milliseconds and take input without a window manager.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$LOG_DIR/reg.log" 2>&1 </dev/null
+wine_session_start "$LOG_DIR"
 
 # --- tests -------------------------------------------------------------------
 say "running the Windows tests (one at a time)"
