@@ -1,5 +1,7 @@
 #include "app/terminal_frontend.h"
 
+#include <algorithm>
+
 #include "app/messages.h"
 
 namespace quorvane {
@@ -23,6 +25,7 @@ TerminalFrontend::TerminalFrontend(const ProgramState& state,
       err_(err) {}
 
 void TerminalFrontend::ShowError(std::string_view message, std::string_view path) {
+  ReportUnreadableFiles();  // they came up during the run, before this error
   std::string line(kErrorTitle);
   line += ": ";
   line += ErrorText(message, path);
@@ -33,10 +36,11 @@ void TerminalFrontend::ShowError(std::string_view message, std::string_view path
 void TerminalFrontend::ShowMainFile(const std::string&) {}
 
 // After a run the include panel holds the listed paths, then one warning for
-// each file that could not be read.
+// each file that could not be read. Each is printed once.
 void TerminalFrontend::ReportUnreadableFiles() {
-  for (std::size_t i = state_.workspace.include_list.size(); i < include_panel_.LineCount(); ++i)
-    PutLine(err_, include_panel_.Line(i));
+  std::size_t first = std::max(state_.workspace.include_list.size(), warnings_reported_);
+  for (std::size_t i = first; i < include_panel_.LineCount(); ++i) PutLine(err_, include_panel_.Line(i));
+  warnings_reported_ = std::max(first, include_panel_.LineCount());
 }
 
 void TerminalFrontend::ShowNotice() {

@@ -35,6 +35,7 @@ class TerminalFrontend : public Frontend {
   std::FILE* err_;
   bool reported_error_ = false;
   bool output_ok_ = true;
+  std::size_t warnings_reported_ = 0;  // include panel lines already printed
 };
 
 }  // namespace quorvane

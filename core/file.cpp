@@ -7,7 +7,6 @@
 namespace quorvane {
 namespace {
 
-constexpr std::size_t kReadBlock = 256 * 1024;
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
 bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
@@ -27,7 +26,7 @@ void LineReader::Close() {
   if (file_.is_open()) CloseRaw(&file_);
   open_ = false;
   buffer_.reset();
-  capacity_ = pos_ = end_ = 0;
+  capacity_ = pos_ = end_ = lines_end_ = 0;
 }
 
 bool LineReader::Fill() {
@@ -38,7 +37,7 @@ bool LineReader::Fill() {
     pos_ = 0;
   }
   if (end_ == capacity_) {
-    std::size_t bigger = std::max(kReadBlock, capacity_ * 2);
+    std::size_t bigger = std::max(kReadBlockSize, capacity_ * 2);
     std::unique_ptr<char[]> grown(new char[bigger]);
     if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
     buffer_ = std::move(grown);
@@ -48,9 +47,15 @@ bool LineReader::Fill() {
   if (got == 0) {
     // The end of the file, or a failed read, which counts as the end.
     CloseRaw(&file_);
+    lines_end_ = end_;
     return false;
   }
   end_ += got;
+  // Complete lines end behind the last terminator; a CR as the very last byte
+  // may be the first half of a CR LF, so it waits for the next byte.
+  std::size_t last = buffer_[end_ - 1] == '\r' ? end_ - 1 : end_;
+  while (last > pos_ && !IsTerminator(buffer_[last - 1])) --last;
+  lines_end_ = last;
   return true;
 }
 
@@ -88,25 +93,17 @@ std::string LineReader::ReadLine() {
 
 std::string_view LineReader::PeekLines() {
   if (!open_) return {};
-  if (pos_ == end_ && !Fill()) return {};
   for (;;) {
-    std::size_t last = end_;
-    while (last > pos_ && !IsTerminator(buffer_[last - 1])) --last;
-    if (last > pos_) {
-      // A CR as the very last buffered byte may be the first half of CR LF.
-      bool cr_at_edge = buffer_[last - 1] == '\r' && last == end_;
-      if (!cr_at_edge || !file_.is_open()) return {buffer_.get() + pos_, last - pos_};
-    } else if (!file_.is_open()) {
-      return {buffer_.get() + pos_, end_ - pos_};  // last line, no terminator
-    }
-    if (!Fill() && pos_ == end_) return {};
+    if (pos_ < lines_end_) return {buffer_.get() + pos_, lines_end_ - pos_};
+    if (!file_.is_open()) return {buffer_.get() + pos_, end_ - pos_};  // the last line, or nothing
+    Fill();
   }
 }
 
 void LineReader::Consume(std::size_t count) { pos_ += std::min(count, end_ - pos_); }
 
 void LineReader::Detach() {
-  if (!open_) return;
+  if (!file_.is_open()) return;  // everything left is in memory already
   while (Fill()) {
   }
   std::size_t rest = end_ - pos_;
@@ -115,7 +112,7 @@ void LineReader::Detach() {
   buffer_ = std::move(kept);
   capacity_ = rest + 1;
   pos_ = 0;
-  end_ = rest;
+  end_ = lines_end_ = rest;
 }
 
 FileWriter::~FileWriter() {

@@ -11,6 +11,14 @@
 
 namespace quorvane {
 
+// How much LineReader asks the system for at once. Lines and CR LF pairs
+// straddle the ends of such blocks; the fuzz build makes them a few bytes
+// long so that every input has such edges everywhere.
+#ifndef QUORVANE_READ_BLOCK_SIZE
+#define QUORVANE_READ_BLOCK_SIZE (256 * 1024)
+#endif
+inline constexpr std::size_t kReadBlockSize = QUORVANE_READ_BLOCK_SIZE;
+
 // Reads one file as lines: LF, CR LF, a lone CR and a NUL byte each end a
 // line and are dropped. Bytes are passed on unchanged (no byte-order mark is
 // removed). A terminator at the very end gives no extra empty line.
@@ -50,6 +58,7 @@ class LineReader {
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;  // next unread byte
   std::size_t end_ = 0;  // end of the buffered bytes
+  std::size_t lines_end_ = 0;  // end of the last complete line buffered
 };
 
 // Writes the declare file through a buffer. Unlike a plain buffered writer it

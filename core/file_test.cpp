@@ -77,7 +77,7 @@ TEST(LineReader, BlockScanAgreesWithReadLine) {
   LineReader reader;
   ASSERT_TRUE(reader.Open(path));
   std::string line;
-  while (NextLineHolding(reader, "PROCEDURE", &line)) found.push_back(line);
+  while (NextLineHolding(reader, {"PROCEDURE", ""}, &line)) found.push_back(line);
   EXPECT_EQ(found, expected);
   EXPECT_EQ(found.size(), 40000u / 7 + 1 + 1);
 }

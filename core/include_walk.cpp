@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "core/file.h"
+#include "core/keyword_search.h"
 #include "core/line_scan.h"
 
 namespace quorvane {
@@ -11,24 +12,50 @@ namespace {
 constexpr std::string_view kIncludeKeyword = "INCLUDEFILE";
 
 // One file of the walk that is being read. A file whose include is being
-// followed keeps the rest of the current line to go on with afterwards.
+// followed keeps its line and where the rest behind that include begins.
+// The rest is never copied: a line may hold many thousands of includes, and
+// copying or upper-casing the rest for each of them made such a line take
+// time quadratic in its length.
 struct WalkLevel {
   LineReader reader;
-  std::string working;      // the line, or the rest of it behind an include
-  bool in_line = false;     // working still has to be looked at
+  std::size_t side_file = 0;  // the file's number for the side scan
+  std::string line;
+  std::size_t rest = 0;       // where the part still to be looked at begins
+  bool in_line = false;       // line still has a part to be looked at
+  // Where the last of each marker begins in line (npos: none). A rest holds
+  // a marker exactly when that marker's last occurrence lies in it.
+  std::size_t last_declare_marker = std::string::npos;
+  std::size_t last_ignore_marker = std::string::npos;
 };
+
+bool RestHolds(std::size_t last_marker, std::size_t rest) {
+  return last_marker != std::string::npos && last_marker >= rest;
+}
 
 }  // namespace
 
 bool IsIncludeLine(std::string_view text, Position* open_quote, Position* close_quote) {
-  if (TrimTrailingSpaces(TrimLeadingSpaces(TextField(UpperCase(text), 1, '"'))) != kIncludeKeyword)
+  // The keyword test is made on the upper-cased part before the first quote
+  // (upper-casing never makes or removes a quote). Where upper-casing cannot
+  // move the keyword or the marks, comparing the part itself in any letter
+  // case is the same test, without a copy.
+  const std::size_t open = text.find('"');
+  const std::string_view before_quote = text.substr(0, open);
+  if (AsciiFoldingMatchesUpperCase()) {
+    std::size_t first = before_quote.find_first_not_of(' ');
+    std::size_t last = before_quote.find_last_not_of(' ');
+    if (first == std::string_view::npos || last - first + 1 != kIncludeKeyword.size() ||
+        FindKeywordAnyCase(before_quote.substr(first, kIncludeKeyword.size()), 0,
+                           {kIncludeKeyword, ""}) != 0)
+      return false;
+  } else if (TrimTrailingSpaces(TrimLeadingSpaces(UpperCase(before_quote))) != kIncludeKeyword) {
     return false;
-  Position open = FindText(text, "\"", 1);
-  if (open == 0) return false;
-  Position close = FindText(text, "\"", open + 1);
-  if (close == 0) return false;
-  *open_quote = open;
-  *close_quote = close;
+  }
+  if (open == std::string_view::npos) return false;
+  const std::size_t close = text.find('"', open + 1);
+  if (close == std::string_view::npos) return false;
+  *open_quote = static_cast<Position>(open) + 1;
+  *close_quote = static_cast<Position>(close) + 1;
   return true;
 }
 
@@ -37,54 +64,65 @@ bool IsListed(IncludeList& list, const std::string& path) { return list.Find(pat
 // The walk keeps its own stack instead of recursing, so an include chain of
 // any depth neither overflows the call stack nor keeps one file open per
 // level: a file is read into memory and closed before a nested one opens.
-void CollectIncludes(Workspace& workspace, const std::string& path) {
+void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* side) {
   IncludeList& list = workspace.include_list;
   const std::string directory = DirectoryPart(workspace.main_file);
+  const Keywords keywords{kIncludeKeyword, side ? side->keyword : std::string_view()};
+  std::size_t files_opened = 0;
   std::deque<WalkLevel> levels;
-  levels.emplace_back();
-  if (!levels.back().reader.Open(path)) return;
+  auto enter = [&](const std::string& file) {
+    WalkLevel& level = levels.emplace_back();  // a deque: references to the others stay valid
+    if (!level.reader.Open(file)) {
+      levels.pop_back();
+      return false;
+    }
+    level.side_file = files_opened++;
+    if (side) side->opened(file);
+    return true;
+  };
+  if (!enter(path)) return;
 
   while (!levels.empty()) {
     WalkLevel& level = levels.back();
     if (!level.in_line) {
-      if (!NextLineHolding(level.reader, kIncludeKeyword, &level.working)) {
+      if (!NextLineHolding(level.reader, keywords, &level.line)) {
         levels.pop_back();
         if (!levels.empty()) list.LastEntry();
         continue;
       }
+      if (side) side->line(level.side_file, level.line);
       level.in_line = true;
+      level.rest = 0;
+      level.last_declare_marker = level.line.rfind("%DECLAREFILE");
+      level.last_ignore_marker = level.line.rfind("%IGNOREFILE");
     }
+    const std::string_view working = std::string_view(level.line).substr(level.rest);
     Position open = 0, close = 0;
-    if (!IsIncludeLine(level.working, &open, &close)) {
+    if (!IsIncludeLine(working, &open, &close)) {
       level.in_line = false;
       continue;
     }
-    std::string name = TrimSpaces(ReplaceAll(SubText(level.working, open, close - open), "\"", ""));
+    std::string name = TrimSpaces(ReplaceAll(SubText(working, open, close - open), "\"", ""));
     std::string include_path = directory + name;
-    std::string rest = RightText(level.working, TextLength(level.working) - close);
-    level.working = std::move(rest);
+    level.rest += static_cast<std::size_t>(close);  // the rest behind the closing quote
     if (IsListed(list, include_path)) continue;
 
     list.AddEntry();
     list.SetCurrentPath(include_path);
-    if (FindText(level.working, "%DECLAREFILE", 1) > 0) {
+    if (RestHolds(level.last_declare_marker, level.rest)) {
       workspace.declare_file = include_path;
       list.RemoveCurrentEntry();
-    } else if (FindText(level.working, "%IGNOREFILE", 1) > 0) {
+    } else if (RestHolds(level.last_ignore_marker, level.rest)) {
       list.RemoveCurrentEntry();
+    } else if (enter(include_path)) {
+      level.reader.Detach();
     } else {
-      WalkLevel& nested = levels.emplace_back();  // deque: `level` stays valid
-      if (nested.reader.Open(include_path)) {
-        level.reader.Detach();
-      } else {
-        levels.pop_back();
-        list.LastEntry();
-      }
+      list.LastEntry();
     }
   }
 }
 
-bool RebuildIncludeList(Workspace& workspace) {
+bool RebuildIncludeList(Workspace& workspace, SideScan* side) {
   if (!workspace.main_file_valid) return false;
   workspace.include_panel.Clear();
   workspace.declaration_panel.Clear();
@@ -92,7 +130,7 @@ bool RebuildIncludeList(Workspace& workspace) {
   list.ClearEntries();
   list.AddEntry();
   list.SetCurrentPath(workspace.main_file);
-  CollectIncludes(workspace, workspace.main_file);
+  CollectIncludes(workspace, workspace.main_file, side);
   list.ResetPosition();
   while (list.NextEntry()) workspace.include_panel.AppendLine(list.CurrentPath());
   return true;

@@ -1,6 +1,8 @@
 // Collecting the files a main file pulls in with IncludeFile lines.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,13 +17,22 @@ bool IsIncludeLine(std::string_view text, Position* open_quote, Position* close_
 
 bool IsListed(IncludeList& list, const std::string& path);
 
+// A second scan made in the same pass over the files the walk reads, so that
+// a declaration run reads each file once. Files are numbered in the order
+// the walk opens them; `line` gets each of their lines that holds keyword.
+struct SideScan {
+  std::string_view keyword;
+  std::function<void(const std::string& path)> opened;
+  std::function<void(std::size_t file, std::string_view line)> line;
+};
+
 // Extends the include list by the files that path includes, depth first, in
 // discovery order. Files that cannot be read are passed over silently.
-void CollectIncludes(Workspace& workspace, const std::string& path);
+void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* side = nullptr);
 
 // Lists the main file's include tree afresh in the include panel and clears
 // the declaration panel; does nothing and returns false unless the main file
 // is valid.
-bool RebuildIncludeList(Workspace& workspace);
+bool RebuildIncludeList(Workspace& workspace, SideScan* side = nullptr);
 
 }  // namespace quorvane

@@ -143,6 +143,28 @@ TEST_F(IncludeWalk, EmptyMainFileListsItselfAndClearsPanels) {
   EXPECT_EQ(declarations.Text(), "");
 }
 
+// Every include of a line used to copy and upper-case the rest of the line,
+// so a line of 100,000 includes took hours. A marker anywhere behind an
+// include still counts for it, and one inside a name does not.
+TEST_F(IncludeWalk, ManyIncludesOnOneLine) {
+  constexpr int kCount = 100000;
+  std::string same, distinct, marked;
+  Paths expected{P("M.pb"), P("%IGNOREFILE.pbi"), P("e.pbi"), P("a.pbi"), P("b.pbi")};
+  for (int i = 0; i < kCount; ++i) {
+    std::string number = std::to_string(i);
+    same += "IncludeFile \"a.pbi\" ";
+    distinct += "IncludeFile \"c" + number + ".pbi\"";
+    marked += "IncludeFile \"d" + number.substr(number.size() - 1) + ".pbi\" ";
+    expected.push_back(P("c" + number + ".pbi"));
+  }
+  dir.Write("M.pb", "IncludeFile \"%IGNOREFILE.pbi\" IncludeFile \"e.pbi\"\n" + same + "\n" +
+                        distinct + "\n" + marked + "; %IGNOREFILE counts for every one\n" +
+                        "IncludeFile \"d3.pbi\" ; %DECLAREFILE\n");
+  dir.Write("a.pbi", "IncludeFile \"b.pbi\"");
+  EXPECT_EQ(Rebuild(P("M.pb")), expected);
+  EXPECT_EQ(workspace.declare_file, P("d3.pbi"));
+}
+
 // A chain far deeper than the call stack or the descriptor limit allows, with
 // an include line after the nested one in every file (so each level must be
 // resumed) and a cycle back to the top at the bottom.

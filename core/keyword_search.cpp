@@ -1,11 +1,13 @@
 #include "core/keyword_search.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/text.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUORVANE_AVX2 1
 #endif
 
 namespace quorvane {
@@ -17,48 +19,137 @@ inline bool SameLetter(char byte, char upper) {
   return (static_cast<unsigned char>(byte) | 0x20) == (static_cast<unsigned char>(upper) | 0x20);
 }
 
-inline bool MatchesAt(const char* at, std::string_view keyword) {
+inline bool MatchesAt(std::string_view text, std::size_t at, std::string_view keyword) {
+  if (keyword.empty() || text.size() - at < keyword.size()) return false;
   for (std::size_t i = 0; i < keyword.size(); ++i)
-    if (!SameLetter(at[i], keyword[i])) return false;
+    if (!SameLetter(text[at + i], keyword[i])) return false;
   return true;
 }
 
-}  // namespace
+inline bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
-std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from,
-                               std::string_view keyword) {
-  const std::size_t n = keyword.size();
-  if (n == 0 || text.size() < n || from > text.size() - n) return std::string_view::npos;
-  const char* data = text.data();
-  const std::size_t last_start = text.size() - n;
-  std::size_t i = from;
-#if defined(__SSE2__)
-  // Compare the first and the last letter at 16 start positions at once and
-  // check the rest only where both agree.
-  if (n >= 2) {
-    const __m128i fold = _mm_set1_epi8(0x20);
-    const __m128i first = _mm_set1_epi8(static_cast<char>(keyword.front() | 0x20));
-    const __m128i last = _mm_set1_epi8(static_cast<char>(keyword.back() | 0x20));
-    for (; i + 16 <= last_start + 1; i += 16) {
-      __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), fold);
-      __m128i b = _mm_or_si128(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + n - 1)), fold);
-      unsigned mask = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
-      while (mask != 0) {
-        unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
-        if (MatchesAt(data + i + bit, keyword)) return i + bit;
-        mask &= mask - 1;
-      }
-    }
+inline bool EitherAt(std::string_view text, std::size_t at, Keywords keywords) {
+  return MatchesAt(text, at, keywords.first) || MatchesAt(text, at, keywords.second);
+}
+
+// For short texts and the tails of long ones: a check of the first letter,
+// then the whole comparison.
+std::size_t SearchPlain(std::string_view text, std::size_t from, Keywords keywords) {
+  const unsigned first = static_cast<unsigned char>(keywords.first[0]) | 0x20;
+  const unsigned second =
+      static_cast<unsigned char>(keywords.second.empty() ? keywords.first[0] : keywords.second[0]) | 0x20;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    unsigned c = static_cast<unsigned char>(text[i]) | 0x20;
+    if ((c == first || c == second) && EitherAt(text, i, keywords)) return i;
   }
-#endif
-  for (; i <= last_start; ++i)
-    if (MatchesAt(data + i, keyword)) return i;
   return std::string_view::npos;
 }
 
-bool KeywordSearchMatchesUpperCase() {
+#if QUORVANE_AVX2
+// A keyword's first, second and last letter, each as 32 lower-case copies.
+struct Pattern {
+  __m256i first, second, last;
+  std::size_t last_offset;
+};
+
+__attribute__((target("avx2"))) Pattern MakePattern(std::string_view keyword) {
+  return {_mm256_set1_epi8(static_cast<char>(keyword[0] | 0x20)),
+          _mm256_set1_epi8(static_cast<char>(keyword[1] | 0x20)),
+          _mm256_set1_epi8(static_cast<char>(keyword.back() | 0x20)), keyword.size() - 1};
+}
+
+__attribute__((target("avx2"))) inline __m256i Folded(const char* at) {
+  return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                         _mm256_set1_epi8(0x20));
+}
+
+// Marks the start positions among the 32 at `at` where a pattern's three
+// letters all stand; only there is the whole keyword compared.
+__attribute__((target("avx2"))) inline __m256i Candidates(const char* at, const Pattern& p,
+                                                         __m256i here, __m256i next) {
+  return _mm256_and_si256(
+      _mm256_and_si256(_mm256_cmpeq_epi8(here, p.first), _mm256_cmpeq_epi8(next, p.second)),
+      _mm256_cmpeq_epi8(Folded(at + p.last_offset), p.last));
+}
+
+__attribute__((target("avx2"))) std::size_t SearchAvx2(std::string_view text, std::size_t i,
+                                                      Keywords keywords) {
+  const std::string_view second_keyword = keywords.second.empty() ? keywords.first : keywords.second;
+  const std::size_t reach = 32 + std::max(keywords.first.size(), second_keyword.size());
+  const Pattern first = MakePattern(keywords.first);
+  const Pattern second = MakePattern(second_keyword);
+  const char* data = text.data();
+  for (; i + reach <= text.size(); i += 32) {
+    const __m256i here = Folded(data + i);
+    const __m256i next = Folded(data + i + 1);
+    __m256i hits = _mm256_or_si256(Candidates(data + i, first, here, next),
+                                   Candidates(data + i, second, here, next));
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+    while (mask != 0) {
+      std::size_t at = i + static_cast<unsigned>(__builtin_ctz(mask));
+      if (EitherAt(text, at, keywords)) return at;
+      mask &= mask - 1;
+    }
+  }
+  return SearchPlain(text, i, keywords);
+}
+
+__attribute__((target("avx2"))) inline unsigned TerminatorMask(const char* at) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i hits = _mm256_or_si256(
+      _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')),
+                      _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'))),
+      _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()));
+  return static_cast<unsigned>(_mm256_movemask_epi8(hits));
+}
+
+__attribute__((target("avx2"))) std::size_t LineEndAvx2(std::string_view text, std::size_t i) {
+  for (; i + 32 <= text.size(); i += 32)
+    if (unsigned mask = TerminatorMask(text.data() + i)) return i + static_cast<unsigned>(__builtin_ctz(mask));
+  while (i < text.size() && !IsTerminator(text[i])) ++i;
+  return i;
+}
+
+__attribute__((target("avx2"))) std::size_t LineStartAvx2(std::string_view text, std::size_t i) {
+  for (; i >= 32; i -= 32)
+    if (unsigned mask = TerminatorMask(text.data() + i - 32)) return i - static_cast<unsigned>(__builtin_clz(mask));
+  while (i > 0 && !IsTerminator(text[i - 1])) --i;
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+}  // namespace
+
+std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
+  if (from >= text.size()) return std::string_view::npos;
+#if QUORVANE_AVX2
+  if (text.size() - from >= 64 && HasAvx2()) return SearchAvx2(text, from, keywords);
+#endif
+  return SearchPlain(text, from, keywords);
+}
+
+std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+#if QUORVANE_AVX2
+  if (HasAvx2()) return LineEndAvx2(text, from);
+#endif
+  while (from < text.size() && !IsTerminator(text[from])) ++from;
+  return from;
+}
+
+std::size_t FindLineStart(std::string_view text, std::size_t before) {
+#if QUORVANE_AVX2
+  if (HasAvx2()) return LineStartAvx2(text, before);
+#endif
+  while (before > 0 && !IsTerminator(text[before - 1])) --before;
+  return before;
+}
+
+bool AsciiFoldingMatchesUpperCase() {
   static const bool matches = [] {
     std::string all(256, '\0');
     for (int b = 0; b < 256; ++b) all[static_cast<std::size_t>(b)] = static_cast<char>(b);
@@ -70,6 +161,9 @@ bool KeywordSearchMatchesUpperCase() {
       if (ascii_lower && u != b - 32) return false;
       if (ascii_upper && u != b) return false;
       if (!ascii_lower && !ascii_upper && u >= 'A' && u <= 'Z') return false;
+      bool mark = b == ' ' || b == '.' || b == ':' || b == ';' || b == '"';
+      bool becomes_mark = u == ' ' || u == '.' || u == ':' || u == ';' || u == '"';
+      if (mark != becomes_mark || (mark && u != b)) return false;
     }
     return true;
   }();

@@ -1,4 +1,4 @@
-// Finding a keyword in any letter case inside large blocks of source text,
+// Finding keywords in any letter case inside large blocks of source text,
 // so that the scanners look closely only at the few lines that can match.
 #pragma once
 
@@ -7,16 +7,32 @@
 
 namespace quorvane {
 
-// Position (0-based) of the first place at or after from where keyword,
-// written in upper-case ASCII letters, stands in text in any mix of letter
-// case; npos when there is none. Only the bytes a-z/A-Z match a letter.
-std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from,
-                               std::string_view keyword);
+// Keywords are written in upper-case ASCII letters, at least two of them.
+// The bytes a-z and A-Z are the only ones that match a letter.
+struct Keywords {
+  std::string_view first;
+  std::string_view second;  // may be empty
+};
+
+// Position (0-based) of the first place at or after from where one of the
+// keywords stands in text in any mix of letter case; npos when there is none.
+std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords);
+
+// Position of the first line terminator (CR, LF or NUL) at or after from;
+// text.size() when there is none.
+std::size_t FindLineEnd(std::string_view text, std::size_t from);
+
+// Position right after the last line terminator before `before`; 0 when
+// there is none.
+std::size_t FindLineStart(std::string_view text, std::size_t before);
 
 // True when UpperCase maps exactly a-z to A-Z and no other byte onto A-Z,
-// which makes "U holds the keyword" the same test as FindKeywordAnyCase.
-// Otherwise (a code page where a non-ASCII letter upper-cases to an ASCII
-// one) the scanners look at every line.
-bool KeywordSearchMatchesUpperCase();
+// and keeps the marks the line tests look at (space . : ; ") as the only
+// bytes that become them. Then a test made on the upper-cased copy of a line
+// gives the same result made on the line itself with FindKeywordAnyCase, and
+// lines without a keyword need no look at all. Otherwise (a code page where
+// a non-ASCII letter upper-cases to an ASCII one) the scanners upper-case
+// and test every line.
+bool AsciiFoldingMatchesUpperCase();
 
 }  // namespace quorvane

@@ -23,7 +23,7 @@ TEST(FindKeywordAnyCase, AnyLetterCaseOnlyLetters) {
       {"P\x12OCEDURE", 0, npos},                   // 0x12 | 0x20 == 'r' ^ 0x40: no letter
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FindKeywordAnyCase(c.text, c.from, "PROCEDURE"), c.expected) << c.text;
+    EXPECT_EQ(FindKeywordAnyCase(c.text, c.from, Keywords{"PROCEDURE", ""}), c.expected) << c.text;
 }
 
 // The vector loop handles 16 start positions at a time; every offset of the
@@ -32,15 +32,15 @@ TEST(FindKeywordAnyCase, EveryOffsetAcrossBlocks) {
   for (std::size_t at = 0; at < 70; ++at) {
     std::string text(at, 'p');
     text += "proceDURE";
-    EXPECT_EQ(FindKeywordAnyCase(text, 0, "PROCEDURE"), at);
+    EXPECT_EQ(FindKeywordAnyCase(text, 0, Keywords{"PROCEDURE", ""}), at);
     text += std::string(at % 17, 'e');
-    EXPECT_EQ(FindKeywordAnyCase(text, 0, "PROCEDURE"), at);
-    EXPECT_EQ(FindKeywordAnyCase(text, at + 1, "PROCEDURE"), npos);
+    EXPECT_EQ(FindKeywordAnyCase(text, 0, Keywords{"PROCEDURE", ""}), at);
+    EXPECT_EQ(FindKeywordAnyCase(text, at + 1, Keywords{"PROCEDURE", ""}), npos);
   }
 }
 
 TEST(FindKeywordAnyCase, AgreesWithUpperCaseOnThisPlatform) {
-  EXPECT_TRUE(KeywordSearchMatchesUpperCase());
+  EXPECT_TRUE(AsciiFoldingMatchesUpperCase());
 }
 
 }  // namespace

@@ -3,14 +3,8 @@
 #include "core/keyword_search.h"
 
 namespace quorvane {
-namespace {
-
-bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
-
-}  // namespace
-
-bool NextLineHolding(LineReader& reader, std::string_view keyword, std::string* line) {
-  if (!KeywordSearchMatchesUpperCase()) {
+bool NextLineHolding(LineReader& reader, Keywords keywords, std::string* line) {
+  if (!AsciiFoldingMatchesUpperCase()) {
     if (reader.AtEnd()) return false;
     *line = reader.ReadLine();
     return true;
@@ -18,15 +12,13 @@ bool NextLineHolding(LineReader& reader, std::string_view keyword, std::string* 
   for (;;) {
     std::string_view block = reader.PeekLines();
     if (block.empty()) return false;
-    std::size_t hit = FindKeywordAnyCase(block, 0, keyword);
+    std::size_t hit = FindKeywordAnyCase(block, 0, keywords);
     if (hit == std::string_view::npos) {
       reader.Consume(block.size());
       continue;
     }
-    std::size_t begin = hit;
-    while (begin > 0 && !IsTerminator(block[begin - 1])) --begin;
-    std::size_t end = hit + keyword.size();
-    while (end < block.size() && !IsTerminator(block[end])) ++end;
+    std::size_t begin = FindLineStart(block, hit);
+    std::size_t end = FindLineEnd(block, hit);
     line->assign(block.substr(begin, end - begin));
     std::size_t consumed = end;
     if (end < block.size()) {

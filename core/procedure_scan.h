@@ -16,6 +16,10 @@ inline constexpr std::string_view kHeaderLine =
 // procedure definition line.
 std::optional<std::string> DeclareLineFor(std::string_view line);
 
+// The same test; appends the Declare line to out and reports whether there
+// was one. Saves a string per line where many are gathered.
+bool AppendDeclareLine(std::string_view line, std::string* out);
+
 // Appends the Declare lines of one file to the declaration panel, or a
 // warning to the include panel when the file cannot be read.
 void ScanProcedures(Workspace& workspace, const std::string& path);

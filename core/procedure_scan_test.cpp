@@ -107,6 +107,21 @@ TEST_F(DeclarationRun, SectionsForEmptyAndUnreadableFilesAndMixedLineEnds) {
                                  "\r\nACHTUNG: Datei " + dir.Path("sub") + " konnte nicht gelesen werden!");
 }
 
+// The walk reads each file once and the Declare lines are gathered on that
+// read: lines of a file that come before and after its nested includes, and
+// a line that is both an include and a procedure line, must land in their
+// own file's section.
+TEST_F(DeclarationRun, LinesAroundNestedIncludesStayInTheirSections) {
+  dir.Write("m.pb", "Procedure M1()\nIncludeFile \"a.pbi\" : Procedure M2()\nProcedure M3()\n");
+  dir.Write("a.pbi", "Procedure A1()\r\nIncludeFile \"b.pbi\"\r\nProcedure A2()\r\nIncludeFile \"m.pb\"");
+  dir.Write("b.pbi", "Procedure B1()");
+  Run(dir.Path("m.pb"));
+  EXPECT_EQ(declarations.Text(), std::string(kHeaderLine) +
+                                     "\r\n\r\n; --- m.pb\r\nDeclare M1()\r\nDeclare M2()\r\nDeclare M3()"
+                                     "\r\n\r\n; --- a.pbi\r\nDeclare A1()\r\nDeclare A2()"
+                                     "\r\n\r\n; --- b.pbi\r\nDeclare B1()");
+}
+
 TEST_F(DeclarationRun, NothingWhileMainFileInvalid) {
   declarations.AppendLine("kept");
   workspace.main_file = dir.Path("missing.pb");

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the Windows program with MinGW-w64 and runs its tests under Wine,
-# on a virtual X display. Installs what is missing (Debian, as root).
+# on a virtual X display. Installs what is missing (Debian, as root or with sudo).
 #
 #   tools/test-windows.sh            build, then every Windows test
 #
@@ -42,45 +42,55 @@ wine_session_start "$LOG_DIR"
 say "running the Windows tests (one at a time)"
 ctest --preset windows
 
-# The Windows program and the native tool must write the same declare file.
-if [ -d "$CORPUS" ]; then
-  say "comparing quorvane.exe with the native tool on the corpus"
-  cmake --preset native >"$LOG_DIR/native-configure.log"
-  cmake --build --preset native -j "$JOBS" --target quorvane >"$LOG_DIR/native-build.log"
-  OUT=$(mktemp -d)
-  compared=0
-  differ=0
-  by_case=0
-  find "$CORPUS" -name '*.pb' | sort >"$OUT/mains"
-  while IFS= read -r main; do
-    "$ROOT/build/native/quorvane" "$main" "$OUT/native.pbi" >/dev/null 2>"$OUT/native.err" </dev/null || true
-    windows_main="Z:$(printf '%s' "$main" | tr / '\\')"
-    windows_out="Z:$(printf '%s' "$OUT/windows.pbi" | tr / '\\')"
-    rm -f "$OUT/windows.pbi"
-    timeout 60 wine "$BUILD/quorvane.exe" "$windows_main" "$windows_out" >>"$LOG_DIR/corpus.log" 2>&1 </dev/null
-    compared=$((compared + 1))
-    cmp -s "$OUT/native.pbi" "$OUT/windows.pbi" && continue
-    # Windows finds an include whose name differs from the file's only in
-    # case; the native tool on a case-sensitive file system does not.
-    case_only=no
-    sed -n 's/^ACHTUNG: Datei \(.*\) konnte nicht gelesen werden!$/\1/p' "$OUT/native.err" >"$OUT/unread"
-    while IFS= read -r unread; do
-      if ls "$(dirname "$unread")" 2>/dev/null | grep -qixF "$(basename "$unread")"; then
-        case_only=yes
-      fi
-    done <"$OUT/unread"
-    if [ "$case_only" = yes ]; then
-      echo "differs where an include's name matches its file only without case: $main"
-      by_case=$((by_case + 1))
-    else
-      echo "differs: $main" >&2
-      differ=$((differ + 1))
+# The Windows program and the native tool must write the same declare file
+# for the same tree: the edge tree of the line tests, and the corpus.
+say "comparing quorvane.exe with the native tool"
+cmake --preset native >"$LOG_DIR/native-configure.log"
+cmake --build --preset native -j "$JOBS" --target quorvane >"$LOG_DIR/native-build.log"
+OUT=$(mktemp -d)
+compared=0
+differ=0
+by_case=0
+
+to_windows() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+compare() {  # compare MAIN
+  "$ROOT/build/native/quorvane" "$1" "$OUT/native.pbi" >/dev/null 2>"$OUT/native.err" </dev/null || true
+  rm -f "$OUT/windows.pbi"
+  timeout 60 wine "$BUILD/quorvane.exe" "$(to_windows "$1")" "$(to_windows "$OUT/windows.pbi")" \
+    >>"$LOG_DIR/compare.log" 2>&1 </dev/null
+  compared=$((compared + 1))
+  cmp -s "$OUT/native.pbi" "$OUT/windows.pbi" && return 0
+  # Windows finds an include whose name differs from the file's only in
+  # case; the native tool on a case-sensitive file system does not.
+  case_only=no
+  sed -n 's/^ACHTUNG: Datei \(.*\) konnte nicht gelesen werden!$/\1/p' "$OUT/native.err" >"$OUT/unread"
+  while IFS= read -r unread; do
+    if ls "$(dirname "$unread")" 2>/dev/null | grep -qixF "$(basename "$unread")"; then
+      case_only=yes
     fi
-  done <"$OUT/mains"
-  rm -rf "$OUT"
-  say "$compared main files compared: $differ differ, $by_case only by case-blind names"
-  [ "$differ" = 0 ]
-else
-  say "no corpus at $CORPUS: byte comparison with the native tool skipped"
+  done <"$OUT/unread"
+  if [ "$case_only" = yes ]; then
+    echo "differs where an include's name matches its file only without case: $1"
+    by_case=$((by_case + 1))
+  else
+    echo "differs: $1" >&2
+    differ=$((differ + 1))
+  fi
+}
+
+if command -v python3 >/dev/null 2>&1 && [ -f tests/agreement/make_edge_tree.py ]; then
+  python3 tests/agreement/make_edge_tree.py "$OUT/edge"
+  compare "$OUT/edge/main.pb"
 fi
+compare "$ROOT/tests/fixtures/worked/main.pb"
+if [ -d "$CORPUS" ]; then
+  find "$CORPUS" -name '*.pb' | sort >"$OUT/mains"
+  while IFS= read -r main; do compare "$main"; done <"$OUT/mains"
+else
+  say "no corpus at $CORPUS: compared without it"
+fi
+rm -rf "$OUT"
+say "$compared main files compared: $differ differ, $by_case only by case-blind names"
+[ "$differ" = 0 ]
 say "Windows tests passed"

@@ -2,7 +2,7 @@
 # program, shared by the test, benchmark and screenshot scripts.
 #
 #   . tools/wine-session.sh
-#   wine_session_packages xdotool          # install what is missing (as root)
+#   wine_session_packages imagemagick      # install what is missing
 #   wine_session_start "$LOG_DIR"          # Xvfb, prefix, wineserver, Managed=N
 #
 # Sets WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES and DISPLAY; an EXIT trap ends
@@ -11,35 +11,9 @@
 # wine_session_packages [EXTRA-PACKAGE...]: the build and Wine packages, and
 # any extra ones, installed when missing.
 wine_session_packages() {
-  missing=""
-  want() {  # want PACKAGE PATH: the package is missing when PATH is
-    [ -e "$2" ] || missing="$missing $1"
-  }
-  want cmake /usr/bin/cmake
-  want make /usr/bin/make
-  want g++ /usr/bin/g++
-  want googletest /usr/src/googletest/CMakeLists.txt
-  want g++-mingw-w64-x86-64-posix /usr/bin/x86_64-w64-mingw32-g++-posix
-  want binutils-mingw-w64-x86-64 /usr/bin/x86_64-w64-mingw32-windres
-  want mingw-w64-tools /usr/bin/x86_64-w64-mingw32-pkg-config
-  want wine /usr/bin/wine
-  want wine64 /usr/lib/wine/wine64
-  want fonts-wine /usr/share/wine/fonts
-  want xvfb /usr/bin/Xvfb
-  for extra in "$@"; do
-    dpkg-query -W -f='${Status}' "$extra" 2>/dev/null | grep -q 'install ok installed' ||
-      missing="$missing $extra"
-  done
-  [ -z "$missing" ] && return 0
-  if [ "$(id -u)" != 0 ]; then
-    echo "missing packages:$missing (run as root to install them)" >&2
-    exit 1
-  fi
-  printf '== installing%s\n' "$missing"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  # shellcheck disable=SC2086
-  apt-get install -y -q --no-install-recommends $missing
+  "$ROOT/tools/ensure-packages.sh" cmake make g++ googletest \
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools \
+    wine wine64 fonts-wine xvfb "$@"
 }
 
 wine_session_stop() {

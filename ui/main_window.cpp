@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "app/messages.h"
-
 namespace quorvane::ui {
 
 const char kMainWindowTitle[] = "Quorvane - Declare-Generator (c) 2007 - 2015 Quorvane-Projekt";

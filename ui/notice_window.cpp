@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/messages.h"
 #include "ui/gadgets.h"
@@ -46,13 +47,13 @@ HWND OpenNoticeWindow() {
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return nullptr;
   SetWindowNumber(kWindow, window);
-  GadgetSpec label = {"Static", WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 10, 3, 300, 20,
-                      kDeclarationsWritten.data()};
-  HWND label_window = CreateWindowExA(0, label.class_name, label.text, label.style, label.x,
-                                      label.y, label.width, label.height, window,
-                                      reinterpret_cast<HMENU>(kNoticeLabel), instance, nullptr);
-  SendMessageA(label_window, WM_SETFONT,
-               reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  std::string text(kDeclarationsWritten);
+  HWND label = CreateWindowExA(0, "Static", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 3,
+                               300, 20, window, reinterpret_cast<HMENU>(kNoticeLabel), instance,
+                               nullptr);
+  if (label)
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
   UpdateWindow(window);

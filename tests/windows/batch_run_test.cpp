@@ -62,6 +62,8 @@ TEST(BatchRun, InvalidMainFileRaisesItsBox) {
     EXPECT_EQ(run.error_boxes, std::vector<std::string>{kInvalid + main + ">"});
     // The main window is hidden, so the box has no owner.
     EXPECT_FALSE(run.boxes_had_owner);
+    EXPECT_TRUE(run.boxes_ok_only);
+    EXPECT_TRUE(run.boxes_had_icon);
     EXPECT_EQ(ReadFileBytes(kept), "Declare Kept()");
   }
 }
@@ -72,6 +74,8 @@ TEST(BatchRun, UncreatableDeclareFileRaisesItsBox) {
   ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");
   ExpectBatchEnd(run);
   EXPECT_EQ(run.error_boxes, std::vector<std::string>{kNotOpened + out + ">"});
+  EXPECT_TRUE(run.boxes_ok_only);
+  EXPECT_TRUE(run.boxes_had_icon);
   EXPECT_FALSE(tree.Exists(out));
 }
 

@@ -28,6 +28,14 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
+BOOL CALLBACK CountIcons(HWND child, LPARAM count) {
+  // Wine keeps a hidden icon control in boxes without an icon.
+  if (ClassOf(child) == "Static" && IsWindowVisible(child) &&
+      (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+    ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
 struct Watch {
   DWORD process_id;
   ChildRun* run;
@@ -46,6 +54,12 @@ BOOL CALLBACK LookAt(HWND window, LPARAM context) {
     GetDlgItemTextA(window, 0xFFFF, text, sizeof text);
     run.error_boxes.push_back(text);
     if (GetWindow(window, GW_OWNER)) run.boxes_had_owner = true;
+    for (int other : {IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
+      if (GetDlgItem(window, other)) run.boxes_ok_only = false;
+    if (!GetDlgItem(window, IDOK)) run.boxes_ok_only = false;
+    int icons = 0;
+    EnumChildWindows(window, CountIcons, reinterpret_cast<LPARAM>(&icons));
+    if (icons == 0) run.boxes_had_icon = false;
     // Posted: a sent click would wait for the box's own loop to finish.
     PostMessageA(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
     watch.handled.insert(window);

@@ -1,0 +1,137 @@
+// A whole declaration run over a small tree on disk whose files come from the
+// input: byte 30 (record separator) splits it into the contents of the files
+// below, in order; files without a piece do not exist. "dir.pbi" is always a
+// directory. The first byte picks the main file and how it is named
+// (absolute, or relative to the working directory, with '/' or '\').
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/procedure_scan.h"
+#include "core/text_panel.h"
+#include "core/workspace.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/reference_rules.h"
+
+namespace quorvane::fuzz {
+namespace {
+
+const char* const kFiles[] = {"M.pb", "a.pbi", "b.pbi", "sub/c.pbi", "\xE4.pbi"};
+const char* const kMainFiles[] = {"M.pb", "sub/c.pbi", "sub\\c.pbi", "\xE4.pbi"};
+
+bool ReadAsSystem(const std::string& path, std::string* bytes) {
+  std::string system_path = path;
+  std::replace(system_path.begin(), system_path.end(), '\\', '/');
+  return ReadBytes(system_path, bytes);
+}
+
+void PrepareTree() {
+  static bool ready = [] {
+    std::filesystem::create_directories(ScratchDir() + "sub");
+    std::filesystem::create_directories(ScratchDir() + "dir.pbi");
+    if (chdir(ScratchDir().c_str()) != 0) Fail("chdir", __FILE__, __LINE__);
+    return true;
+  }();
+  (void)ready;
+}
+
+std::string ExpectedDeclarations(const std::vector<std::string>& paths) {
+  std::string text(kHeaderLine);
+  for (const std::string& path : paths) {
+    text += "\r\n\r\n; --- " + reference::FileName(path);
+    std::string bytes;
+    if (!ReadAsSystem(path, &bytes)) continue;
+    for (const std::string& line : reference::SplitLines(bytes))
+      if (auto declare = reference::DeclareLine(line)) text += "\r\n" + *declare;
+  }
+  return text;
+}
+
+std::string ExpectedIncludes(const std::vector<std::string>& paths) {
+  std::string text;
+  for (const std::string& path : paths) text += (text.empty() ? "" : "\r\n") + path;
+  std::string bytes;
+  for (const std::string& path : paths)
+    if (!ReadAsSystem(path, &bytes))
+      text += "\r\nACHTUNG: Datei " + path + " konnte nicht gelesen werden!";
+  return text;
+}
+
+// What holds for any declaration list, whatever the files said.
+void CheckShape(const MemoryTextPanel& panel, const std::vector<std::string>& paths) {
+  FUZZ_CHECK(panel.LineCount() >= 1 + 2 * paths.size());
+  FUZZ_CHECK(panel.Line(0) == kHeaderLine);
+  std::size_t sections = 0;
+  for (std::size_t i = 1; i < panel.LineCount(); ++i) {
+    std::string_view line = panel.Line(i);
+    FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
+    if (line.empty()) {
+      FUZZ_CHECK(sections < paths.size() && i + 1 < panel.LineCount());
+      FUZZ_CHECK(panel.Line(i + 1) == "; --- " + reference::FileName(paths[sections]));
+      ++sections;
+      ++i;
+    } else {
+      FUZZ_CHECK(sections > 0 && line.rfind("Declare", 0) == 0);
+    }
+  }
+  FUZZ_CHECK(sections == paths.size());
+  const std::string& text = panel.TextRef();
+  FUZZ_CHECK(text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0);
+}
+
+}  // namespace
+}  // namespace quorvane::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvane;
+  using namespace quorvane::fuzz;
+  if (size == 0) return 0;
+  std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  // Names are joined to the main file's directory unchanged; ".." could
+  // reach files outside the scratch tree (a device that never ends).
+  if (input.find("..") != std::string_view::npos) return 0;
+  PrepareTree();
+
+  std::vector<std::string> pieces;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= input.size(); ++i) {
+    if (i < input.size() && input[i] != '\x1e') continue;
+    pieces.emplace_back(input.substr(begin, i - begin));
+    begin = i + 1;
+  }
+  for (std::size_t f = 0; f < std::size(kFiles); ++f) {
+    std::string path = ScratchDir() + kFiles[f];
+    if (f < pieces.size()) {
+      WriteBytes(path, pieces[f]);
+    } else {
+      std::filesystem::remove(path);
+    }
+  }
+  std::string main = kMainFiles[data[0] & 3];
+  if (data[0] & 4) main = ScratchDir() + main;
+  std::string ignored;
+  if (!ReadAsSystem(main, &ignored)) return 0;  // the run needs a valid main file
+
+  MemoryTextPanel includes, declarations;
+  Workspace workspace(includes, declarations);
+  workspace.main_file = main;
+  workspace.main_file_valid = true;
+  GenerateDeclarations(workspace);  // returning at all: the walk ended
+
+  reference::Walk walk = reference::CollectTree(main, ReadAsSystem);
+  FUZZ_CHECK(workspace.include_list.paths() == walk.paths);
+  FUZZ_CHECK(workspace.declare_file == walk.declare_file);
+  CheckShape(declarations, walk.paths);
+  FUZZ_CHECK(declarations.TextRef() == ExpectedDeclarations(walk.paths));
+  FUZZ_CHECK(includes.TextRef() == ExpectedIncludes(walk.paths));
+
+  const std::string first = declarations.Text();
+  GenerateDeclarations(workspace);
+  FUZZ_CHECK(declarations.TextRef() == first);
+  return 0;
+}

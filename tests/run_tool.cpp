@@ -1,0 +1,84 @@
+#include "tests/run_tool.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/procedure_scan.h"
+
+namespace quorvane::testing {
+namespace {
+
+std::string ReadAll(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  return text;
+}
+
+}  // namespace
+
+// Output goes to unnamed temporary files rather than pipes, so a tool that
+// writes a lot to both streams cannot block on a pipe nobody reads yet.
+ToolResult RunTool(const std::vector<std::string>& arguments, const ToolOptions& options) {
+  ToolResult result;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  if (out == nullptr || err == nullptr) return result;
+  std::vector<char*> argv;
+  std::string program = QUORVANE_BINARY;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  pid_t child = fork();
+  if (child == 0) {
+    int out_fd = fileno(out);
+    if (!options.stdout_path.empty()) out_fd = open(options.stdout_path.c_str(), O_WRONLY);
+    dup2(out_fd, 1);
+    dup2(fileno(err), 2);
+    if (options.file_size_limit > 0) {
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+      struct rlimit limit = {options.file_size_limit, options.file_size_limit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    result.exit_code = WEXITSTATUS(status);
+  result.out = ReadAll(out);
+  result.err = ReadAll(err);
+  std::fclose(out);
+  std::fclose(err);
+  return result;
+}
+
+std::string DeclarationList(const std::vector<Section>& sections) {
+  std::string text(kHeaderLine);
+  for (const Section& section : sections) {
+    text += "\r\n\r\n; --- " + section.name;
+    for (const std::string& declare : section.declares) text += "\r\n" + declare;
+  }
+  return text;
+}
+
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return ::testing::AssertionFailure()
+         << "sizes " << actual.size() << " and " << expected.size() << ", first difference at byte "
+         << at << ": " << ::testing::PrintToString(actual.substr(at, 40)) << " instead of "
+         << ::testing::PrintToString(expected.substr(at, 40));
+}
+
+}  // namespace quorvane::testing

@@ -1,0 +1,39 @@
+// Runs the command-line tool as a child process and captures what it says.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvane::testing {
+
+struct ToolResult {
+  int exit_code = -1;  // -1 when the tool did not exit normally
+  std::string out;
+  std::string err;
+};
+
+struct ToolOptions {
+  // Where standard output goes instead of being captured ("/dev/full").
+  std::string stdout_path;
+  // The largest file the tool may write (RLIMIT_FSIZE), 0 for no limit: a
+  // disk that fills up in the middle of the declare file.
+  std::uint64_t file_size_limit = 0;
+};
+
+ToolResult RunTool(const std::vector<std::string>& arguments, const ToolOptions& options = {});
+
+// The text of a declaration list: the header, then per file the empty line,
+// the file comment line and its Declare lines, joined by CR LF.
+struct Section {
+  std::string name;
+  std::vector<std::string> declares;
+};
+std::string DeclarationList(const std::vector<Section>& sections);
+
+// Compares texts too large to print: on a difference, says where.
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);
+
+}  // namespace quorvane::testing

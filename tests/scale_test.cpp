@@ -1,0 +1,130 @@
+// The command-line tool on trees and lines far larger than real projects,
+// each time writing over a declare file that was there before: the new list
+// must replace it completely, stale bytes included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/run_tool.h"
+#include "tests/temp_dir.h"
+
+namespace quorvane::testing {
+namespace {
+
+const std::string kWritten = "Deklarationen erstellt!\n";
+
+std::string Include(const std::string& name) { return "IncludeFile \"" + name + "\""; }
+
+// prefix, the number, suffix (also keeps GCC 12 from a false -Wrestrict
+// warning about "literal" + std::to_string()).
+std::string Numbered(std::string_view prefix, int number, std::string_view suffix) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  text += suffix;
+  return text;
+}
+
+class Scale : public ::testing::Test {
+ protected:
+  // Runs the tool on main with a declare file full of older, longer content.
+  ToolResult Run(const std::string& main, std::size_t old_size) {
+    out = dir.Write("out/declare.pbi", std::string(old_size, 'z'));
+    return RunTool({dir.Path(main), out});
+  }
+  TempDir dir;
+  std::string out;
+};
+
+// Deeper than any call stack or descriptor limit, every level resumed after
+// its nested include, and a cycle from the bottom back to the main file.
+TEST_F(Scale, HundredThousandNestedIncludesAndACycle) {
+  constexpr int kDepth = 100000;
+  auto name = [](int i) { return Numbered("chain/f", i, ".pbi"); };
+  std::vector<Section> sections = {{"M.pb", {"Declare Main()"}}};
+  dir.Write("M.pb", Include(name(0)) + "\nProcedure Main()\n");
+  for (int i = 0; i < kDepth; ++i) {
+    std::string next = i + 1 < kDepth ? name(i + 1) : "M.pb";
+    dir.Write(name(i), Include(next) + Numbered("\r\n  Procedure.i P", i, "()\r\n") +
+                           Include(name(i)) + "\r\n");
+    sections.push_back({Numbered("f", i, ".pbi"), {Numbered("Declare.i P", i, "()")}});
+  }
+  std::string expected = DeclarationList(sections);
+  ToolResult run = Run("M.pb", expected.size() + 4096);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, kWritten);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(SameBytes(ReadFileBytes(out), expected));
+}
+
+// 100 directories of 200 files, every leaf naming a shared file and some a
+// missing one: discovery order over a wide tree, and the warnings in order.
+TEST_F(Scale, TwentyThousandFiles) {
+  constexpr int kDirs = 100, kLeaves = 199;
+  std::string main;
+  std::vector<Section> sections = {{"M.pb", {}}};
+  std::string warnings;
+  for (int d = 0; d < kDirs; ++d) {
+    std::string sub = Numbered("d", d, "/");
+    main += Include(sub + "index.pbi") + "\n";
+    std::string index = Numbered("Procedure Index", d, "()\n");
+    sections.push_back({"index.pbi", {Numbered("Declare Index", d, "()")}});
+    for (int f = 0; f < kLeaves; ++f) {
+      std::string leaf = sub + Numbered("f", f, ".pbi");
+      std::string id = Numbered("", d, "_") + std::to_string(f);
+      index += Include(leaf) + "\n";
+      std::string text = "Procedure L" + id + "()\n" + Include("common.pbi") + "\n";
+      sections.push_back({Numbered("f", f, ".pbi"), {"Declare L" + id + "()"}});
+      if (d == 0 && f == 0) sections.push_back({"common.pbi", {"Declare Common()"}});
+      if (f == 7) {
+        text += Include(sub + "missing.pbi") + "\n";
+        sections.push_back({"missing.pbi", {}});
+        warnings += "ACHTUNG: Datei " + dir.Path(sub + "missing.pbi") + " konnte nicht gelesen werden!\n";
+      }
+      dir.Write(leaf, text);
+    }
+    dir.Write(sub + "index.pbi", index);
+  }
+  dir.Write("common.pbi", "Procedure Common()\n");
+  dir.Write("M.pb", main);
+  std::string expected = DeclarationList(sections);
+  ToolResult run = Run("M.pb", expected.size() + 1);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, kWritten);
+  EXPECT_EQ(run.err, warnings);
+  EXPECT_TRUE(SameBytes(ReadFileBytes(out), expected));
+}
+
+// One line of 100 MB whose Declare line is the whole rest of it, between a
+// short procedure line and a keyword beyond column 9999 (never accepted).
+TEST_F(Scale, SingleLineOfHundredMegabytes) {
+  const std::string payload(100 * 1024 * 1024, 'a');
+  const std::string late = std::string(20000, ' ') + "Procedure Late()";
+  dir.Write("M.pb", "Procedure.s First()\rProcedure Big(t.s = \"" + payload + "\")\r\n" + late +
+                        "\n  procedure After()");
+  std::string expected = DeclarationList(
+      {{"M.pb", {"Declare.s First()", "Declare Big(t.s = \"" + payload + "\")", "Declare After()"}}});
+  ToolResult run = Run("M.pb", 16);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, kWritten);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(SameBytes(ReadFileBytes(out), expected));
+}
+
+// A line of 100 MB made of includes of one file: each include is looked at
+// once, never the whole rest of the line again.
+TEST_F(Scale, LineOfHundredMegabytesOfIncludes) {
+  std::string line;
+  while (line.size() < 100 * 1024 * 1024) line += Include("x.pbi") + " ";
+  dir.Write("x.pbi", "Procedure X()");
+  dir.Write("M.pb", line + "\r\nProcedure Main()");
+  std::string expected = DeclarationList({{"M.pb", {"Declare Main()"}}, {"x.pbi", {"Declare X()"}}});
+  ToolResult run = Run("M.pb", expected.size() + 1);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, kWritten);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFileBytes(out), expected);
+}
+
+}  // namespace
+}  // namespace quorvane::testing
