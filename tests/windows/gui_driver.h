@@ -49,7 +49,6 @@ class RunningProgram {
   // The visible main window, or nullptr when it did not appear.
   HWND window() const { return window_; }
   HWND Gadget(int gadget) const { return GetDlgItem(window_, gadget); }
-  DWORD thread_id() const { return thread_id_; }
 
   // Posts a button press (as a mouse click would arrive) and waits until the
   // program has run its command, or has opened a box or dialog within it.
