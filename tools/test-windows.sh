@@ -3,6 +3,7 @@
 # on a virtual X display. Installs what is missing (Debian, as root or with sudo).
 #
 #   tools/test-windows.sh            build, then every Windows test
+#   tools/test-windows.sh -L gui     ... only the CTest tests chosen (ctest options)
 #
 # Exits non-zero on any failure. Writes only below build/ and the system's
 # temporary directory.
@@ -40,7 +41,7 @@ wine_session_start "$LOG_DIR"
 
 # --- tests -------------------------------------------------------------------
 say "running the Windows tests (one at a time)"
-ctest --preset windows
+ctest --preset windows "$@"
 
 # The Windows program and the native tool must write the same declare file
 # for the same tree: the edge tree of the line tests, and the corpus.
