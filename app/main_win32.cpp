@@ -29,7 +29,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::vector<std::string> arguments;
   if (items.size() > 1) arguments.assign(items.begin() + 1, items.end());
 
-  Win32Frontend frontend(include_panel, declaration_panel);
+  Win32Frontend frontend(state, include_panel, declaration_panel);
   RunProgram(state, frontend, arguments);
 
   // Gadgets and windows, images, then what is still queued; no file is

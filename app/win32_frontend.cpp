@@ -18,6 +18,8 @@ void Win32Frontend::ShowMainFile(const std::string& path) {
 
 void Win32Frontend::ShowNotice() { ui::ShowNoticeWindow(); }
 
-void Win32Frontend::RunInteractive() { ui::RunEventLoop(include_panel_, declaration_panel_); }
+void Win32Frontend::RunInteractive() {
+  ui::RunEventLoop(state_, *this, include_panel_, declaration_panel_);
+}
 
 }  // namespace quorvane

@@ -9,8 +9,9 @@ namespace quorvane {
 
 class Win32Frontend : public Frontend {
  public:
-  Win32Frontend(const ui::RichEditPanel& include_panel, const ui::RichEditPanel& declaration_panel)
-      : include_panel_(include_panel), declaration_panel_(declaration_panel) {}
+  Win32Frontend(ProgramState& state, const ui::RichEditPanel& include_panel,
+                const ui::RichEditPanel& declaration_panel)
+      : state_(state), include_panel_(include_panel), declaration_panel_(declaration_panel) {}
 
   void ShowError(std::string_view message, std::string_view path) override;
   void ShowMainFile(const std::string& path) override;
@@ -18,6 +19,7 @@ class Win32Frontend : public Frontend {
   void RunInteractive() override;
 
  private:
+  ProgramState& state_;
   const ui::RichEditPanel& include_panel_;
   const ui::RichEditPanel& declaration_panel_;
 };

@@ -3,6 +3,7 @@
 # on a virtual X display. Installs what is missing (Debian, as root or with sudo).
 #
 #   tools/test-windows.sh            build, then every Windows test
+#   tools/test-windows.sh -L gui     ... only the CTest tests chosen (ctest options)
 #
 # Exits non-zero on any failure. Writes only below build/ and the system's
 # temporary directory.
@@ -16,9 +17,8 @@ CORPUS="$ROOT/../shared/corpus"
 say() { printf '== %s\n' "$*"; }
 
 # --- packages ---------------------------------------------------------------
-"$ROOT/tools/ensure-packages.sh" cmake make g++ googletest \
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools \
-  wine wine64 fonts-wine xvfb
+. "$ROOT/tools/wine-session.sh"
+wine_session_packages
 
 # --- build ------------------------------------------------------------------
 JOBS=$(nproc 2>/dev/null || echo 4)
@@ -37,54 +37,11 @@ if command -v python3 >/dev/null 2>&1; then
 fi
 
 # --- Wine and a display ------------------------------------------------------
-mkdir -p "$LOG_DIR"
-export WINEPREFIX="$BUILD/wine-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="  # no Mono or Gecko installer
-XVFB_PID=""
-
-cleanup() {
-  # Wine's own processes end with their server.
-  wineserver -k >/dev/null 2>&1 || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-display=""
-for n in $(seq 90 199); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$LOG_DIR/xvfb.log" 2>&1 </dev/null &
-  XVFB_PID=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
-    display=":$n"
-    break
-  fi
-  XVFB_PID=""
-done
-[ -n "$display" ] || { echo "no X display could be started" >&2; exit 1; }
-export DISPLAY="$display"
-say "Xvfb on $DISPLAY, Wine prefix $WINEPREFIX"
-
-# Wine's background processes keep whatever output they inherit open, so
-# every Wine command here writes to a file, never into a pipe.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  say "creating the Wine prefix"
-  wineboot -i >"$LOG_DIR/wineboot.log" 2>&1 </dev/null
-fi
-# A server still running for this prefix (an earlier run) is kept.
-wineserver -p >"$LOG_DIR/wineserver.log" 2>&1 </dev/null || true
-# Unmanaged windows close in milliseconds and take input without a window manager.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$LOG_DIR/reg.log" 2>&1 </dev/null
+wine_session_start "$LOG_DIR"
 
 # --- tests -------------------------------------------------------------------
 say "running the Windows tests (one at a time)"
-ctest --preset windows
+ctest --preset windows "$@"
 
 # The Windows program and the native tool must write the same declare file
 # for the same tree: the edge tree of the line tests, and the corpus.

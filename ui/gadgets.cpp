@@ -78,7 +78,12 @@ std::string WindowText(HWND handle) {
   return text;
 }
 
-void QueueEvent(const Event& event) { Events().push_back(event); }
+void QueueEvent(const Event& event) {
+  Events().push_back(event);
+  // An event can arise inside GetMessage, from a message another program
+  // sent; the wake-up makes the waiting loop take it at once.
+  PostMessageA(nullptr, WM_NULL, 0, 0);
+}
 
 bool TakeEvent(Event* event) {
   if (Events().empty()) return false;

@@ -177,9 +177,12 @@ TEST_F(MainWindowTest, ChooseFileButtonShowsTheFolderIcon) {
 
 TEST_F(MainWindowTest, PanelsTakeTextBeyondTheDefaultLimit) {
   ASSERT_TRUE(built_);
-  for (int number : {kGadgetIncludePanel, kGadgetDeclarationPanel})
-    EXPECT_EQ(static_cast<DWORD>(SendMessageA(GadgetHandle(number), EM_GETLIMITTEXT, 0, 0)),
-              0xFFFFFFFFu);
+  // -1 as the control keeps it; Wine's control keeps -1 as a negative count
+  // that refuses all typing, and takes the largest positive one instead.
+  for (int number : {kGadgetIncludePanel, kGadgetDeclarationPanel}) {
+    DWORD limit = static_cast<DWORD>(SendMessageA(GadgetHandle(number), EM_GETLIMITTEXT, 0, 0));
+    EXPECT_TRUE(limit == 0xFFFFFFFFu || limit == 0x7FFFFFFEu) << std::hex << limit;
+  }
 }
 
 TEST_F(MainWindowTest, CloseOnlyAsks) {

@@ -9,21 +9,24 @@
 #include "ui/main_window.h"
 
 namespace quorvane::ui {
-namespace {
 
 // A box owned by a window the user does not see would appear behind others
 // or vanish with it: the main window owns it only while it is in front.
-HWND BoxOwner() {
+HWND ModalOwner() {
   HWND main_window = WindowHandle(kMainWindow);
   return main_window && GetForegroundWindow() == main_window ? main_window : nullptr;
 }
 
-}  // namespace
-
 void ShowErrorBox(std::string_view text) {
   std::string title(kErrorTitle);
   std::string message(text);
-  MessageBoxA(BoxOwner(), message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxA(ModalOwner(), message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void ShowInformationBox(std::string_view title, std::string_view text) {
+  std::string title_text(title);
+  std::string message(text);
+  MessageBoxA(ModalOwner(), message.c_str(), title_text.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace quorvane::ui

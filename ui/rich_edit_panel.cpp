@@ -3,6 +3,9 @@
 #include <richedit.h>
 #include <uxtheme.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace quorvane::ui {
 namespace {
 
@@ -23,6 +26,24 @@ std::string CrLfForm(std::string_view lf_text) {
     text += c;
   }
   return text;
+}
+
+// Hands a text to EM_STREAMIN piece by piece.
+struct StreamSource {
+  std::string_view text;
+  std::size_t at = 0;
+};
+
+DWORD CALLBACK ReadStreamPiece(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* taken) {
+  auto* source = reinterpret_cast<StreamSource*>(cookie);
+  std::size_t left = source->text.size() - source->at;
+  std::size_t count = std::min(left, static_cast<std::size_t>(size));
+  // A CR LF split between two pieces would be read as two line breaks.
+  if (count > 1 && count < left && source->text[source->at + count - 1] == '\r') --count;
+  std::memcpy(buffer, source->text.data() + source->at, count);
+  source->at += count;
+  *taken = static_cast<LONG>(count);
+  return 0;
 }
 
 }  // namespace
@@ -46,6 +67,11 @@ HWND RichEditPanel::MakeControl(HWND parent) const {
   HWND control = CreateGadget(gadget_, parent, spec_);
   if (!control) return nullptr;
   SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(-1), 0);
+  // A control that keeps that limit as a negative count refuses every
+  // character the user types (Wine's does); the largest positive count is
+  // as good as no limit.
+  if (static_cast<LONG>(SendMessageA(control, EM_GETLIMITTEXT, 0, 0)) < 0)
+    SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   // Long lines scroll sideways instead of wrapping.
   if (!version1_) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
   return control;
@@ -96,7 +122,7 @@ void RichEditPanel::AppendLine(std::string_view line) {
 void RichEditPanel::Flush() const {
   HWND control = Control();
   if (!control || pending_.empty()) return;
-  std::string piece = version1_ ? CrLfForm(pending_) : pending_;
+  std::string piece = CrLfForm(pending_);
   pending_.clear();
   SendMessageA(control, EM_HIDESELECTION, TRUE, 0);
   // Character positions: version 2.0 counts a line break as one, version
@@ -107,7 +133,12 @@ void RichEditPanel::Flush() const {
                                             reinterpret_cast<WPARAM>(&how), 0);
   CHARRANGE end = {static_cast<LONG>(length), static_cast<LONG>(length)};
   SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
-  SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
+  // Streamed in rather than inserted with EM_REPLACESEL: Wine's control
+  // takes a minute to insert 50,000 lines with empty ones among them, and
+  // seconds to stream them in.
+  StreamSource source{piece};
+  EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&source), 0, ReadStreamPiece};
+  SendMessageA(control, EM_STREAMIN, SF_TEXT | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
   SendMessageA(control, EM_HIDESELECTION, FALSE, 0);
 }
 

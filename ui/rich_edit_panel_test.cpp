@@ -112,7 +112,11 @@ TEST_P(RichEditPanelTest, ClearKeepsTheControlsPlace) {
   SendMessageA(control, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
   EXPECT_STREQ(format.szFaceName, old_format.szFaceName);
   EXPECT_EQ(format.yHeight, old_format.yHeight);
-  EXPECT_EQ(static_cast<DWORD>(SendMessageA(control, EM_GETLIMITTEXT, 0, 0)), 0xFFFFFFFFu);
+  // The largest limit: -1 as the control keeps it; Wine's control keeps it
+  // as a negative count that refuses all typing, and takes the largest
+  // positive one instead.
+  DWORD limit = static_cast<DWORD>(SendMessageA(control, EM_GETLIMITTEXT, 0, 0));
+  EXPECT_TRUE(limit == 0xFFFFFFFFu || limit == 0x7FFFFFFEu) << std::hex << limit;
   RECT rect;
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&rect), 2);

@@ -3,10 +3,6 @@
 #include <set>
 
 namespace quorvane::testing {
-namespace {
-
-constexpr DWORD kTimeLimitMs = 30000;
-
 // The child handles sent messages only between its pauses; a hung child
 // must not hang the driver.
 std::string RemoteText(HWND window) {
@@ -21,6 +17,10 @@ std::string RemoteText(HWND window) {
   text.resize(got);
   return text;
 }
+
+namespace {
+
+constexpr DWORD kTimeLimitMs = 30000;
 
 std::string ClassOf(HWND window) {
   char name[64] = {};

@@ -24,6 +24,11 @@ struct ChildRun {
   std::string path_field, include_panel, declaration_panel;  // as shown then
 };
 
+// The text of another process's window or control (WM_GETTEXT, which
+// crosses processes where GetWindowTextA does not); "<no answer>" when it
+// does not answer within 5 s.
+std::string RemoteText(HWND window);
+
 // The directory of the running test program, with a trailing backslash;
 // quorvane.exe is built beside it.
 std::string ProgramDirectory();

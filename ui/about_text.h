@@ -1,0 +1,15 @@
+// The text of the About box.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvane::ui {
+
+// Four lines joined by CR LF; "#COPYRIGHT" and "#VERSION" occur once each.
+extern const std::string_view kAboutTemplate;
+
+// The template with the copyright years and the version text put in.
+std::string AboutText();
+
+}  // namespace quorvane::ui
