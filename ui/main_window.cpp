@@ -7,7 +7,7 @@
 namespace quorvane::ui {
 
 const char kMainWindowTitle[] = "Quorvane - Declare-Generator (c) 2007 - 2015 Quorvane-Projekt";
-const char kWebAddress[] = "quorvane.example";
+const char kWebAddress[] = "quorvane.test";  // fits the 80-pixel field
 
 namespace {
 
