@@ -1,5 +1,6 @@
 #include "ui/gadgets.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -103,5 +104,7 @@ void DropQueuedEvents() {
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
   }
 }
+
+int CentredOnScreen(int screen, int outer) { return (screen - std::min(screen, outer)) / 2; }
 
 }  // namespace quorvane::ui

@@ -33,6 +33,10 @@ HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& spec);
 void SetGadgetNumber(int gadget, HWND handle);
 
 void SetGadgetText(int gadget, const std::string& text);
+
+// Where a window of the outer size `outer` starts so that it stands centred
+// on a screen of size `screen`; 0 when it is larger than the screen.
+int CentredOnScreen(int screen, int outer);
 std::string WindowText(HWND handle);
 
 // What the windows report, one at a time, in the order it happened.

@@ -50,8 +50,6 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
   return RegisterClassExA(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-int Centred(int screen, int outer) { return (screen - std::min(screen, outer)) / 2; }
-
 }  // namespace
 
 bool BuildMainWindow(HICON choose_file_icon, RichEditPanel& include_panel,
@@ -67,8 +65,8 @@ bool BuildMainWindow(HICON choose_file_icon, RichEditPanel& include_panel,
   int width = frame.right - frame.left;
   int height = frame.bottom - frame.top;
   HWND window = CreateWindowExA(0, kMainWindowClass, kMainWindowTitle, kFrameStyle,
-                                Centred(GetSystemMetrics(SM_CXSCREEN), width),
-                                Centred(GetSystemMetrics(SM_CYSCREEN), height), width, height,
+                                CentredOnScreen(GetSystemMetrics(SM_CXSCREEN), width),
+                                CentredOnScreen(GetSystemMetrics(SM_CYSCREEN), height), width, height,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return false;
   SetWindowNumber(kMainWindow, window);

@@ -30,8 +30,6 @@ bool RegisterNoticeClass(HINSTANCE instance) {
   return RegisterClassExA(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-int Centred(int screen, int outer) { return (screen - std::min(screen, outer)) / 2; }
-
 }  // namespace
 
 HWND OpenNoticeWindow() {
@@ -42,8 +40,8 @@ HWND OpenNoticeWindow() {
   int width = frame.right - frame.left;
   int height = frame.bottom - frame.top;
   HWND window = CreateWindowExA(0, kNoticeWindowClass, kNoticeWindowTitle, kFrameStyle,
-                                Centred(GetSystemMetrics(SM_CXSCREEN), width),
-                                Centred(GetSystemMetrics(SM_CYSCREEN), height), width, height,
+                                CentredOnScreen(GetSystemMetrics(SM_CXSCREEN), width),
+                                CentredOnScreen(GetSystemMetrics(SM_CYSCREEN), height), width, height,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return nullptr;
   SetWindowNumber(kWindow, window);
