@@ -18,7 +18,7 @@ say() { printf '== %s\n' "$*"; }
 
 # --- packages ---------------------------------------------------------------
 . "$ROOT/tools/wine-session.sh"
-wine_session_packages
+wine_session_packages python3
 
 # --- build ------------------------------------------------------------------
 JOBS=$(nproc 2>/dev/null || echo 4)
@@ -27,14 +27,12 @@ cd "$ROOT"
 cmake --preset windows
 cmake --build --preset windows -j "$JOBS"
 
-if command -v python3 >/dev/null 2>&1; then
-  say "checking the committed icon data against its generator"
-  ICONS=$(mktemp -d)
-  python3 tools/make_icons.py "$ICONS"
-  cmp "$ICONS/res/quorvane.ico" res/quorvane.ico
-  cmp "$ICONS/ui/choose_file_icon_data.cpp" ui/choose_file_icon_data.cpp
-  rm -rf "$ICONS"
-fi
+say "checking the committed icon data against its generator"
+ICONS=$(mktemp -d)
+python3 tools/make_icons.py "$ICONS"
+cmp "$ICONS/res/quorvane.ico" res/quorvane.ico
+cmp "$ICONS/ui/choose_file_icon_data.cpp" ui/choose_file_icon_data.cpp
+rm -rf "$ICONS"
 
 # --- Wine and a display ------------------------------------------------------
 wine_session_start "$LOG_DIR"
@@ -44,7 +42,8 @@ say "running the Windows tests (one at a time)"
 ctest --preset windows "$@"
 
 # The Windows program and the native tool must write the same declare file
-# for the same tree: the edge tree of the line tests, and the corpus.
+# for the same tree: the bundled example, the worked example, the edge tree
+# of the line tests, and the corpus.
 say "comparing quorvane.exe with the native tool"
 cmake --preset native >"$LOG_DIR/native-configure.log"
 cmake --build --preset native -j "$JOBS" --target quorvane >"$LOG_DIR/native-build.log"
@@ -80,10 +79,9 @@ compare() {  # compare MAIN
   fi
 }
 
-if command -v python3 >/dev/null 2>&1 && [ -f tests/agreement/make_edge_tree.py ]; then
-  python3 tests/agreement/make_edge_tree.py "$OUT/edge"
-  compare "$OUT/edge/main.pb"
-fi
+python3 "$ROOT/tests/agreement/make_edge_tree.py" "$OUT/edge"
+compare "$OUT/edge/main.pb"
+compare "$ROOT/examples/demo/main.pb"
 compare "$ROOT/tests/fixtures/worked/main.pb"
 if [ -d "$CORPUS" ]; then
   find "$CORPUS" -name '*.pb' | sort >"$OUT/mains"
