@@ -50,9 +50,9 @@ void CloseNumberedWindow(int window) {
   Windows().erase(window);
 }
 
-HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& spec) {
-  HWND handle = CreateWindowExA(spec.ex_style, spec.class_name, spec.text, spec.style, spec.x,
-                                spec.y, spec.width, spec.height, parent,
+HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& form) {
+  HWND handle = CreateWindowExA(form.ex_style, form.class_name, form.text, form.style, form.x,
+                                form.y, form.width, form.height, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(gadget)),
                                 GetModuleHandleA(nullptr), nullptr);
   if (!handle) return nullptr;

@@ -28,7 +28,7 @@ void CloseNumberedWindow(int window);
 // Creates a child control whose control identifier is its gadget number, in
 // the default GUI font. Returns nullptr (and the gadget is simply missing)
 // when the system refuses it.
-HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& spec);
+HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& form);
 // Puts a new handle behind a gadget number (a re-created control).
 void SetGadgetNumber(int gadget, HWND handle);
 
