@@ -2,29 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <vector>
+#include "tests/text_form_cases.h"
 
 namespace quorvane {
 namespace {
 
 TEST(MemoryTextPanel, TextForm) {
-  struct Case { std::vector<std::string> steps; std::string text; };  // "\x01" clears
-  const Case cases[] = {
-      {{}, ""},
-      {{"a", "b"}, "a\r\nb"},
-      {{"a", ""}, "a\r\n"},
-      {{"", "x"}, "\r\nx"},
-      {{"", "\x01", "x"}, "x"},
-      {{"", ""}, "\r\n"},
-      {{""}, ""},
-      {{"a", "b", "\x01"}, ""},
-  };
-  for (const Case& c : cases) {
+  for (const testing::TextFormCase& c : testing::TextFormCases()) {
     MemoryTextPanel panel;
-    for (const std::string& step : c.steps) {
-      if (step == "\x01") panel.Clear(); else panel.AppendLine(step);
-    }
+    testing::ApplySteps(panel, c.steps);
     EXPECT_EQ(panel.Text(), c.text) << ::testing::PrintToString(c.steps);
   }
 }

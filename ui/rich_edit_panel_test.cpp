@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/text_form_cases.h"
 #include "ui/gadgets.h"
 
 namespace quorvane::ui {
@@ -23,35 +24,15 @@ class RichEditPanelTest : public ::testing::TestWithParam<RichEditVersion> {
   }
   void TearDown() override { DestroyWindow(parent_); }
 
-  void Run(const std::vector<std::string>& steps) {
-    for (const std::string& step : steps) {
-      if (step == "\x01") panel_.Clear(); else panel_.AppendLine(step);
-    }
-  }
-
   HWND parent_ = nullptr;
   RichEditPanel panel_;
 };
 
-// The same text forms the in-memory panel gives; "\x01" clears.
+// The same text forms the in-memory panel gives.
 TEST_P(RichEditPanelTest, TextForm) {
-  struct Case { std::vector<std::string> steps; std::string text; };
-  const Case cases[] = {
-      {{}, ""},
-      {{"a", "b"}, "a\r\nb"},
-      {{"a", ""}, "a\r\n"},
-      {{"", "x"}, "\r\nx"},
-      {{"", "\x01", "x"}, "x"},
-      {{"", ""}, "\r\n"},
-      {{""}, ""},
-      {{"", "", "y"}, "\r\n\r\ny"},
-      {{"a", "b", "\x01"}, ""},
-      {{"a", "\x01", "", "b"}, "\r\nb"},
-      {{"caf\xE9", "\xFC\t&x"}, "caf\xE9\r\n\xFC\t&x"},
-  };
-  for (const Case& c : cases) {
+  for (const testing::TextFormCase& c : testing::TextFormCases()) {
     panel_.Clear();
-    Run(c.steps);
+    testing::ApplySteps(panel_, c.steps);
     EXPECT_EQ(panel_.Text(), c.text) << ::testing::PrintToString(c.steps);
   }
 }
