@@ -105,6 +105,16 @@ void DropQueuedEvents() {
   }
 }
 
-int CentredOnScreen(int screen, int outer) { return (screen - std::min(screen, outer)) / 2; }
+HWND CreateCentredWindow(const char* class_name, const char* title, DWORD style,
+                         int client_width, int client_height) {
+  RECT frame = {0, 0, client_width, client_height};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  auto centred = [](int screen, int outer) { return (screen - std::min(screen, outer)) / 2; };
+  return CreateWindowExA(0, class_name, title, style, centred(GetSystemMetrics(SM_CXSCREEN), width),
+                         centred(GetSystemMetrics(SM_CYSCREEN), height), width, height, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+}
 
 }  // namespace quorvane::ui

@@ -34,9 +34,11 @@ void SetGadgetNumber(int gadget, HWND handle);
 
 void SetGadgetText(int gadget, const std::string& text);
 
-// Where a window of the outer size `outer` starts so that it stands centred
-// on a screen of size `screen`; 0 when it is larger than the screen.
-int CentredOnScreen(int screen, int outer);
+// Creates a top-level window, invisible, whose client area has the given
+// size, centred on the primary screen (at 0 along a side the screen is too
+// small for). Returns nullptr when the system refuses it.
+HWND CreateCentredWindow(const char* class_name, const char* title, DWORD style,
+                         int client_width, int client_height);
 std::string WindowText(HWND handle);
 
 // What the windows report, one at a time, in the order it happened.

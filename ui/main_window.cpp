@@ -60,14 +60,8 @@ bool BuildMainWindow(HICON choose_file_icon, RichEditPanel& include_panel,
   InitCommonControlsEx(&controls);
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (!RegisterMainWindowClass(instance)) return false;
-  RECT frame = {0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
-  int width = frame.right - frame.left;
-  int height = frame.bottom - frame.top;
-  HWND window = CreateWindowExA(0, kMainWindowClass, kMainWindowTitle, kFrameStyle,
-                                CentredOnScreen(GetSystemMetrics(SM_CXSCREEN), width),
-                                CentredOnScreen(GetSystemMetrics(SM_CYSCREEN), height), width, height,
-                                nullptr, nullptr, instance, nullptr);
+  HWND window = CreateCentredWindow(kMainWindowClass, kMainWindowTitle, kFrameStyle, kClientWidth,
+                                    kClientHeight);
   if (!window) return false;
   SetWindowNumber(kMainWindow, window);
 

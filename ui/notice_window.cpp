@@ -35,14 +35,7 @@ bool RegisterNoticeClass(HINSTANCE instance) {
 HWND OpenNoticeWindow() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (!RegisterNoticeClass(instance)) return nullptr;
-  RECT frame = {0, 0, 370, 20};
-  AdjustWindowRectEx(&frame, kFrameStyle, FALSE, 0);
-  int width = frame.right - frame.left;
-  int height = frame.bottom - frame.top;
-  HWND window = CreateWindowExA(0, kNoticeWindowClass, kNoticeWindowTitle, kFrameStyle,
-                                CentredOnScreen(GetSystemMetrics(SM_CXSCREEN), width),
-                                CentredOnScreen(GetSystemMetrics(SM_CYSCREEN), height), width, height,
-                                nullptr, nullptr, instance, nullptr);
+  HWND window = CreateCentredWindow(kNoticeWindowClass, kNoticeWindowTitle, kFrameStyle, 370, 20);
   if (!window) return nullptr;
   SetWindowNumber(kWindow, window);
   std::string text(kDeclarationsWritten);
