@@ -21,11 +21,13 @@ struct RunWarning {
 };
 
 // One listed file's part of the list: the lines that follow its file comment
-// line, in order (Declare lines, and in a reading that frames them, the
-// compiler statements around them).
+// line (Declare lines, and in a reading that frames them, the compiler
+// statements around them). Kept as one text, the lines joined by CR LF with
+// nothing after the last, so that a panel can take it over as it is; empty
+// when the file gave no line (no such line is ever empty).
 struct RunSection {
   std::string path;
-  std::vector<std::string> lines;
+  std::string text;
 };
 
 struct DeclarationRun {
