@@ -44,7 +44,8 @@ bool LineReader::Fill() {
     buffer_ = std::move(grown);
     capacity_ = bigger;
   }
-  std::size_t got = ReadRaw(file_, buffer_.get() + end_, capacity_ - end_);
+  bool failed = false;
+  std::size_t got = ReadRaw(file_, buffer_.get() + end_, capacity_ - end_, &failed);
   if (got == 0) {
     // The end of the file, or a failed read, which counts as the end.
     CloseRaw(&file_);

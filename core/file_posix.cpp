@@ -54,11 +54,15 @@ bool CreateRawForWriting(const std::string& path, RawFile* file) {
   return true;
 }
 
-std::size_t ReadRaw(RawFile file, char* buffer, std::size_t size) {
+std::size_t ReadRaw(RawFile file, char* buffer, std::size_t size, bool* failed) {
+  *failed = false;
   for (;;) {
     ssize_t got = ::read(ToFd(file), buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return 0;
+    if (errno != EINTR) {
+      *failed = true;
+      return 0;
+    }
   }
 }
 

@@ -57,9 +57,13 @@ bool CreateRawForWriting(const std::string& path, RawFile* file) {
                file);
 }
 
-std::size_t ReadRaw(RawFile file, char* buffer, std::size_t size) {
+std::size_t ReadRaw(RawFile file, char* buffer, std::size_t size, bool* failed) {
   DWORD got = 0;
-  if (!ReadFile(ToHandle(file), buffer, Chunk(size), &got, nullptr)) return 0;
+  *failed = false;
+  if (!ReadFile(ToHandle(file), buffer, Chunk(size), &got, nullptr)) {
+    *failed = true;
+    return 0;
+  }
   return got;
 }
 

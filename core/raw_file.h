@@ -24,8 +24,9 @@ bool CreateRawForWriting(const std::string& path, RawFile* file);
 // Size of an open file in bytes, -1 when the system cannot tell.
 std::int64_t SizeOfRaw(RawFile file);
 
-// Reads up to size bytes; returns the count, 0 at the end or on a failed read.
-std::size_t ReadRaw(RawFile file, char* buffer, std::size_t size);
+// Reads up to size bytes; returns the count, 0 at the end or on a failed
+// read, which sets *failed (a failed read is no end of file).
+std::size_t ReadRaw(RawFile file, char* buffer, std::size_t size, bool* failed);
 
 // Writes all bytes; false when the system took fewer than asked.
 bool WriteRaw(RawFile file, const char* bytes, std::size_t size);

@@ -1,0 +1,69 @@
+#include "core/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/support/memory_file_system.h"
+#include "tests/temp_dir.h"
+
+namespace quorvane {
+namespace {
+
+// Everything a source gives until it stops, and how it stopped.
+ReadStatus Drain(ByteSource& source, std::size_t block, std::string* bytes) {
+  std::string buffer(block, '\0');
+  for (;;) {
+    std::size_t count = 0;
+    ReadStatus status = source.Read(buffer.data(), block, &count);
+    bytes->append(buffer.data(), count);
+    if (status != ReadStatus::kData) return status;
+  }
+}
+
+TEST(DiskFileSystem, ReadsAFileToItsEnd) {
+  testing::TempDir dir;
+  std::string path = dir.path() + "a.pb";
+  std::ofstream(path, std::ios::binary) << "Procedure A()\r\nEndProcedure";
+  std::unique_ptr<ByteSource> source = DiskFileSystem().OpenForReading(path);
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Size(), 27);
+  std::string bytes;
+  EXPECT_EQ(Drain(*source, 4, &bytes), ReadStatus::kEnd);
+  EXPECT_EQ(bytes, "Procedure A()\r\nEndProcedure");
+  EXPECT_EQ(DiskFileSystem().OpenForReading(dir.path()), nullptr);
+  EXPECT_EQ(DiskFileSystem().SizeOf(dir.path()), -2);
+}
+
+TEST(MemoryFileSystem, ReadFailureIsNoEndOfFile) {
+  testing::MemoryFileSystem files;
+  files.AddFile("p/a.pb", "0123456789");
+  files.FailReadAt("p/a.pb", 6);
+  std::string bytes;
+  EXPECT_EQ(Drain(*files.OpenForReading("p\\a.pb"), 4, &bytes), ReadStatus::kError);
+  EXPECT_EQ(bytes, "012345");
+  EXPECT_EQ(files.SizeOf("p"), -2);
+  EXPECT_EQ(files.SizeOf("p/b.pb"), -1);
+  EXPECT_EQ(files.OpenCount("p/a.pb"), 1u);
+}
+
+TEST(MemoryFileSystem, ChangesAfterGivenOpensAndCountsOpenSources) {
+  testing::MemoryFileSystem files;
+  files.AddFile("a.pb", "old");
+  files.ChangeAfterOpens("a.pb", 1, "new!");
+  std::unique_ptr<ByteSource> first = files.OpenForReading("a.pb");
+  std::unique_ptr<ByteSource> second = files.OpenForReading("a.pb");
+  EXPECT_EQ(files.OpenNow(), 2u);
+  std::string old_bytes, new_bytes;
+  Drain(*first, 16, &old_bytes);
+  Drain(*second, 16, &new_bytes);
+  EXPECT_EQ(old_bytes, "old");
+  EXPECT_EQ(new_bytes, "new!");
+  first.reset();
+  EXPECT_EQ(files.OpenNow(), 1u);
+  EXPECT_EQ(files.MostOpenAtOnce(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvane

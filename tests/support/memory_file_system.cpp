@@ -1,0 +1,104 @@
+#include "tests/support/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvane::testing {
+namespace {
+
+class MemorySource : public ByteSource {
+ public:
+  MemorySource(std::shared_ptr<const std::string> contents, std::size_t fail_at,
+               std::shared_ptr<std::size_t> open_now)
+      : contents_(std::move(contents)), fail_at_(fail_at), open_now_(std::move(open_now)) {
+    ++*open_now_;
+  }
+  ~MemorySource() override { --*open_now_; }
+
+  ReadStatus Read(char* buffer, std::size_t size, std::size_t* count) override {
+    *count = 0;
+    if (pos_ >= fail_at_) return ReadStatus::kError;
+    std::size_t limit = std::min(contents_->size(), fail_at_);
+    std::size_t take = std::min(size, limit > pos_ ? limit - pos_ : 0);
+    if (take == 0) return pos_ >= fail_at_ ? ReadStatus::kError : ReadStatus::kEnd;
+    std::memcpy(buffer, contents_->data() + pos_, take);
+    pos_ += take;
+    *count = take;
+    return ReadStatus::kData;
+  }
+
+  std::int64_t Size() override { return static_cast<std::int64_t>(contents_->size()); }
+
+ private:
+  std::shared_ptr<const std::string> contents_;
+  std::size_t pos_ = 0;
+  std::size_t fail_at_;
+  std::shared_ptr<std::size_t> open_now_;
+};
+
+}  // namespace
+
+// As on the POSIX disk layer, a backslash names a separator and trailing
+// separators are dropped; names are otherwise compared byte for byte.
+std::string MemoryFileSystem::Key(const std::string& path) {
+  std::string key = path;
+  std::replace(key.begin(), key.end(), '\\', '/');
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return key;
+}
+
+void MemoryFileSystem::AddFile(const std::string& path, std::string contents) {
+  std::string key = Key(path);
+  files_[key].contents = std::make_shared<const std::string>(std::move(contents));
+  for (std::size_t slash = key.rfind('/'); slash != std::string::npos && slash > 0;
+       slash = key.rfind('/', slash - 1))
+    directories_[key.substr(0, slash)] = true;
+}
+
+void MemoryFileSystem::RemoveFile(const std::string& path) { files_.erase(Key(path)); }
+
+void MemoryFileSystem::AddDirectory(const std::string& path) { directories_[Key(path)] = true; }
+
+MemoryFileSystem::File* MemoryFileSystem::Find(const std::string& path) {
+  auto found = files_.find(Key(path));
+  return found == files_.end() ? nullptr : &found->second;
+}
+
+void MemoryFileSystem::FailReadAt(const std::string& path, std::size_t offset) {
+  if (File* file = Find(path)) file->fail_at = offset;
+}
+
+void MemoryFileSystem::RefuseOpen(const std::string& path) {
+  if (File* file = Find(path)) file->refuse_open = true;
+}
+
+void MemoryFileSystem::ChangeAfterOpens(const std::string& path, std::size_t opens,
+                                        std::string contents) {
+  if (File* file = Find(path)) {
+    file->change_after = opens;
+    file->changed = std::make_shared<const std::string>(std::move(contents));
+  }
+}
+
+std::size_t MemoryFileSystem::OpenCount(const std::string& path) const {
+  auto found = files_.find(Key(path));
+  return found == files_.end() ? 0 : found->second.opens;
+}
+
+std::int64_t MemoryFileSystem::SizeOf(const std::string& path) {
+  if (path.empty()) return -1;
+  if (File* file = Find(path)) return static_cast<std::int64_t>(file->contents->size());
+  return directories_.count(Key(path)) ? -2 : -1;
+}
+
+std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const std::string& path) {
+  File* file = Find(path);
+  if (file == nullptr || file->refuse_open) return nullptr;
+  ++file->opens;
+  if (file->opens > file->change_after) file->contents = file->changed;
+  auto source = std::make_unique<MemorySource>(file->contents, file->fail_at, open_now_);
+  most_open_ = std::max(most_open_, *open_now_);
+  return source;
+}
+
+}  // namespace quorvane::testing

@@ -1,0 +1,58 @@
+// A tree of files held in memory, for walk and run tests: no disk, any depth
+// or width in a fraction of the time, and faults the disk cannot be made to
+// show on demand (a read failing in the middle of a file, a file changing
+// between two reads).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/file_system.h"
+
+namespace quorvane::testing {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  // Adds or replaces a file; its directories exist from then on.
+  void AddFile(const std::string& path, std::string contents);
+  void RemoveFile(const std::string& path);
+  void AddDirectory(const std::string& path);
+
+  // Reads of path fail once `offset` bytes have been handed out.
+  void FailReadAt(const std::string& path, std::size_t offset);
+  // path exists (SizeOf gives its size) but cannot be opened.
+  void RefuseOpen(const std::string& path);
+  // Each open of path after the first `opens` ones sees `contents` instead.
+  void ChangeAfterOpens(const std::string& path, std::size_t opens, std::string contents);
+
+  // How often path has been opened for reading.
+  std::size_t OpenCount(const std::string& path) const;
+  // Sources open now (opened and not yet destroyed), and the most at once.
+  std::size_t OpenNow() const { return *open_now_; }
+  std::size_t MostOpenAtOnce() const { return most_open_; }
+
+  std::int64_t SizeOf(const std::string& path) override;
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override;
+
+ private:
+  struct File {
+    std::shared_ptr<const std::string> contents;
+    std::size_t fail_at = static_cast<std::size_t>(-1);
+    bool refuse_open = false;
+    std::size_t change_after = static_cast<std::size_t>(-1);
+    std::shared_ptr<const std::string> changed;
+    std::size_t opens = 0;
+  };
+  static std::string Key(const std::string& path);
+  File* Find(const std::string& path);
+
+  std::map<std::string, File> files_;
+  std::map<std::string, bool> directories_;
+  std::shared_ptr<std::size_t> open_now_ = std::make_shared<std::size_t>(0);
+  std::size_t most_open_ = 0;
+};
+
+}  // namespace quorvane::testing
