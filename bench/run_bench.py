@@ -4,9 +4,12 @@
 Builds two inputs from the PureBasic corpus, each the corpus 25 times over:
   (a) one main file of about 250 MB,
   (b) a tree of about 5,000 files, all included from one main file,
-then times, on the same bytes and in one run, the tool (writing a declare
-file), `cat` and `LC_ALL=C grep -c -i procedure`, and prints the median wall
-time of several runs, MB/s, the ratios and the tool's peak memory.
+then times, on the same bytes and in one run: the tool writing its list on
+standard output into a file, the tool replacing a declare file that held an
+earlier list and one that already holds the list, the tool's second reading
+(--compiler-rules) where it has one, `cat FILE > /dev/null` and
+`LC_ALL=C grep -c -i procedure` into a pipe. It prints the median wall time
+of several runs, MB/s, the ratios to cat and grep and the tool's peak memory.
 
 Usage: bench/run_bench.py [--runs N] [--copies N] [--corpus DIR] [--tool PATH]
 """
@@ -60,10 +63,12 @@ def make_tree(files, copies, corpus, work):
     return main, [main] + all_files
 
 
-def timed(command, runs, output):
-    """Median wall time of runs."""
+def timed(command, runs, output, setup=None):
+    """Median wall time of runs; setup, when given, runs untimed before each."""
     times = []
     for _ in range(runs):
+        if setup:
+            setup()
         with open(output, "wb") as out:
             start = time.perf_counter()
             subprocess.run(command, stdout=out, stderr=subprocess.DEVNULL, check=False)
@@ -79,28 +84,52 @@ def peak_memory_kib(command):
     return int(out.stdout.strip())
 
 
+def supports(tool, option):
+    """Whether the tool's --help names an option."""
+    done = subprocess.run([tool, "--help"], capture_output=True, text=True, check=False)
+    return option in done.stdout + done.stderr
+
+
 def report(label, main, files, tool, runs, work):
     size = sum(os.path.getsize(f) for f in files)
+    mb = size / 1e6
     list_file = os.path.join(work, "files.lst")
     with open(list_file, "w") as out:
         out.write("\0".join(files))
+    listed = os.path.join(work, "list.out")
     declare = os.path.join(work, "declare.pbi")
-    tool_cmd = [tool, main, declare]
-    cat_cmd = ["sh", "-c", 'xargs -0 cat < "$0"', list_file]
-    grep_cmd = ["sh", "-c", 'LC_ALL=C xargs -0 grep -c -i procedure < "$0"', list_file]
-    # cat and the tool write to /dev/null; grep to a file, since it notices
-    # /dev/null and stops at the first match.
-    grep_out = os.path.join(work, "grep.out")
-    runs_of = ((tool_cmd, os.devnull), (cat_cmd, os.devnull), (grep_cmd, grep_out))
-    for command, output in runs_of:  # warm the page cache
-        timed(command, 1, output)
-    t_tool, t_cat, t_grep = (timed(command, runs, output) for command, output in runs_of)
-    peak = peak_memory_kib(tool_cmd) * 1024
-    mb = size / 1e6
+
+    def stale_declare_file():
+        # An earlier list, so that the run has to replace the file.
+        with open(declare, "wb") as out:
+            out.write(b"; --- an earlier list\r\nDeclare Old()")
+
+    # The tool's list goes into a file, so that nothing is skipped as
+    # unchanged; grep's count goes into a pipe, since GNU grep notices
+    # /dev/null as its output and stops at the first match.
+    rows = [
+        ("quorvane > file", [tool, main], listed, None),
+        ("declare, changed", [tool, main, declare], os.devnull, stale_declare_file),
+        ("declare, same", [tool, main, declare], os.devnull, None),
+    ]
+    if supports(tool, "--compiler-rules"):
+        rows.append(("--compiler-rules", [tool, "--compiler-rules", main], listed, None))
+    rows += [
+        ("cat", ["sh", "-c", 'xargs -0 cat < "$0" > /dev/null', list_file], os.devnull, None),
+        ("grep -c -i", ["sh", "-c", 'LC_ALL=C xargs -0 grep -c -i procedure < "$0" | cat', list_file],
+         os.devnull, None),
+    ]
+    for _, command, output, setup in rows:  # warm the page cache
+        timed(command, 1, output, setup)
+    times = {name: timed(command, runs, output, setup) for name, command, output, setup in rows}
+    peak = peak_memory_kib([tool, main, declare]) * 1024
     print("%s: %d files, %.1f MB, list %.1f MB" % (label, len(files), mb, os.path.getsize(declare) / 1e6))
-    for name, t in (("quorvane", t_tool), ("cat", t_cat), ("grep -c -i", t_grep)):
-        print("  %-11s %7.3f s  %8.0f MB/s" % (name, t, mb / t))
-    print("  ratio to grep %.2fx (target <= 1.0), to cat %.2fx (target <= 3)" % (t_tool / t_grep, t_tool / t_cat))
+    t_cat, t_grep = times["cat"], times["grep -c -i"]
+    for name, t in times.items():
+        print("  %-17s %7.3f s  %8.0f MB/s  %5.2fx cat  %5.2fx grep" % (name, t, mb / t, t / t_cat, t / t_grep))
+    if "--compiler-rules" in times:
+        print("  --compiler-rules against the default reading: %.2fx (target <= 1.5)"
+              % (times["--compiler-rules"] / times["quorvane > file"]))
     print("  peak memory %.1f MB" % (peak / 1e6))
 
 
