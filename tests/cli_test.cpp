@@ -28,7 +28,7 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, WorkedExampleIntoDeclareFile) {
-  std::string out = dir.Write("decl.pbi", std::string(4000, 'z'));  // longer than the list
+  std::string out = dir.Write("decl.pbi", std::string(4000, ';'));  // a longer list
   testing::ToolResult run = RunTool({main, out});
   EXPECT_EQ(ReadFileBytes(out), expected);
   EXPECT_EQ(run.out, "Deklarationen erstellt!\n");

@@ -24,7 +24,7 @@ void ExpectBatchEnd(const ChildRun& run) {
 TEST(BatchRun, WorkedExampleByteForByte) {
   WorkedTree tree;
   std::string out = tree.root + "out.pbi";
-  tree.dir.Write("out.pbi", std::string(5000, 'x'));  // longer than the list: no stale bytes
+  tree.dir.Write("out.pbi", std::string(5000, ';'));  // a longer list: no stale bytes
   ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");
   ExpectBatchEnd(run);
   EXPECT_TRUE(run.error_boxes.empty());
