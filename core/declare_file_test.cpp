@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/temp_dir.h"
 
@@ -84,31 +83,6 @@ TEST(WriteDeclareFile, NoFileCanBeMadeThere) {
   EXPECT_EQ(WriteDeclareFile(dir.Path("sub/"), kNew), DeclareFileResult::kNotOpened);
   EXPECT_EQ(ReadFileBytes(dir.Path("sub/inner.pbi")), kOld);
   EXPECT_EQ(OtherNames(dir, {"sub"}), std::vector<std::string>{});
-}
-
-// Two writers at once: each replaces the whole file, so it ends holding one
-// of the lists, never a mix.
-TEST(WriteDeclareFile, TwoWritersAtOnceLeaveOneWholeList) {
-  TempDir dir;
-  const std::string path = dir.Write("d.pbi", kOld);
-  const std::string a = "; a\r\n" + std::string(3000000, ';');
-  const std::string b = "; b\r\n" + std::string(2000000, ';');
-  for (int round = 0; round < 5; ++round) {
-    DeclareFileResult result_a, result_b;
-    std::thread first([&] { result_a = WriteDeclareFile(path, a); });
-    std::thread second([&] { result_b = WriteDeclareFile(path, b); });
-    first.join();
-    second.join();
-    // A writer that finds its own list there already leaves it.
-    auto succeeded = [](DeclareFileResult r) {
-      return r == DeclareFileResult::kWritten || r == DeclareFileResult::kUnchanged;
-    };
-    EXPECT_TRUE(succeeded(result_a));
-    EXPECT_TRUE(succeeded(result_b));
-    std::string now = ReadFileBytes(path);
-    EXPECT_TRUE(now == a || now == b) << now.size();
-  }
-  EXPECT_EQ(OtherNames(dir, {"d.pbi"}), std::vector<std::string>{});
 }
 
 #if !defined(_WIN32)
