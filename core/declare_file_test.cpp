@@ -49,7 +49,9 @@ TEST(WriteDeclareFile, CreatesReplacesAndLeavesNoTemporaryFile) {
 TEST(WriteDeclareFile, SameListIsNotWrittenAgain) {
   TempDir dir;
   const std::string path = dir.Write("d.pbi", kNew);
-  const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  // Whole seconds: Windows keeps file times to 100 ns only.
+  const fs::file_time_type long_ago =
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24));
   fs::last_write_time(path, long_ago);
   EXPECT_EQ(WriteDeclareFile(path, kNew), DeclareFileResult::kUnchanged);
   EXPECT_EQ(fs::last_write_time(path), long_ago);

@@ -130,7 +130,7 @@ std::string FinalPath(HANDLE handle, const std::string& fallback) {
                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (length == 0 || length >= sizeof final_path) return fallback;
   std::string path(final_path, length);
-  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\" + path.substr(7);
+  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return path.replace(0, 8, "\\\\");
   if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
   return path;
 }
