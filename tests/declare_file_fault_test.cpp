@@ -4,10 +4,13 @@
 // no temporary file; a run that is killed leaves the old list or the new one.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -256,13 +259,35 @@ std::string LargeSource(const std::string& name, int procedures) {
   return text;
 }
 
-std::vector<std::string> TemporaryFiles(const TempDir& dir) {
+std::vector<std::string> TemporaryFiles(const std::string& directory) {
   std::vector<std::string> found;
-  for (const fs::directory_entry& item : fs::directory_iterator(dir.path())) {
+  for (const fs::directory_entry& item : fs::directory_iterator(directory)) {
     const std::string name = item.path().filename().string();
     if (name.find(".quorvane-") != std::string::npos) found.push_back(name);
   }
   return found;
+}
+
+// The disk itself fills up: a good declare file on a nearly full 64 KB file
+// system, and a new list that does not fit.
+TEST(DeclareFileFaults, FullDiskKeepsTheOldList) {
+  TempDir dir;
+  const std::string disk = dir.Path("disk/");
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  dir.Write("M.pb", LargeSource("P", 5000));
+  const std::string out = dir.Write("disk/declares.pbi", kOldList);
+  ToolResult run = RunTool({dir.Path("M.pb"), out});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Fehler: " + kNotWritten + "\n<" + out + ">\n");
+  EXPECT_EQ(ReadFileBytes(out), kOldList);
+  EXPECT_EQ(TemporaryFiles(disk), std::vector<std::string>{});
 }
 
 TEST(DeclareFileRuns, KilledWhileWritingLeavesTheOldOrTheNewList) {
@@ -274,15 +299,16 @@ TEST(DeclareFileRuns, KilledWhileWritingLeavesTheOldOrTheNewList) {
   const std::string new_list = ReadFileBytes(dir.Path("whole.pbi"));
   fs::remove(dir.Path("whole.pbi"));
 
+  int cut_short = 0;
   for (int delay_ms : {0, 3, 15}) {
     SCOPED_TRACE(delay_ms);
     dir.Write("d.pbi", kOldList);
-    for (const std::string& name : TemporaryFiles(dir)) fs::remove(dir.Path(name));
+    for (const std::string& name : TemporaryFiles(dir.path())) fs::remove(dir.Path(name));
     StartedTool tool = StartTool({dir.Path("M.pb"), out});
     bool seen = false;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!seen && std::chrono::steady_clock::now() < give_up) {
-      seen = !TemporaryFiles(dir).empty();
+      seen = !TemporaryFiles(dir.path()).empty();
       if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
@@ -292,16 +318,18 @@ TEST(DeclareFileRuns, KilledWhileWritingLeavesTheOldOrTheNewList) {
     const std::string now = ReadFileBytes(out);
     EXPECT_TRUE(now == kOldList || now == new_list) << now.size() << " bytes";
     if (killed.exit_code == -1) {
+      ++cut_short;
       // Killed outright: its temporary file may stay, and the next run
       // leaves it alone.
-      const std::vector<std::string> left = TemporaryFiles(dir);
+      const std::vector<std::string> left = TemporaryFiles(dir.path());
       ToolResult next = RunTool({dir.Path("M.pb"), out});
       EXPECT_EQ(next.exit_code, 0);
       EXPECT_EQ(next.out, kWritten);
       EXPECT_TRUE(ReadFileBytes(out) == new_list);
-      EXPECT_EQ(TemporaryFiles(dir), left);
+      EXPECT_EQ(TemporaryFiles(dir.path()), left);
     }
   }
+  EXPECT_GT(cut_short, 0) << "every run ended before the kill";
 }
 
 TEST(DeclareFileRuns, TwoRunsAtOnceEachEndWithOneWholeList) {
@@ -328,7 +356,7 @@ TEST(DeclareFileRuns, TwoRunsAtOnceEachEndWithOneWholeList) {
     EXPECT_EQ(ran_b.out, kWritten);
     const std::string now = ReadFileBytes(out);
     EXPECT_TRUE(now == lists[0] || now == lists[1]) << now.size() << " bytes";
-    EXPECT_EQ(TemporaryFiles(dir), std::vector<std::string>{});
+    EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{});
   }
 }
 

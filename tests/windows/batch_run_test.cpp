@@ -171,6 +171,26 @@ TEST(BatchRun, ReplacedFileKeepsItsAttributes) {
   EXPECT_FALSE(GetFileAttributesA((tree.root + "new.pbi").c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
+// A declare file that is a symbolic link is replaced where the link points;
+// the link stays a link.
+TEST(BatchRun, LinkIsReplacedAtItsTarget) {
+  WorkedTree tree;
+  tree.dir.Write("real/out.pbi", kOldList);
+  const std::string link = tree.root + "link.pbi";
+  const std::string target = tree.root + "real\\out.pbi";
+  // Wine 8 reports success without making the link.
+  if (!CreateSymbolicLinkA(link.c_str(), target.c_str(), 0) ||
+      GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "no symbolic link could be made here";
+  ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + link + "\"");
+  ExpectBatchEnd(run);
+  EXPECT_TRUE(run.error_boxes.empty());
+  EXPECT_EQ(ReadFileBytes(target), tree.expected);
+  EXPECT_TRUE(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+  EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryFiles(tree.root + "real\\"), std::vector<std::string>{});
+}
+
 // Another program holds the declare file open, letting others read and
 // write it but not delete or rename it: the new file cannot take its place,
 // and the old one stays as it was.
