@@ -75,7 +75,7 @@ DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view tex
       break;
   }
   RawFile file;
-  if (!OpenRawForReading(target, &file)) return DeclareFileResult::kNotOpened;
+  if (!OpenRawForPeeking(target, &file)) return DeclareFileResult::kNotOpened;
   const ListCheck check = CheckDeclareFile(file, text);
   CloseRaw(&file);
   switch (check) {

@@ -121,6 +121,10 @@ PathKind KindOfPath(const std::string& path, std::string* target) {
   return PathKind::kNoFile;
 }
 
+bool OpenRawForPeeking(const std::string& path, RawFile* file) {
+  return OpenRawForReading(path, file);
+}
+
 bool OpenRawForUpdating(const std::string& path, RawFile* file) {
   int fd = ::open(SystemPath(path).c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;

@@ -110,6 +110,8 @@ std::int64_t FileSizeOf(const std::string& whole_path) {
 
 namespace {
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // The attributes a user sets on a file and expects it to keep.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
@@ -140,8 +142,8 @@ std::string FinalPath(HANDLE handle, const std::string& fallback) {
 // Opened with no access at all, so that neither a file held open by another
 // program nor a device answers differently from what it is.
 PathKind KindOfPath(const std::string& path, std::string* target) {
-  HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     *target = FullPath(path);
@@ -161,8 +163,14 @@ PathKind KindOfPath(const std::string& path, std::string* target) {
   return kind;
 }
 
+bool OpenRawForPeeking(const std::string& path, RawFile* file) {
+  return Store(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr),
+               file);
+}
+
 bool OpenRawForUpdating(const std::string& path, RawFile* file) {
-  return Store(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  return Store(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr),
                file);
 }

@@ -52,7 +52,11 @@ enum class PathKind {
 // otherwise the path itself (made absolute on Windows).
 PathKind KindOfPath(const std::string& path, std::string* target);
 
-// Opens an existing file for writing without changing it.
+// Open an existing file for a moment: to read it, or to learn that it may
+// be written, without changing it. Others may read, write, rename or delete
+// it meanwhile, so that a second run replacing the same file is not turned
+// away.
+bool OpenRawForPeeking(const std::string& path, RawFile* file);
 bool OpenRawForUpdating(const std::string& path, RawFile* file);
 
 // Creates a file where nothing exists yet, with the rights a plain create

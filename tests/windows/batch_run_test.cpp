@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/windows/worked_tree.h"
@@ -207,6 +208,46 @@ TEST(BatchRun, RefusedReplacementKeepsTheOldFile) {
   EXPECT_EQ(run.error_boxes, std::vector<std::string>{kNotWritten + out + ">"});
   EXPECT_EQ(ReadFileBytes(out), kOldList);
   EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+}
+
+// A device is written in place, never replaced.
+TEST(BatchRun, DeviceIsWrittenInPlace) {
+  WorkedTree tree;
+  ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" NUL");
+  ExpectBatchEnd(run);
+  EXPECT_TRUE(run.error_boxes.empty());
+}
+
+// Two runs at once on the same declare file (an IDE starting the tool
+// twice): each ends, and the file holds one whole list.
+TEST(BatchRun, TwoRunsAtOnceLeaveOneWholeList) {
+  WorkedTree tree;
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "Procedure Big" + std::to_string(i) + "()\r\n";
+  tree.dir.Write("big/main.pb", big);
+  const std::string out = tree.root + "out.pbi";
+  tree.dir.Write("out.pbi", kOldList);
+  ChildRun once = tree.Run(" \"" + tree.root + "big\\main.pb\" \"" + tree.root + "big.pbi\"");
+  ASSERT_TRUE(once.ended);
+  const std::string big_list = ReadFileBytes(tree.root + "big.pbi");
+  ASSERT_GT(big_list.size(), 200000u);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ChildRun small_run, big_run;
+    std::thread small([&] { small_run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\""); });
+    std::thread large([&] { big_run = tree.Run(" \"" + tree.root + "big\\main.pb\" \"" + out + "\""); });
+    small.join();
+    large.join();
+    EXPECT_TRUE(small_run.ended);
+    EXPECT_TRUE(big_run.ended);
+    EXPECT_EQ(small_run.exit_code, 0u);
+    EXPECT_EQ(big_run.exit_code, 0u);
+    EXPECT_TRUE(small_run.error_boxes.empty()) << ::testing::PrintToString(small_run.error_boxes);
+    EXPECT_TRUE(big_run.error_boxes.empty()) << ::testing::PrintToString(big_run.error_boxes);
+    const std::string now = ReadFileBytes(out);
+    EXPECT_TRUE(now == tree.expected || now == big_list) << now.size() << " bytes";
+    EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+  }
 }
 
 // Wine keeps the read-only attribute as missing write permission, which
