@@ -16,23 +16,23 @@ void ValidateMainFile(ProgramState& state, Frontend& frontend) {
   }
 }
 
-WriteOutcome WritePanelToFile(const TextPanel& panel, const std::string& path) {
-  FileWriter writer;
-  if (!writer.Create(path)) return WriteOutcome::kNotCreated;
-  const std::string text = panel.Text();
-  writer.Write(text.data(), text.size());
-  return writer.Close() ? WriteOutcome::kWritten : WriteOutcome::kNotWritten;
+DeclareFileResult WritePanelToFile(const TextPanel& panel, const std::string& path) {
+  return WriteDeclareFile(path, panel.Text());
 }
 
 bool SaveDeclareFile(ProgramState& state, Frontend& frontend, const std::string& path) {
   switch (WritePanelToFile(state.workspace.declaration_panel, path)) {
-    case WriteOutcome::kWritten:
+    case DeclareFileResult::kWritten:
+    case DeclareFileResult::kUnchanged:
       return true;
-    case WriteOutcome::kNotCreated:
+    case DeclareFileResult::kNotOpened:
       frontend.ShowError(kDeclareFileNotOpened, path);
       return false;
-    case WriteOutcome::kNotWritten:
+    case DeclareFileResult::kNotWritten:
       frontend.ShowError(kDeclareFileNotWritten, path);
+      return false;
+    case DeclareFileResult::kNotAList:
+      frontend.ShowError(kDeclareFileNotAList, path);
       return false;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/program_state.h"
+#include "core/declare_file.h"
 
 namespace quorvane {
 
@@ -11,17 +12,12 @@ namespace quorvane {
 // non-empty name that does not.
 void ValidateMainFile(ProgramState& state, Frontend& frontend);
 
-enum class WriteOutcome {
-  kWritten,     // every byte of the text form is in the file
-  kNotCreated,  // the file could be neither created nor truncated
-  kNotWritten,  // created or truncated, but not all bytes were stored
-};
-
-// Writes the panel's text form into a new or truncated file.
-WriteOutcome WritePanelToFile(const TextPanel& panel, const std::string& path);
+// Puts the panel's text form into the declare file at path (see
+// WriteDeclareFile for how it is kept whole).
+DeclareFileResult WritePanelToFile(const TextPanel& panel, const std::string& path);
 
 // Writes the declaration panel to path and reports a failure. Returns true
-// when the file holds the list.
+// when the file holds the list, also when it held it already.
 bool SaveDeclareFile(ProgramState& state, Frontend& frontend, const std::string& path);
 
 }  // namespace quorvane

@@ -20,28 +20,32 @@ class DeclareFileTest : public ::testing::Test {
 };
 
 TEST_F(DeclareFileTest, WritePanelReplacesTheWholeFile) {
-  std::string path = dir.Write("out.pbi", std::string(5000, 'x'));
-  declarations.AppendLine("a");
-  declarations.AppendLine("b");
-  EXPECT_EQ(WritePanelToFile(declarations, path), WriteOutcome::kWritten);
-  EXPECT_EQ(ReadFileBytes(path), "a\r\nb");
+  std::string path = dir.Write("out.pbi", "Declare Old()" + std::string(5000, ' '));
+  declarations.AppendLine("; a");
+  declarations.AppendLine("Declare B()");
+  EXPECT_EQ(WritePanelToFile(declarations, path), DeclareFileResult::kWritten);
+  EXPECT_EQ(ReadFileBytes(path), "; a\r\nDeclare B()");
+  EXPECT_EQ(WritePanelToFile(declarations, path), DeclareFileResult::kUnchanged);
 
   MemoryTextPanel empty;
-  EXPECT_EQ(WritePanelToFile(empty, path), WriteOutcome::kWritten);
+  EXPECT_EQ(WritePanelToFile(empty, path), DeclareFileResult::kWritten);
   EXPECT_EQ(ReadFileBytes(path), "");
 }
 
 TEST_F(DeclareFileTest, SaveReportsWhatFailed) {
   declarations.AppendLine("Declare A()");
   std::string missing_dir = dir.Path("no/such/out.pbi");
+  std::string source = dir.Write("m.pb", "Procedure A()\r\nEndProcedure");
   EXPECT_FALSE(SaveDeclareFile(state, frontend, missing_dir));
   EXPECT_FALSE(SaveDeclareFile(state, frontend, dir.path()));
+  EXPECT_FALSE(SaveDeclareFile(state, frontend, source));
 #if !defined(_WIN32)
   EXPECT_FALSE(SaveDeclareFile(state, frontend, "/dev/full"));
 #endif
   std::vector<std::string> expected = {
       "Ausgabedatei konnte nicht geöffnet werden!\n<" + missing_dir + ">",
       "Ausgabedatei konnte nicht geöffnet werden!\n<" + dir.path() + ">",
+      "Ausgabedatei ist keine Deklarationsdatei!\n<" + source + ">",
 #if !defined(_WIN32)
       "Ausgabedatei konnte nicht geschrieben werden!\n</dev/full>",
 #endif
@@ -57,7 +61,7 @@ TEST_F(DeclareFileTest, BatchRunKeepsDeclareFileWhenMainFileInvalid) {
   state.command_line_mode = true;
   RunBatch(state, frontend);
   EXPECT_EQ(ReadFileBytes(out), "the user's declarations");
-  EXPECT_EQ(frontend.notices, 1);
+  EXPECT_EQ(frontend.notices, 0);  // nothing was created
   EXPECT_EQ(frontend.errors.size(), 1u);
 }
 

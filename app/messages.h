@@ -13,6 +13,7 @@ inline constexpr std::string_view kInvalidMainFile = "Ungültige Datei angegeben
 inline constexpr std::string_view kDeclareFileNotOpened = "Ausgabedatei konnte nicht geöffnet werden!";
 inline constexpr std::string_view kDeclareFileNotWritten =
     "Ausgabedatei konnte nicht geschrieben werden!";
+inline constexpr std::string_view kDeclareFileNotAList = "Ausgabedatei ist keine Deklarationsdatei!";
 inline constexpr std::string_view kDeclarationsWritten = "Deklarationen erstellt!";
 
 }  // namespace quorvane

@@ -9,10 +9,11 @@ bool ChoosesBatchRun(const ProgramState& state) {
   return !state.workspace.declare_file.empty() && state.command_line_mode;
 }
 
+// The notice says the declare file holds the list: after an error it would
+// report a failure as a success.
 void RunBatch(ProgramState& state, Frontend& frontend) {
-  if (state.workspace.main_file_valid)
-    SaveDeclareFile(state, frontend, state.workspace.declare_file);
-  frontend.ShowNotice();
+  if (state.workspace.main_file_valid && SaveDeclareFile(state, frontend, state.workspace.declare_file))
+    frontend.ShowNotice();
 }
 
 void RunProgram(ProgramState& state, Frontend& frontend,

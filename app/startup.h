@@ -13,8 +13,8 @@ namespace quorvane {
 bool ChoosesBatchRun(const ProgramState& state);
 
 // Writes the declare file (only from a valid main file: an invalid one has
-// generated nothing, and an empty list would wipe the user's file) and shows
-// the notice.
+// generated nothing, and an empty list would wipe the user's file) and, once
+// the file holds the list, shows the notice.
 void RunBatch(ProgramState& state, Frontend& frontend);
 
 // ReadCommandLine, then the road it chose.

@@ -112,4 +112,100 @@ std::int64_t FileSizeOf(const std::string& whole_path) {
   return -1;
 }
 
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The attributes a user sets on a file and expects it to keep.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH * 4];
+  DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (length == 0 || length >= sizeof full) return path;
+  return std::string(full, length);
+}
+
+// The path of what an open handle names, links followed, without the
+// "\\?\" prefix the system puts before it.
+std::string FinalPath(HANDLE handle, const std::string& fallback) {
+  char final_path[MAX_PATH * 4];
+  DWORD length = GetFinalPathNameByHandleA(handle, final_path, sizeof final_path,
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length == 0 || length >= sizeof final_path) return fallback;
+  std::string path(final_path, length);
+  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return path.replace(0, 8, "\\\\");
+  if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
+}  // namespace
+
+// Opened with no access at all, so that neither a file held open by another
+// program nor a device answers differently from what it is.
+PathKind KindOfPath(const std::string& path, std::string* target) {
+  HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    *target = FullPath(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES) return PathKind::kNoFile;  // there, but not to open
+    return PathKind::kNothing;
+  }
+  PathKind kind = PathKind::kRegularFile;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    kind = PathKind::kDevice;
+  } else if (!GetFileInformationByHandle(handle, &info) ||
+             (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    kind = PathKind::kNoFile;
+  }
+  *target = kind == PathKind::kDevice ? path : FinalPath(handle, FullPath(path));
+  CloseHandle(handle);
+  return kind;
+}
+
+bool OpenRawForPeeking(const std::string& path, RawFile* file) {
+  return Store(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr),
+               file);
+}
+
+bool OpenRawForUpdating(const std::string& path, RawFile* file) {
+  return Store(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr),
+               file);
+}
+
+bool CreateRawExclusive(const std::string& path, RawFile* file) {
+  return Store(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
+               file);
+}
+
+bool SyncRaw(RawFile file) { return FlushFileBuffers(ToHandle(file)) != FALSE; }
+
+bool CopyRightsOfFile(const std::string& model, RawFile file, const std::string&) {
+  DWORD attributes = GetFileAttributesA(model.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  FILE_BASIC_INFO info = {};  // times of 0 stay as they are
+  info.FileAttributes = attributes & kKeptAttributes;
+  if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(ToHandle(file), FileBasicInfo, &info, sizeof info) != FALSE;
+}
+
+bool MoveRawOver(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         FALSE;
+}
+
+// A temporary file made read-only to match the old one must lose that
+// attribute to be deleted.
+bool RemoveRaw(const std::string& path) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  return DeleteFileA(path.c_str()) != FALSE;
+}
+
 }  // namespace quorvane

@@ -38,4 +38,43 @@ bool CloseRaw(RawFile* file);
 // directory, a drive or a share.
 std::int64_t FileSizeOf(const std::string& path);
 
+// The calls below let the declare file be replaced in one step instead of
+// being rewritten in place (declare_file.cpp).
+
+// What a path names once symbolic links are followed to their end.
+enum class PathKind {
+  kNothing,      // nothing exists there (yet)
+  kRegularFile,
+  kDevice,       // a device, a pipe or a socket: written in place, never replaced
+  kNoFile,       // a directory, a drive, a loop of links
+};
+
+// *target receives the path of what the path finally names: a link's target,
+// otherwise the path itself (made absolute on Windows).
+PathKind KindOfPath(const std::string& path, std::string* target);
+
+// Open an existing file for a moment: to read it, or to learn that it may
+// be written, without changing it. Others may read, write, rename or delete
+// it meanwhile, so that a second run replacing the same file is not turned
+// away.
+bool OpenRawForPeeking(const std::string& path, RawFile* file);
+bool OpenRawForUpdating(const std::string& path, RawFile* file);
+
+// Creates a file where nothing exists yet, with the rights a plain create
+// gives (0666 less the umask; normal attributes).
+bool CreateRawExclusive(const std::string& path, RawFile* file);
+
+// Returns once the file's bytes are stored on the disk.
+bool SyncRaw(RawFile file);
+
+// Gives the open file at path the permission bits and, where the system lets
+// it, the owner of the file at model (POSIX), or its attributes (Windows).
+bool CopyRightsOfFile(const std::string& model, RawFile file, const std::string& path);
+
+// Puts the file at from in the place of to in one step, replacing what is
+// there; the data is on the disk when it returns true.
+bool MoveRawOver(const std::string& from, const std::string& to);
+
+bool RemoveRaw(const std::string& path);
+
 }  // namespace quorvane

@@ -28,7 +28,7 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, WorkedExampleIntoDeclareFile) {
-  std::string out = dir.Write("decl.pbi", std::string(4000, 'z'));  // longer than the list
+  std::string out = dir.Write("decl.pbi", std::string(4000, ';'));  // a longer list
   testing::ToolResult run = RunTool({main, out});
   EXPECT_EQ(ReadFileBytes(out), expected);
   EXPECT_EQ(run.out, "Deklarationen erstellt!\n");
@@ -62,11 +62,11 @@ TEST_F(Cli, MarkerNamesTheDeclareFileUnlessArgumentTwoDoes) {
 }
 
 TEST_F(Cli, ErrorsGoToStandardErrorWithExitCodeOne) {
-  std::string kept = dir.Write("kept.pbi", "the user's own list");
+  std::string kept = dir.Write("kept.pbi", "; the user's own list");
   testing::ToolResult run = RunTool({dir.Path("x.pb"), kept});
   EXPECT_EQ(run.err, "Fehler: Ungültige Datei angegeben!\n<" + dir.Path("x.pb") + ">\n");
-  EXPECT_EQ(run.out, "Deklarationen erstellt!\n");
-  EXPECT_EQ(ReadFileBytes(kept), "the user's own list");
+  EXPECT_EQ(run.out, "");  // nothing was created
+  EXPECT_EQ(ReadFileBytes(kept), "; the user's own list");
   EXPECT_EQ(run.exit_code, 1);
 
   run = RunTool({dir.path()});
@@ -77,7 +77,7 @@ TEST_F(Cli, ErrorsGoToStandardErrorWithExitCodeOne) {
   run = RunTool({main, dir.Path("no/dir/decl.pbi")});
   EXPECT_EQ(run.err, warning + "Fehler: Ausgabedatei konnte nicht geöffnet werden!\n<" +
                          dir.Path("no/dir/decl.pbi") + ">\n");
-  EXPECT_EQ(run.out, "Deklarationen erstellt!\n");
+  EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.exit_code, 1);
 
   run = RunTool({main, "/dev/full"});

@@ -1,7 +1,6 @@
-// Failures around the command-line tool, each starting from a declare file
-// the user already has. Whatever happens, that file is replaced completely
-// by the new list, or the run reports an error and leaves it as it was, or
-// reports that it could not be written completely.
+// Failures around the command-line tool: the tree changing under a run,
+// full output, odd files and bytes. The declare file's own faults are in
+// declare_file_fault_test.cpp.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -34,23 +33,6 @@ std::string Bytes(const char (&text)[N]) {
 
 std::string Warning(const std::string& path) {
   return "ACHTUNG: Datei " + path + " konnte nicht gelesen werden!";
-}
-
-// What lies at a path, directories with all they hold, to tell whether a
-// failed run left it as it was.
-std::string Snapshot(const std::string& path) {
-  std::error_code error;
-  fs::file_status status = fs::symlink_status(path, error);
-  if (!fs::exists(status)) return "nothing";
-  if (fs::is_regular_file(status)) return "file:" + ReadFileBytes(path);
-  if (!fs::is_directory(status)) return "other";
-  std::vector<std::string> entries;
-  for (const fs::directory_entry& entry : fs::directory_iterator(path))
-    entries.push_back(entry.path().string() + "=" + Snapshot(entry.path().string()));
-  std::sort(entries.begin(), entries.end());  // the system's order is its own
-  std::string listing = "directory:";
-  for (const std::string& entry : entries) listing += "\n" + entry;
-  return listing;
 }
 
 // --- the tree changes after the walk, before the list is written ----------
@@ -125,79 +107,6 @@ TEST(TreeChangesAfterTheWalk, ListShowsTheFilesAsTheWalkReadThem) {
     EXPECT_EQ(includes.Text(), listed);
     EXPECT_TRUE(frontend.errors.empty());
     EXPECT_EQ(frontend.notices, 1);
-  }
-}
-
-// --- the declare file cannot be written, or the main file is wrong --------
-
-enum class Guarantee { kLeftAsItWas, kReportedDamaged };
-
-struct DeclareFault {
-  const char* what;
-  std::function<std::string(const TempDir&)> prepare;  // returns the declare file's path
-  std::string main;                                    // relative to the directory
-  std::uint64_t file_size_limit;
-  std::string message;
-  Guarantee guarantee;
-};
-
-TEST(DeclareFileFaults, ReportedAndNothingLost) {
-  const std::string kNotOpened = "Ausgabedatei konnte nicht geöffnet werden!";
-  const std::string kNotWritten = "Ausgabedatei konnte nicht geschrieben werden!";
-  const std::string kInvalid = "Ungültige Datei angegeben!";
-  auto existing = [](const TempDir& dir) { return dir.Write("declare.pbi", kOldDeclarations); };
-  const DeclareFault faults[] = {
-      {"the declare file is a directory",
-       [](const TempDir& dir) {
-         dir.Write("declare.pbi/notes.txt", "the user's notes");
-         return dir.Path("declare.pbi");
-       },
-       "M.pb", 0, kNotOpened, Guarantee::kLeftAsItWas},
-      {"the declare file lies in a missing directory",
-       [](const TempDir& dir) { return dir.Path("no/such/declare.pbi"); }, "M.pb", 0, kNotOpened,
-       Guarantee::kLeftAsItWas},
-      {"the declare file lies below a file",
-       [](const TempDir& dir) { return dir.Write("plain.txt", "text") + "/declare.pbi"; }, "M.pb", 0,
-       kNotOpened, Guarantee::kLeftAsItWas},
-      {"the declare file is named with a trailing separator",
-       [](const TempDir& dir) { return dir.Write("declare.pbi", kOldDeclarations) + "/"; }, "M.pb",
-       0, kNotOpened, Guarantee::kLeftAsItWas},
-      {"the declare file is /dev/full", [](const TempDir&) { return std::string("/dev/full"); },
-       "M.pb", 0, kNotWritten, Guarantee::kReportedDamaged},
-      {"the disk fills up while the declare file is written", existing, "M.pb", 100, kNotWritten,
-       Guarantee::kReportedDamaged},
-      {"the main file is missing", existing, "missing.pb", 0, kInvalid, Guarantee::kLeftAsItWas},
-      {"the main file is a directory", existing, "sub/", 0, kInvalid, Guarantee::kLeftAsItWas},
-  };
-  for (const DeclareFault& f : faults) {
-    SCOPED_TRACE(f.what);
-    TempDir dir;
-    dir.Write("M.pb", "IncludeFile \"a.pbi\"\nProcedure Main()\n");
-    dir.Write("a.pbi", "Procedure.s A(x.s = \"a:b\")\nProcedure B()\nProcedure C()\n");
-    fs::create_directory(dir.Path("sub"));
-    const std::string list = DeclarationList(
-        {{"M.pb", {"Declare Main()"}}, {"a.pbi", {"Declare.s A(x.s = \"a:", "Declare B()", "Declare C()"}}});
-    ASSERT_GT(list.size(), 100u);
-    const std::string out = f.prepare(dir);
-    // Everything in the directory: the declare file or what stands in its
-    // place, the directories around it and the sources.
-    const std::string before = Snapshot(dir.path());
-
-    ToolResult run = RunTool({dir.Path(f.main), out}, {"", f.file_size_limit});
-    std::string named = f.message == kInvalid ? dir.Path(f.main) : out;
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.out, kWritten);
-    EXPECT_EQ(run.err, "Fehler: " + f.message + "\n<" + named + ">\n");
-    if (f.guarantee == Guarantee::kLeftAsItWas) {
-      EXPECT_EQ(Snapshot(dir.path()), before);
-    } else if (out != "/dev/full") {
-      // Damaged, and said so: what is there now is neither the old file nor
-      // the whole new list, only its beginning.
-      std::string now = ReadFileBytes(out);
-      EXPECT_NE(now, kOldDeclarations);
-      EXPECT_LT(now.size(), list.size());
-      EXPECT_EQ(now, list.substr(0, now.size()));
-    }
   }
 }
 

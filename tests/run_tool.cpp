@@ -1,6 +1,7 @@
 #include "tests/run_tool.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,13 +25,19 @@ std::string ReadAll(std::FILE* file) {
 
 }  // namespace
 
+ToolResult RunTool(const std::vector<std::string>& arguments, const ToolOptions& options) {
+  return FinishTool(StartTool(arguments, options));
+}
+
 // Output goes to unnamed temporary files rather than pipes, so a tool that
 // writes a lot to both streams cannot block on a pipe nobody reads yet.
-ToolResult RunTool(const std::vector<std::string>& arguments, const ToolOptions& options) {
-  ToolResult result;
+StartedTool StartTool(const std::vector<std::string>& arguments, const ToolOptions& options) {
+  StartedTool tool;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  if (out == nullptr || err == nullptr) return result;
+  if (out == nullptr || err == nullptr) return tool;
+  tool.out = out;
+  tool.err = err;
   std::vector<char*> argv;
   std::string program = QUORVANE_BINARY;
   argv.push_back(program.data());
@@ -49,16 +56,27 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const ToolOptions&
       struct rlimit limit = {options.file_size_limit, options.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.user >= 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.user)) != 0 ||
+         setuid(static_cast<uid_t>(options.user)) != 0))
+      _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
   }
+  tool.pid = child;
+  return tool;
+}
+
+ToolResult FinishTool(StartedTool tool) {
+  ToolResult result;
+  if (tool.out == nullptr || tool.err == nullptr) return result;
   int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+  if (tool.pid > 0 && waitpid(tool.pid, &status, 0) == tool.pid && WIFEXITED(status))
     result.exit_code = WEXITSTATUS(status);
-  result.out = ReadAll(out);
-  result.err = ReadAll(err);
-  std::fclose(out);
-  std::fclose(err);
+  result.out = ReadAll(tool.out);
+  result.err = ReadAll(tool.err);
+  std::fclose(tool.out);
+  std::fclose(tool.err);
   return result;
 }
 

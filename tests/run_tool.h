@@ -21,9 +21,25 @@ struct ToolOptions {
   // The largest file the tool may write (RLIMIT_FSIZE), 0 for no limit: a
   // disk that fills up in the middle of the declare file.
   std::uint64_t file_size_limit = 0;
+  // Runs the tool as this user and group (with no further groups) instead
+  // of the test's own: root may write where a user may not.
+  int user = -1;
 };
 
 ToolResult RunTool(const std::vector<std::string>& arguments, const ToolOptions& options = {});
+
+// The same in two steps, for runs side by side or a run cut short.
+struct StartedTool {
+  int pid = -1;
+  std::FILE* out = nullptr;
+  std::FILE* err = nullptr;
+};
+StartedTool StartTool(const std::vector<std::string>& arguments, const ToolOptions& options = {});
+// Waits for the tool to end; a tool killed by a signal gives exit code -1.
+ToolResult FinishTool(StartedTool tool);
+
+// The user "nobody", for runs without root's rights.
+inline constexpr int kNobody = 65534;
 
 // The text of a declaration list: the header, then per file the empty line,
 // the file comment line and its Declare lines, joined by CR LF.

@@ -27,9 +27,10 @@ std::string Numbered(std::string_view prefix, int number, std::string_view suffi
 
 class Scale : public ::testing::Test {
  protected:
-  // Runs the tool on main with a declare file full of older, longer content.
+  // Runs the tool on main with a declare file holding an older, longer list
+  // (one long comment line).
   ToolResult Run(const std::string& main, std::size_t old_size) {
-    out = dir.Write("out/declare.pbi", std::string(old_size, 'z'));
+    out = dir.Write("out/declare.pbi", std::string(old_size, ';'));
     return RunTool({dir.Path(main), out});
   }
   TempDir dir;

@@ -1,6 +1,11 @@
 // quorvane.exe started with a declare file: the file is written, boxes
-// report what failed, the notice shows, and the exit code is 0 on every road.
+// report what failed, the notice shows only once the file holds the list,
+// and the exit code is 0 on every road.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/windows/worked_tree.h"
 
@@ -9,22 +14,46 @@ namespace {
 
 const char kInvalid[] = "Ungültige Datei angegeben!\n<";
 const char kNotOpened[] = "Ausgabedatei konnte nicht geöffnet werden!\n<";
+const char kNotWritten[] = "Ausgabedatei konnte nicht geschrieben werden!\n<";
+const char kNotAList[] = "Ausgabedatei ist keine Deklarationsdatei!\n<";
+const char kOldList[] = "; the user's own list\r\nDeclare Old()";
 
-void ExpectBatchEnd(const ChildRun& run) {
+// notices: 1 when the declare file holds the list, 0 after a "Fehler" box.
+void ExpectBatchEnd(const ChildRun& run, int notices = 1) {
   ASSERT_TRUE(run.started);
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_FALSE(run.window_shown);
-  EXPECT_EQ(run.notices, 1);
+  EXPECT_EQ(run.notices, notices);
+  if (notices == 0) return;
   EXPECT_EQ(run.notice_text, "Deklarationen erstellt!");
   EXPECT_NE(run.notice_title.find("1.04 [30.04.2015]"), std::string::npos) << run.notice_title;
   EXPECT_NE(run.notice_title.find("2007 - 2015"), std::string::npos) << run.notice_title;
 }
 
+// Temporary files left in a directory (path with a trailing backslash).
+std::vector<std::string> TemporaryFiles(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((directory + "*.quorvane-*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(found.cFileName);
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+FILETIME WriteTime(const std::string& path) {
+  FILETIME time = {};
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) time = data.ftLastWriteTime;
+  return time;
+}
+
 TEST(BatchRun, WorkedExampleByteForByte) {
   WorkedTree tree;
   std::string out = tree.root + "out.pbi";
-  tree.dir.Write("out.pbi", std::string(5000, 'x'));  // longer than the list: no stale bytes
+  tree.dir.Write("out.pbi", std::string(5000, ';'));  // a longer list: no stale bytes
   ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");
   ExpectBatchEnd(run);
   EXPECT_TRUE(run.error_boxes.empty());
@@ -58,7 +87,7 @@ TEST(BatchRun, InvalidMainFileRaisesItsBox) {
   for (const std::string& main : main_files) {
     SCOPED_TRACE(main);
     ChildRun run = tree.Run(" \"" + main + "\" \"" + kept + "\"");
-    ExpectBatchEnd(run);
+    ExpectBatchEnd(run, 0);
     EXPECT_EQ(run.error_boxes, std::vector<std::string>{kInvalid + main + ">"});
     // The main window is hidden, so the box has no owner.
     EXPECT_FALSE(run.boxes_had_owner);
@@ -72,11 +101,176 @@ TEST(BatchRun, UncreatableDeclareFileRaisesItsBox) {
   WorkedTree tree;
   std::string out = tree.root + "no such dir\\out.pbi";
   ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");
-  ExpectBatchEnd(run);
+  ExpectBatchEnd(run, 0);
   EXPECT_EQ(run.error_boxes, std::vector<std::string>{kNotOpened + out + ">"});
   EXPECT_TRUE(run.boxes_ok_only);
   EXPECT_TRUE(run.boxes_had_icon);
   EXPECT_FALSE(tree.Exists(out));
+
+  const std::string directory = tree.root + "marked";
+  run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + directory + "\"");
+  ExpectBatchEnd(run, 0);
+  EXPECT_EQ(run.error_boxes, std::vector<std::string>{kNotOpened + directory + ">"});
+  EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+}
+
+// The main file, a scanned source or any other text named as the declare
+// file (the slip of "%FILE" "%FILE") is refused, not turned into a list.
+TEST(BatchRun, WhatIsNoDeclareListIsLeftAlone) {
+  WorkedTree tree;
+  tree.dir.Write("notes.txt", "Notes about the project\r\n");
+  for (const std::string& target :
+       {tree.sources + "main.pb", tree.sources + "common.pbi", tree.root + "notes.txt"}) {
+    SCOPED_TRACE(target);
+    const std::string before = ReadFileBytes(target);
+    ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + target + "\"");
+    ExpectBatchEnd(run, 0);
+    EXPECT_EQ(run.error_boxes, std::vector<std::string>{kNotAList + target + ">"});
+    EXPECT_EQ(ReadFileBytes(target), before);
+  }
+  EXPECT_EQ(TemporaryFiles(tree.sources), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+}
+
+// The same list again: the file is not touched, so an editor that has it
+// open sees no change; the run still counts as a success.
+TEST(BatchRun, UnchangedListIsNotWrittenAgain) {
+  WorkedTree tree;
+  const std::string out = tree.root + "out.pbi";
+  tree.dir.Write("out.pbi", tree.expected);
+  HANDLE file = CreateFileA(out.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME long_ago = {0x12345600, 0x01D00000};  // in 2014
+  ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &long_ago));
+  CloseHandle(file);
+  ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");
+  ExpectBatchEnd(run);
+  EXPECT_TRUE(run.error_boxes.empty());
+  EXPECT_EQ(ReadFileBytes(out), tree.expected);
+  const FILETIME after = WriteTime(out);
+  EXPECT_EQ(CompareFileTime(&long_ago, &after), 0);
+}
+
+// The new file takes the old one's place with its attributes.
+TEST(BatchRun, ReplacedFileKeepsItsAttributes) {
+  WorkedTree tree;
+  const std::string out = tree.root + "out.pbi";
+  tree.dir.Write("out.pbi", kOldList);
+  ASSERT_TRUE(SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");
+  ExpectBatchEnd(run);
+  EXPECT_TRUE(run.error_boxes.empty());
+  EXPECT_EQ(ReadFileBytes(out), tree.expected);
+  EXPECT_TRUE(GetFileAttributesA(out.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+  SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + tree.root + "new.pbi\"");
+  ExpectBatchEnd(run);
+  EXPECT_EQ(ReadFileBytes(tree.root + "new.pbi"), tree.expected);
+  EXPECT_FALSE(GetFileAttributesA((tree.root + "new.pbi").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// A declare file that is a symbolic link is replaced where the link points;
+// the link stays a link.
+TEST(BatchRun, LinkIsReplacedAtItsTarget) {
+  WorkedTree tree;
+  tree.dir.Write("real/out.pbi", kOldList);
+  const std::string link = tree.root + "link.pbi";
+  const std::string target = tree.root + "real\\out.pbi";
+  // Wine 8 reports success without making the link.
+  if (!CreateSymbolicLinkA(link.c_str(), target.c_str(), 0) ||
+      GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "no symbolic link could be made here";
+  ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + link + "\"");
+  ExpectBatchEnd(run);
+  EXPECT_TRUE(run.error_boxes.empty());
+  EXPECT_EQ(ReadFileBytes(target), tree.expected);
+  EXPECT_TRUE(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+  EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryFiles(tree.root + "real\\"), std::vector<std::string>{});
+}
+
+// Another program holds the declare file open, letting others read and
+// write it but not delete or rename it: the new file cannot take its place,
+// and the old one stays as it was.
+TEST(BatchRun, RefusedReplacementKeepsTheOldFile) {
+  WorkedTree tree;
+  const std::string out = tree.root + "out.pbi";
+  tree.dir.Write("out.pbi", kOldList);
+  HANDLE holder = CreateFileA(out.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");
+  CloseHandle(holder);
+  ExpectBatchEnd(run, 0);
+  EXPECT_EQ(run.error_boxes, std::vector<std::string>{kNotWritten + out + ">"});
+  EXPECT_EQ(ReadFileBytes(out), kOldList);
+  EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+}
+
+// A device is written in place, never replaced.
+TEST(BatchRun, DeviceIsWrittenInPlace) {
+  WorkedTree tree;
+  ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" NUL");
+  ExpectBatchEnd(run);
+  EXPECT_TRUE(run.error_boxes.empty());
+}
+
+// Two runs at once on the same declare file (an IDE starting the tool
+// twice): each ends, and the file holds one whole list.
+TEST(BatchRun, TwoRunsAtOnceLeaveOneWholeList) {
+  WorkedTree tree;
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += "Procedure Big" + std::to_string(i) + "()\r\n";
+  tree.dir.Write("big/main.pb", big);
+  const std::string out = tree.root + "out.pbi";
+  tree.dir.Write("out.pbi", kOldList);
+  ChildRun once = tree.Run(" \"" + tree.root + "big\\main.pb\" \"" + tree.root + "big.pbi\"");
+  ASSERT_TRUE(once.ended);
+  const std::string big_list = ReadFileBytes(tree.root + "big.pbi");
+  ASSERT_GT(big_list.size(), 200000u);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ChildRun small_run, big_run;
+    std::thread small([&] { small_run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\""); });
+    std::thread large([&] { big_run = tree.Run(" \"" + tree.root + "big\\main.pb\" \"" + out + "\""); });
+    small.join();
+    large.join();
+    EXPECT_TRUE(small_run.ended);
+    EXPECT_TRUE(big_run.ended);
+    EXPECT_EQ(small_run.exit_code, 0u);
+    EXPECT_EQ(big_run.exit_code, 0u);
+    EXPECT_TRUE(small_run.error_boxes.empty()) << ::testing::PrintToString(small_run.error_boxes);
+    EXPECT_TRUE(big_run.error_boxes.empty()) << ::testing::PrintToString(big_run.error_boxes);
+    const std::string now = ReadFileBytes(out);
+    EXPECT_TRUE(now == tree.expected || now == big_list) << now.size() << " bytes";
+    EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+  }
+}
+
+// Wine keeps the read-only attribute as missing write permission, which
+// does not stop root; Windows refuses everyone. Only where the system
+// refuses a plain write is there a refusal to test.
+TEST(BatchRun, ReadOnlyFileIsRefused) {
+  WorkedTree tree;
+  const std::string out = tree.root + "out.pbi";
+  tree.dir.Write("out.pbi", kOldList);
+  ASSERT_TRUE(SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_READONLY));
+  HANDLE probe = CreateFileA(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "this system lets the test write a read-only file (Wine as root)";
+  }
+  ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");
+  SetFileAttributesA(out.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ExpectBatchEnd(run, 0);
+  EXPECT_EQ(run.error_boxes, std::vector<std::string>{kNotOpened + out + ">"});
+  EXPECT_EQ(ReadFileBytes(out), kOldList);
+  EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
 }
 
 // The texts are Windows-1252 bytes, as a Western system shows them.

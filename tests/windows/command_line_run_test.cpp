@@ -12,7 +12,7 @@ const char kNotOpened[] = "Ausgabedatei konnte nicht geöffnet werden!\n<";
 
 struct Expected {
   std::vector<std::string> boxes;
-  std::string written;      // a declare file holding the worked list, or ""
+  std::string written;      // a declare file holding the worked list, or "" (no notice)
   bool window;              // the interactive road
   std::string path_field;   // what the window shows in it
 };
@@ -33,7 +33,8 @@ void Check(const WorkedTree& tree, const std::string& arguments, const Expected&
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_EQ(run.error_boxes, expected.boxes);
   EXPECT_EQ(run.window_shown, expected.window);
-  EXPECT_EQ(run.notices, expected.window ? 0 : 1);
+  // The notice only once the declare file holds the list.
+  EXPECT_EQ(run.notices, expected.written.empty() ? 0 : 1);
   if (!expected.written.empty()) {
     EXPECT_EQ(ReadFileBytes(expected.written), tree.expected);
   }

@@ -1,0 +1,116 @@
+#include "core/declare_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace quorvane {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The statements of conditional compilation that a declare list may carry
+// around its Declare lines.
+constexpr std::string_view kCompilerWords[] = {
+    "COMPILERIF",   "COMPILERELSEIF", "COMPILERELSE",    "COMPILERENDIF",
+    "COMPILERSELECT", "COMPILERCASE", "COMPILERDEFAULT", "COMPILERENDSELECT",
+};
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// word is upper case ASCII.
+bool StartsWithWord(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (AsciiUpper(text[i]) != word[i]) return false;
+  return true;
+}
+
+constexpr std::size_t kCompareBlock = 64 * 1024;
+
+}  // namespace
+
+bool IsDeclareListLine(std::string_view line) {
+  if (line.find('\0') != std::string_view::npos) return false;
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return true;
+  const std::string_view rest = line.substr(first);
+  if (rest[0] == ';') return true;
+  // The generator writes "Declare" and then whatever followed "Procedure",
+  // so any word that begins with it is one of its lines.
+  if (StartsWithWord(rest, "DECLARE")) return true;
+  for (std::string_view word : kCompilerWords)
+    if (StartsWithWord(rest, word) && (rest.size() == word.size() || !IsWordChar(rest[word.size()])))
+      return true;
+  return false;
+}
+
+void DeclareListCheck::Feed(std::string_view block) {
+  if (bom_pending_) {
+    while (!block.empty() && bom_size_ < kByteOrderMark.size() && block[0] == kByteOrderMark[bom_size_]) {
+      bom_[bom_size_++] = block[0];
+      block.remove_prefix(1);
+    }
+    if (block.empty() && bom_size_ < kByteOrderMark.size()) return;  // may still become the mark
+    bom_pending_ = false;
+    if (bom_size_ < kByteOrderMark.size()) Take({bom_, bom_size_});  // only its beginning: text
+  }
+  Take(block);
+}
+
+void DeclareListCheck::Take(std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == '\n' || c == '\r') {
+      EndLine();
+    } else if (c == '\0') {
+      failed_ = true;
+    } else if (in_blanks_ && (c == ' ' || c == '\t')) {
+    } else {
+      in_blanks_ = false;
+      if (head_size_ < kDeclareListLineHead) head_[head_size_++] = c;
+    }
+  }
+}
+
+void DeclareListCheck::EndLine() {
+  if (!IsDeclareListLine({head_, head_size_})) failed_ = true;
+  in_blanks_ = true;
+  head_size_ = 0;
+}
+
+bool DeclareListCheck::Passed() {
+  if (bom_pending_) {
+    bom_pending_ = false;
+    if (bom_size_ < kByteOrderMark.size()) Take({bom_, bom_size_});
+  }
+  EndLine();  // the last line has no terminator; an empty rest passes
+  return !failed_;
+}
+
+ListCheck CheckDeclareFile(RawFile file, std::string_view expected) {
+  const std::int64_t size = SizeOfRaw(file);
+  bool same = size == static_cast<std::int64_t>(expected.size());
+  std::unique_ptr<char[]> buffer(new char[kCompareBlock]);
+  DeclareListCheck check;
+  std::int64_t read = 0;
+  for (;;) {
+    std::size_t got = ReadRaw(file, buffer.get(), kCompareBlock);
+    if (got == 0) break;
+    const std::size_t at = static_cast<std::size_t>(read);
+    if (same && (at + got > expected.size() || std::memcmp(buffer.get(), expected.data() + at, got) != 0))
+      same = false;
+    read += static_cast<std::int64_t>(got);
+    check.Feed({buffer.get(), got});
+    if (check.Failed()) return ListCheck::kNotAList;
+  }
+  // A read that fails looks like the end; the size tells them apart.
+  if (size < 0 || read != size) return ListCheck::kUnreadable;
+  if (!check.Passed()) return ListCheck::kNotAList;
+  return same ? ListCheck::kSameList : ListCheck::kOtherList;
+}
+
+}  // namespace quorvane
