@@ -97,8 +97,9 @@ ListCheck CheckDeclareFile(RawFile file, std::string_view expected) {
   std::unique_ptr<char[]> buffer(new char[kCompareBlock]);
   DeclareListCheck check;
   std::int64_t read = 0;
+  bool failed = false;
   for (;;) {
-    std::size_t got = ReadRaw(file, buffer.get(), kCompareBlock);
+    std::size_t got = ReadRaw(file, buffer.get(), kCompareBlock, &failed);
     if (got == 0) break;
     const std::size_t at = static_cast<std::size_t>(read);
     if (same && (at + got > expected.size() || std::memcmp(buffer.get(), expected.data() + at, got) != 0))
@@ -107,8 +108,8 @@ ListCheck CheckDeclareFile(RawFile file, std::string_view expected) {
     check.Feed({buffer.get(), got});
     if (check.Failed()) return ListCheck::kNotAList;
   }
-  // A read that fails looks like the end; the size tells them apart.
-  if (size < 0 || read != size) return ListCheck::kUnreadable;
+  // A file that changed size while it was read is no file to compare with.
+  if (failed || size < 0 || read != size) return ListCheck::kUnreadable;
   if (!check.Passed()) return ListCheck::kNotAList;
   return same ? ListCheck::kSameList : ListCheck::kOtherList;
 }
