@@ -75,16 +75,19 @@ int LineReader::TakeByte() {
 
 void LineReader::PutBack() { --pos_; }
 
+// A line is there once its terminator or the end of the file is: a read that
+// fails behind its first bytes takes the line away.
 bool LineReader::AtEnd() {
   if (!open_) return true;
-  return pos_ == end_ && !Fill();
+  while (pos_ >= lines_end_ && source_) Fill();
+  return pos_ == end_;
 }
 
 std::string LineReader::ReadLine() {
   std::string line;
   if (!open_) return line;
   for (;;) {
-    if (pos_ == end_ && !Fill()) return failed_ ? std::string() : line;
+    if (pos_ == end_ && !Fill()) return line;
     const char* begin = buffer_.get() + pos_;
     const char* stop = buffer_.get() + end_;
     const char* hit = std::find_if(begin, stop, IsTerminator);
