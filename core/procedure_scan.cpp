@@ -103,6 +103,8 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
                   AddDeclareLine(line, &scanned[file].declares);
                 },
                 [&](std::size_t file) { scanned[file].failed = true; }};
+  // The run's declare file is the one a marker met on this walk names; the
+  // workspace keeps knowing an earlier one when this walk meets none.
   std::string earlier_declare_file;
   earlier_declare_file.swap(workspace.declare_file);
   const bool valid = RebuildIncludeList(workspace, &side);
