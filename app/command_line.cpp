@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/main_file.h"
-#include "core/procedure_scan.h"
+#include "app/run_view.h"
 
 namespace quorvane {
 
@@ -34,7 +34,7 @@ void ReadCommandLine(ProgramState& state, Frontend& frontend,
   Workspace& workspace = state.workspace;
   workspace.main_file = arguments[0];
   ValidateMainFile(state, frontend);
-  if (workspace.main_file_valid) GenerateDeclarations(workspace);
+  if (workspace.main_file_valid) RunDeclarations(state);
   // After the run, so that argument 2 wins over a marker, even when empty.
   if (arguments.size() >= 2) workspace.declare_file = arguments[1];
   state.command_line_mode = true;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/frontend.h"
 #include "app/program_state.h"
 
 namespace quorvane {

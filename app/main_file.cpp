@@ -7,7 +7,7 @@ namespace quorvane {
 
 void ValidateMainFile(ProgramState& state, Frontend& frontend) {
   Workspace& workspace = state.workspace;
-  if (FileSizeOf(workspace.main_file) >= 0) {
+  if (workspace.files->SizeOf(workspace.main_file) >= 0) {
     frontend.ShowMainFile(workspace.main_file);
     workspace.main_file_valid = true;
   } else if (!workspace.main_file.empty()) {
@@ -21,7 +21,7 @@ DeclareFileResult WritePanelToFile(const TextPanel& panel, const std::string& pa
 }
 
 bool SaveDeclareFile(ProgramState& state, Frontend& frontend, const std::string& path) {
-  switch (WritePanelToFile(state.workspace.declaration_panel, path)) {
+  switch (WritePanelToFile(state.declaration_panel, path)) {
     case DeclareFileResult::kWritten:
     case DeclareFileResult::kUnchanged:
       return true;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/frontend.h"
 #include "app/program_state.h"
 #include "core/declare_file.h"
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   MemoryTextPanel include_panel;
   MemoryTextPanel declaration_panel;
   ProgramState state(include_panel, declaration_panel);
-  TerminalFrontend frontend(state, include_panel, declaration_panel, stdout, stderr);
+  TerminalFrontend frontend(state, declaration_panel, stdout, stderr);
   RunProgram(state, frontend, arguments);
   return frontend.reported_error() ? 1 : 0;
 }

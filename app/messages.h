@@ -16,4 +16,11 @@ inline constexpr std::string_view kDeclareFileNotWritten =
 inline constexpr std::string_view kDeclareFileNotAList = "Ausgabedatei ist keine Deklarationsdatei!";
 inline constexpr std::string_view kDeclarationsWritten = "Deklarationen erstellt!";
 
+// The warnings of a declaration run, each put together with its file (and
+// for a statement, ":" line ": " statement) behind the prefix.
+inline constexpr std::string_view kUnreadableFileBefore = "ACHTUNG: Datei ";
+inline constexpr std::string_view kUnreadableFileAfter = " konnte nicht gelesen werden!";
+inline constexpr std::string_view kIncludeNotEvaluated = "ACHTUNG: Include-Anweisung nicht ausgewertet: ";
+inline constexpr std::string_view kConditionNotEvaluated = "ACHTUNG: Bedingung nicht ausgewertet: ";
+
 }  // namespace quorvane

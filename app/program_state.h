@@ -1,38 +1,25 @@
 // The state of one run of the program.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include <vector>
 
+#include "core/declaration_run.h"
 #include "core/text_panel.h"
 #include "core/workspace.h"
 
 namespace quorvane {
 
 struct ProgramState {
-  ProgramState(TextPanel& include_panel, TextPanel& declaration_panel)
-      : workspace(include_panel, declaration_panel) {}
+  ProgramState(TextPanel& includes, TextPanel& declarations)
+      : include_panel(includes), declaration_panel(declarations) {}
 
-  Workspace workspace;  // MainFile, DeclareFile, MainFileValid, list and panels
+  Workspace workspace;  // MainFile, DeclareFile, MainFileValid and the list
   bool command_line_mode = false;  // started with at least one argument
+  TextPanel& include_panel;
+  TextPanel& declaration_panel;
+  // The last declaration run's warnings, in the order met: the include
+  // panel shows them below the list, the terminal prints them.
+  std::vector<RunWarning> warnings;
 };
-
-// What the program shows the user: the window and its message boxes on
-// Windows, the terminal for the command-line tool.
-class Frontend {
- public:
-  virtual ~Frontend() = default;
-  // A "Fehler" message: message, a line feed, then "<path>".
-  virtual void ShowError(std::string_view message, std::string_view path) = 0;
-  // Shows the main file in the path field.
-  virtual void ShowMainFile(const std::string& path) = 0;
-  // The batch run's notice that the declare file has been written.
-  virtual void ShowNotice() = 0;
-  // The interactive road; returns when the user is done.
-  virtual void RunInteractive() = 0;
-};
-
-// The text of a "Fehler" message box.
-std::string ErrorText(std::string_view message, std::string_view path);
 
 }  // namespace quorvane

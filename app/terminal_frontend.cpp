@@ -1,8 +1,7 @@
 #include "app/terminal_frontend.h"
 
-#include <algorithm>
-
 #include "app/messages.h"
+#include "app/run_view.h"
 
 namespace quorvane {
 namespace {
@@ -15,17 +14,12 @@ void PutLine(std::FILE* stream, std::string_view text) {
 }  // namespace
 
 TerminalFrontend::TerminalFrontend(const ProgramState& state,
-                                   const MemoryTextPanel& include_panel,
                                    const MemoryTextPanel& declaration_panel, std::FILE* out,
                                    std::FILE* err)
-    : state_(state),
-      include_panel_(include_panel),
-      declaration_panel_(declaration_panel),
-      out_(out),
-      err_(err) {}
+    : state_(state), declaration_panel_(declaration_panel), out_(out), err_(err) {}
 
 void TerminalFrontend::ShowError(std::string_view message, std::string_view path) {
-  ReportUnreadableFiles();  // they came up during the run, before this error
+  ReportWarnings();  // they came up during the run, before this error
   std::string line(kErrorTitle);
   line += ": ";
   line += ErrorText(message, path);
@@ -35,16 +29,14 @@ void TerminalFrontend::ShowError(std::string_view message, std::string_view path
 
 void TerminalFrontend::ShowMainFile(const std::string&) {}
 
-// After a run the include panel holds the listed paths, then one warning for
-// each file that could not be read. Each is printed once.
-void TerminalFrontend::ReportUnreadableFiles() {
-  std::size_t first = std::max(state_.workspace.include_list.size(), warnings_reported_);
-  for (std::size_t i = first; i < include_panel_.LineCount(); ++i) PutLine(err_, include_panel_.Line(i));
-  warnings_reported_ = std::max(first, include_panel_.LineCount());
+// Each warning of the run is printed once, before whatever comes after it.
+void TerminalFrontend::ReportWarnings() {
+  for (; warnings_reported_ < state_.warnings.size(); ++warnings_reported_)
+    PutLine(err_, WarningText(state_.warnings[warnings_reported_]));
 }
 
 void TerminalFrontend::ShowNotice() {
-  ReportUnreadableFiles();
+  ReportWarnings();
   PutLine(out_, kDeclarationsWritten);
   std::fflush(out_);
 }
@@ -53,7 +45,7 @@ void TerminalFrontend::ShowNotice() {
 // not get there completely is reported like a declare file that could not
 // be written.
 void TerminalFrontend::RunInteractive() {
-  ReportUnreadableFiles();
+  ReportWarnings();
   const std::string& text = declaration_panel_.TextRef();
   std::fwrite(text.data(), 1, text.size(), out_);
   if (std::fflush(out_) != 0 || std::ferror(out_)) ShowError(kDeclareFileNotWritten, "Standardausgabe");

@@ -3,18 +3,19 @@
 
 #include <cstdio>
 
+#include "app/frontend.h"
 #include "app/program_state.h"
 #include "core/text_panel.h"
 
 namespace quorvane {
 
 // Message boxes become lines on standard error ("Fehler: " and the text);
-// the interactive road prints the declaration list's text form; warnings of
-// unreadable files go to standard error, one line each.
+// the interactive road prints the declaration list's text form; the run's
+// warnings go to standard error, one line each.
 class TerminalFrontend : public Frontend {
  public:
-  TerminalFrontend(const ProgramState& state, const MemoryTextPanel& include_panel,
-                   const MemoryTextPanel& declaration_panel, std::FILE* out, std::FILE* err);
+  TerminalFrontend(const ProgramState& state, const MemoryTextPanel& declaration_panel,
+                   std::FILE* out, std::FILE* err);
 
   void ShowError(std::string_view message, std::string_view path) override;
   void ShowMainFile(const std::string& path) override;
@@ -24,15 +25,14 @@ class TerminalFrontend : public Frontend {
   bool reported_error() const { return reported_error_; }
 
  private:
-  void ReportUnreadableFiles();
+  void ReportWarnings();
 
   const ProgramState& state_;
-  const MemoryTextPanel& include_panel_;
   const MemoryTextPanel& declaration_panel_;
   std::FILE* out_;
   std::FILE* err_;
   bool reported_error_ = false;
-  std::size_t warnings_reported_ = 0;  // include panel lines already printed
+  std::size_t warnings_reported_ = 0;  // of the state's warnings
 };
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 // boxes, the notice window and the window's event loop.
 #pragma once
 
+#include "app/frontend.h"
 #include "app/program_state.h"
 #include "ui/rich_edit_panel.h"
 

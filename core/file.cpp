@@ -15,40 +15,46 @@ bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
 LineReader::~LineReader() { Close(); }
 
-bool LineReader::Open(const std::string& path) {
+bool LineReader::Open(const std::string& path, FileSystem& files) {
   Close();
-  if (!OpenRawForReading(path, &file_)) return false;
+  source_ = files.OpenForReading(path);
+  if (!source_) return false;
   open_ = true;
   return true;
 }
 
 void LineReader::Close() {
-  if (file_.is_open()) CloseRaw(&file_);
+  source_.reset();
   open_ = false;
+  failed_ = false;
   buffer_.reset();
   capacity_ = pos_ = end_ = lines_end_ = 0;
   bytes_read_ = 0;
 }
 
 bool LineReader::Fill() {
-  if (!file_.is_open()) return false;
+  if (!source_) return false;
   if (pos_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
   }
   if (end_ == capacity_) {
-    std::size_t bigger = std::max(kReadBlockSize, capacity_ * 2);
+    std::size_t bigger = std::max(block_size_, capacity_ * 2);
     std::unique_ptr<char[]> grown(new char[bigger]);
     if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
     buffer_ = std::move(grown);
     capacity_ = bigger;
   }
-  bool failed = false;
-  std::size_t got = ReadRaw(file_, buffer_.get() + end_, capacity_ - end_, &failed);
-  if (got == 0) {
-    // The end of the file, or a failed read, which counts as the end.
-    CloseRaw(&file_);
+  std::size_t got = 0;
+  const ReadStatus status = source_->Read(buffer_.get() + end_, capacity_ - end_, &got);
+  if (status != ReadStatus::kData || got == 0) {
+    source_.reset();
+    if (status == ReadStatus::kError) {
+      // The line the failure cut off is no line: keep what ends in a terminator.
+      failed_ = true;
+      while (end_ > pos_ && !IsTerminator(buffer_[end_ - 1])) --end_;
+    }
     lines_end_ = end_;
     return false;
   }
@@ -69,9 +75,12 @@ int LineReader::TakeByte() {
 
 void LineReader::PutBack() { --pos_; }
 
+// A line is there once its terminator or the end of the file is: a read that
+// fails behind its first bytes takes the line away.
 bool LineReader::AtEnd() {
   if (!open_) return true;
-  return pos_ == end_ && !Fill();
+  while (pos_ >= lines_end_ && source_) Fill();
+  return pos_ == end_;
 }
 
 std::string LineReader::ReadLine() {
@@ -98,7 +107,7 @@ std::string_view LineReader::PeekLines() {
   if (!open_) return {};
   for (;;) {
     if (pos_ < lines_end_) return {buffer_.get() + pos_, lines_end_ - pos_};
-    if (!file_.is_open()) return {buffer_.get() + pos_, end_ - pos_};  // the last line, or nothing
+    if (!source_) return {buffer_.get() + pos_, end_ - pos_};  // the last line, or nothing
     Fill();
   }
 }
@@ -106,10 +115,10 @@ std::string_view LineReader::PeekLines() {
 void LineReader::Consume(std::size_t count) { pos_ += std::min(count, end_ - pos_); }
 
 void LineReader::Detach() {
-  if (!file_.is_open()) return;  // everything left is in memory already
+  if (!source_) return;  // everything left is in memory already
   // Room for the whole rest at once: growing step by step would hold up to
   // twice the file while it is read.
-  const std::int64_t size = SizeOfRaw(file_);
+  const std::int64_t size = source_->Size();
   const std::size_t buffered = end_ - pos_;
   const std::size_t unread =
       size > bytes_read_ ? static_cast<std::size_t>(size - bytes_read_) : 0;

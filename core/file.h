@@ -8,13 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_system.h"
 #include "core/raw_file.h"
 
 namespace quorvane {
 
-// How much LineReader asks the system for at once. Lines and CR LF pairs
-// straddle the ends of such blocks; the fuzz build makes them a few bytes
-// long so that every input has such edges everywhere.
+// The smallest buffer a LineReader reads into, unless told otherwise: it
+// asks its source for what fits, and doubles the buffer for a line that
+// does not. Lines and CR LF pairs straddle the ends of such blocks; the tests pass a
+// few bytes, and the fuzz build makes that the default, so that every input
+// has such edges everywhere.
 #ifndef QUORVANE_READ_BLOCK_SIZE
 #define QUORVANE_READ_BLOCK_SIZE (256 * 1024)
 #endif
@@ -23,15 +26,22 @@ inline constexpr std::size_t kReadBlockSize = QUORVANE_READ_BLOCK_SIZE;
 // Reads one file as lines: LF, CR LF, a lone CR and a NUL byte each end a
 // line and are dropped. Bytes are passed on unchanged (no byte-order mark is
 // removed). A terminator at the very end gives no extra empty line.
+//
+// A read that fails ends the file like its end would, but failed() then
+// tells the two apart, and the bytes of the line that the failure cut off
+// are dropped: a caller sees only whole lines of such a file.
 class LineReader {
  public:
-  LineReader() = default;
+  explicit LineReader(std::size_t block_size = kReadBlockSize)
+      : block_size_(block_size > 0 ? block_size : 1) {}
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  bool Open(const std::string& path);
+  bool Open(const std::string& path, FileSystem& files = DiskFileSystem());
   bool AtEnd();
+  // A read of the file failed before its end.
+  bool failed() const { return failed_; }
   std::string ReadLine();
   void Close();
 
@@ -52,15 +62,17 @@ class LineReader {
   int TakeByte();
   void PutBack();
 
-  RawFile file_;
+  std::size_t block_size_;
+  std::unique_ptr<ByteSource> source_;
   bool open_ = false;
+  bool failed_ = false;
   // Not a vector: growing it must not zero-fill bytes that a read overwrites.
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0;  // next unread byte
   std::size_t end_ = 0;  // end of the buffered bytes
   std::size_t lines_end_ = 0;  // end of the last complete line buffered
-  std::int64_t bytes_read_ = 0;  // taken from the file so far
+  std::int64_t bytes_read_ = 0;  // taken from the source so far
 };
 
 // Writes the declare file through a buffer. Unlike a plain buffered writer it

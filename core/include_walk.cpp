@@ -17,6 +17,7 @@ constexpr std::string_view kIncludeKeyword = "INCLUDEFILE";
 // copying or upper-casing the rest for each of them made such a line take
 // time quadratic in its length.
 struct WalkLevel {
+  explicit WalkLevel(std::size_t block_size) : reader(block_size) {}
   LineReader reader;
   std::size_t side_file = 0;  // the file's number for the side scan
   std::string line;
@@ -71,8 +72,9 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
   std::size_t files_opened = 0;
   std::deque<WalkLevel> levels;
   auto enter = [&](const std::string& file) {
-    WalkLevel& level = levels.emplace_back();  // a deque: references to the others stay valid
-    if (!level.reader.Open(file)) {
+    // a deque: references to the others stay valid
+    WalkLevel& level = levels.emplace_back(workspace.read_block_size);
+    if (!level.reader.Open(file, *workspace.files)) {
       levels.pop_back();
       return false;
     }
@@ -86,6 +88,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
     WalkLevel& level = levels.back();
     if (!level.in_line) {
       if (!NextLineHolding(level.reader, keywords, &level.line)) {
+        if (side && level.reader.failed()) side->failed(level.side_file);
         levels.pop_back();
         if (!levels.empty()) list.LastEntry();
         continue;
@@ -126,15 +129,12 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
 
 bool RebuildIncludeList(Workspace& workspace, SideScan* side) {
   if (!workspace.main_file_valid) return false;
-  workspace.include_panel.Clear();
-  workspace.declaration_panel.Clear();
   IncludeList& list = workspace.include_list;
   list.ClearEntries();
   list.AddEntry();
   list.SetCurrentPath(workspace.main_file);
   CollectIncludes(workspace, workspace.main_file, side);
   list.ResetPosition();
-  while (list.NextEntry()) workspace.include_panel.AppendLine(list.CurrentPath());
   return true;
 }
 

@@ -19,20 +19,23 @@ bool IsListed(IncludeList& list, const std::string& path);
 
 // A second scan made in the same pass over the files the walk reads, so that
 // a declaration run reads each file once. Files are numbered in the order
-// the walk opens them; `line` gets each of their lines that holds keyword.
+// the walk opens them; `line` gets each of their lines that holds keyword,
+// and `failed` is told of a file whose reading failed before its end.
 struct SideScan {
   std::string_view keyword;
   std::function<void(const std::string& path)> opened;
   std::function<void(std::size_t file, std::string_view line)> line;
+  std::function<void(std::size_t file)> failed;
 };
 
 // Extends the include list by the files that path includes, depth first, in
-// discovery order. Files that cannot be read are passed over silently.
+// discovery order. Files that cannot be opened are passed over silently. A
+// file whose reading fails in the middle gives the includes of the lines
+// read before the failure, and no more.
 void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* side = nullptr);
 
-// Lists the main file's include tree afresh in the include panel and clears
-// the declaration panel; does nothing and returns false unless the main file
-// is valid.
+// Lists the main file's include tree afresh in the include list; does
+// nothing and returns false unless the main file is valid.
 bool RebuildIncludeList(Workspace& workspace, SideScan* side = nullptr);
 
 }  // namespace quorvane

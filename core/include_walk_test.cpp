@@ -4,12 +4,11 @@
 
 #include <vector>
 
-#include "tests/temp_dir.h"
+#include "tests/support/memory_file_system.h"
 
 namespace quorvane {
 namespace {
 
-using testing::TempDir;
 using Paths = std::vector<std::string>;
 
 TEST(IsIncludeLine, KeywordQuotesAndSpaces) {
@@ -39,114 +38,130 @@ TEST(IsIncludeLine, KeywordQuotesAndSpaces) {
   }
 }
 
-class IncludeWalk : public ::testing::Test {
+// The walk over a tree held in memory, once for each of a table of read
+// block sizes: lines, CR LF pairs and include lines straddle block edges
+// everywhere at the small ones.
+class IncludeWalk : public ::testing::TestWithParam<std::size_t> {
  protected:
-  // Rebuilds the list for main (a file in the fixture directory).
+  IncludeWalk() {
+    workspace.files = &files;
+    workspace.read_block_size = GetParam();
+  }
+  // Rebuilds the list for main.
   Paths Rebuild(const std::string& main) {
     workspace.main_file = main;
     workspace.main_file_valid = true;
     EXPECT_TRUE(RebuildIncludeList(workspace));
     return workspace.include_list.paths();
   }
-  std::string P(std::string_view name) const { return dir.Path(name); }
+  static std::string P(std::string_view name) { return "/p/" + std::string(name); }
+  void Write(std::string_view name, std::string text) { files.AddFile(P(name), std::move(text)); }
 
-  TempDir dir;
-  MemoryTextPanel includes, declarations;
-  Workspace workspace{includes, declarations};
+  testing::MemoryFileSystem files;
+  Workspace workspace;
 };
 
-TEST_F(IncludeWalk, DepthFirstDiscoveryOrder) {
-  dir.Write("M.pb", "IncludeFile \"A.pbi\"\nIncludeFile \"B.pbi\"\n");
-  dir.Write("A.pbi", "IncludeFile \"X.pbi\"\r\nIncludeFile \"B.pbi\"\r\n");
-  dir.Write("X.pbi", "");
-  dir.Write("B.pbi", "IncludeFile \"A.pbi\"");
+INSTANTIATE_TEST_SUITE_P(BlockSizes, IncludeWalk, ::testing::Values(1, 2, 7, kReadBlockSize));
+
+// Large inputs: one block size of a few bytes is enough there.
+class LargeIncludeWalk : public IncludeWalk {};
+INSTANTIATE_TEST_SUITE_P(BlockSizes, LargeIncludeWalk, ::testing::Values(7, kReadBlockSize));
+
+TEST_P(IncludeWalk, DepthFirstDiscoveryOrder) {
+  Write("M.pb", "IncludeFile \"A.pbi\"\nIncludeFile \"B.pbi\"\n");
+  Write("A.pbi", "IncludeFile \"X.pbi\"\r\nIncludeFile \"B.pbi\"\r\n");
+  Write("X.pbi", "");
+  Write("B.pbi", "IncludeFile \"A.pbi\"");
   EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("A.pbi"), P("X.pbi"), P("B.pbi")}));
-  EXPECT_EQ(includes.Text(), P("M.pb") + "\r\n" + P("A.pbi") + "\r\n" + P("X.pbi") + "\r\n" + P("B.pbi"));
 }
 
-TEST_F(IncludeWalk, NamesArePathsFromTheMainDirectory) {
-  dir.Write("M.pb",
-            "IncludeFile \"M.pb\"\n"           // itself: not listed twice
-            "IncludeFile \"m.PB\"\n"           // other letter case: another entry
-            "IncludeFile \"  Sub.pbi  \"\n"    // spaces around the name go
-            "IncludeFile \"lib\\a.pbi\"\n"     // a backslash works on every system
-            "IncludeFile \"\"\n");             // the directory itself
-  dir.Write("lib/a.pbi", "IncludeFile \"b.pbi\"\n");
-  dir.Write("b.pbi", "");
-  dir.Write("lib/b.pbi", "");
-  EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("m.PB"), P("Sub.pbi"), P("lib\\a.pbi"),
-                                       P("b.pbi"), dir.path()}));
+TEST_P(IncludeWalk, NamesArePathsFromTheMainDirectory) {
+  Write("M.pb",
+        "IncludeFile \"M.pb\"\n"           // itself: not listed twice
+        "IncludeFile \"m.PB\"\n"           // other letter case: another entry
+        "IncludeFile \"  Sub.pbi  \"\n"    // spaces around the name go
+        "IncludeFile \"lib\\a.pbi\"\n"     // a backslash works on every system
+        "IncludeFile \"\"\n");             // the directory itself
+  Write("lib/a.pbi", "IncludeFile \"b.pbi\"\n");
+  Write("b.pbi", "");
+  Write("lib/b.pbi", "");
+  EXPECT_EQ(Rebuild(P("M.pb")),
+            (Paths{P("M.pb"), P("m.PB"), P("Sub.pbi"), P("lib\\a.pbi"), P("b.pbi"), P("")}));
 }
 
-TEST_F(IncludeWalk, MainFileWithoutDirectoryGivesBareNames) {
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  dir.Write("main.pb", "IncludeFile \"a.pbi\"\n");
-  dir.Write("a.pbi", "IncludeFile \"b.pbi\"\n");
+TEST_P(IncludeWalk, MainFileWithoutDirectoryGivesBareNames) {
+  files.AddFile("main.pb", "IncludeFile \"a.pbi\"\n");
+  files.AddFile("a.pbi", "IncludeFile \"b.pbi\"\n");
   EXPECT_EQ(Rebuild("main.pb"), (Paths{"main.pb", "a.pbi", "b.pbi"}));
-  std::filesystem::current_path(old);
 }
 
-TEST_F(IncludeWalk, Markers) {
-  dir.Write("M.pb",
-            "IncludeFile \"decl.pbi\" ; %DECLAREFILE\n"
-            "IncludeFile \"low.pbi\" ; %declarefile\n"
-            "IncludeFile \"both.pbi\" ; %IGNOREFILE %DECLAREFILE\n"
-            "IncludeFile \"skip.pbi\" ; %IGNOREFILE\n"
-            "IncludeFile \"low.pbi\" ; %IGNOREFILE\n"   // already listed: marker ignored
-            "IncludeFile \"skip.pbi\"\n");             // unmarked now: listed after all
-  dir.Write("decl.pbi", "IncludeFile \"never.pbi\"\n");
-  dir.Write("low.pbi", "IncludeFile \"viaLow.pbi\"\n");
-  dir.Write("skip.pbi", "");
+TEST_P(IncludeWalk, Markers) {
+  Write("M.pb",
+        "IncludeFile \"decl.pbi\" ; %DECLAREFILE\n"
+        "IncludeFile \"low.pbi\" ; %declarefile\n"
+        "IncludeFile \"both.pbi\" ; %IGNOREFILE %DECLAREFILE\n"
+        "IncludeFile \"skip.pbi\" ; %IGNOREFILE\n"
+        "IncludeFile \"low.pbi\" ; %IGNOREFILE\n"   // already listed: marker ignored
+        "IncludeFile \"skip.pbi\"\n");             // unmarked now: listed after all
+  Write("decl.pbi", "IncludeFile \"never.pbi\"\n");
+  Write("low.pbi", "IncludeFile \"viaLow.pbi\"\n");
+  Write("skip.pbi", "");
   EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("low.pbi"), P("viaLow.pbi"), P("skip.pbi")}));
   EXPECT_EQ(workspace.declare_file, P("both.pbi"));
+  EXPECT_EQ(files.OpenCount(P("decl.pbi")), 0u);
 }
 
-TEST_F(IncludeWalk, DeclareFileIsKeptByLaterRunsWithoutMarker) {
-  dir.Write("M.pb", "IncludeFile \"d.pbi\" ;%DECLAREFILE\n");
-  dir.Write("N.pb", "");
+TEST_P(IncludeWalk, DeclareFileIsKeptByLaterRunsWithoutMarker) {
+  Write("M.pb", "IncludeFile \"d.pbi\" ;%DECLAREFILE\n");
+  Write("N.pb", "");
   Rebuild(P("M.pb"));
   Rebuild(P("N.pb"));
   EXPECT_EQ(workspace.declare_file, P("d.pbi"));
 }
 
-TEST_F(IncludeWalk, SeveralIncludesOnOneLine) {
-  dir.Write("M.pb",
-            "IncludeFile \"a.pbi\" IncludeFile \"b.pbi\"includefile\"c.pbi\"\n"
-            "IncludeFile \"d.pbi\" : IncludeFile \"e.pbi\"\n"
-            "IncludeFile \"x.pbi\n"                      // no closing quote: no include
-            "IncludeFile \"f.pbi\" IncludeFile \"g.pbi\n"  // the second has no closing quote
-            "IncludeFile \"h.pbi\"\n");
-  dir.Write("a.pbi", "IncludeFile \"a1.pbi\"\n");
+TEST_P(IncludeWalk, SeveralIncludesOnOneLine) {
+  Write("M.pb",
+        "IncludeFile \"a.pbi\" IncludeFile \"b.pbi\"includefile\"c.pbi\"\n"
+        "IncludeFile \"d.pbi\" : IncludeFile \"e.pbi\"\n"
+        "IncludeFile \"x.pbi\n"                      // no closing quote: no include
+        "IncludeFile \"f.pbi\" IncludeFile \"g.pbi\n"  // the second has no closing quote
+        "IncludeFile \"h.pbi\"\n");
+  Write("a.pbi", "IncludeFile \"a1.pbi\"\n");
   EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("a.pbi"), P("a1.pbi"), P("b.pbi"), P("c.pbi"),
                                        P("d.pbi"), P("f.pbi"), P("h.pbi")}));
 }
 
-TEST_F(IncludeWalk, InvalidMainFileChangesNothing) {
-  includes.AppendLine("old include");
-  declarations.AppendLine("old declare");
+TEST_P(IncludeWalk, InvalidMainFileChangesNothing) {
   workspace.include_list.AddEntry();
   workspace.include_list.SetCurrentPath("old.pb");
   workspace.main_file = P("M.pb");
   workspace.main_file_valid = false;
   EXPECT_FALSE(RebuildIncludeList(workspace));
-  EXPECT_EQ(includes.Text(), "old include");
-  EXPECT_EQ(declarations.Text(), "old declare");
   EXPECT_EQ(workspace.include_list.paths(), Paths{"old.pb"});
+  EXPECT_EQ(files.OpenCount(P("M.pb")), 0u);
 }
 
-TEST_F(IncludeWalk, EmptyMainFileListsItselfAndClearsPanels) {
-  declarations.AppendLine("old");
-  dir.Write("M.pb", "");
+TEST_P(IncludeWalk, EmptyMainFileListsItself) {
+  Write("M.pb", "");
   EXPECT_EQ(Rebuild(P("M.pb")), Paths{P("M.pb")});
-  EXPECT_EQ(includes.Text(), P("M.pb"));
-  EXPECT_EQ(declarations.Text(), "");
+}
+
+// A read that fails in the middle of a file is no end of file: the includes
+// of the lines read before it are followed, the line it cut off is not one,
+// and nothing after it is seen. The file that failed stays listed.
+TEST_P(IncludeWalk, ReadFailureInTheMiddleOfAFile) {
+  const std::string a = "IncludeFile \"x.pbi\"\r\nIncludeFile \"y.pbi\"\r\nIncludeFile \"z.pbi\"\n";
+  Write("M.pb", "IncludeFile \"a.pbi\"\nIncludeFile \"b.pbi\"\n");
+  Write("a.pbi", a);
+  files.FailReadAt(P("a.pbi"), a.find("y.pbi"));  // inside the second line
+  Write("b.pbi", "");
+  EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("a.pbi"), P("x.pbi"), P("b.pbi")}));
 }
 
 // Every include of a line used to copy and upper-case the rest of the line,
 // so a line of 100,000 includes took hours. A marker anywhere behind an
 // include still counts for it, and one inside a name does not.
-TEST_F(IncludeWalk, ManyIncludesOnOneLine) {
+TEST_P(LargeIncludeWalk, ManyIncludesOnOneLine) {
   constexpr int kCount = 100000;
   std::string same, distinct, marked;
   Paths expected{P("M.pb"), P("%IGNOREFILE.pbi"), P("e.pbi"), P("a.pbi"), P("b.pbi")};
@@ -157,42 +172,36 @@ TEST_F(IncludeWalk, ManyIncludesOnOneLine) {
     marked += "IncludeFile \"d" + number.substr(number.size() - 1) + ".pbi\" ";
     expected.push_back(P("c" + number + ".pbi"));
   }
-  dir.Write("M.pb", "IncludeFile \"%IGNOREFILE.pbi\" IncludeFile \"e.pbi\"\n" + same + "\n" +
-                        distinct + "\n" + marked + "; %IGNOREFILE counts for every one\n" +
-                        "IncludeFile \"d3.pbi\" ; %DECLAREFILE\n");
-  dir.Write("a.pbi", "IncludeFile \"b.pbi\"");
+  Write("M.pb", "IncludeFile \"%IGNOREFILE.pbi\" IncludeFile \"e.pbi\"\n" + same + "\n" + distinct +
+                    "\n" + marked + "; %IGNOREFILE counts for every one\n" +
+                    "IncludeFile \"d3.pbi\" ; %DECLAREFILE\n");
+  Write("a.pbi", "IncludeFile \"b.pbi\"");
   EXPECT_EQ(Rebuild(P("M.pb")), expected);
   EXPECT_EQ(workspace.declare_file, P("d3.pbi"));
 }
 
 // A chain far deeper than the call stack or the descriptor limit allows, with
 // an include line after the nested one in every file (so each level must be
-// resumed) and a cycle back to the top at the bottom.
-TEST_F(IncludeWalk, DeepChainAndCycle) {
-#if defined(_WIN32)
-  // Wine creates a file in about a millisecond, so the chain is shorter
-  // here; a walk that recursed per level would still overrun Windows' 1 MB
-  // main-thread stack long before its end.
-  constexpr int kDepth = 20000;
-#else
+// resumed) and a cycle back to the top at the bottom. Each file is opened
+// once, and a level waiting for its nested include holds no open file.
+TEST_P(IncludeWalk, DeepChainAndCycle) {
   constexpr int kDepth = 100000;
-#endif
-  // A hundred files to a directory: Wine looks through the whole directory
-  // for a name differing only in case whenever it creates a file.
-  auto name = [](int i) {
-    return "chain/" + std::to_string(i / 100) + "/f" + std::to_string(i) + ".pbi";
-  };
+  auto name = [](int i) { return "chain/f" + std::to_string(i) + ".pbi"; };
   for (int i = 0; i < kDepth; ++i) {
     std::string next = i + 1 < kDepth ? name(i + 1) : "M.pb";
-    dir.Write(name(i), "IncludeFile \"" + next + "\" IncludeFile \"" + name(i) + "\"\n" +
-                           "IncludeFile \"tail" + std::to_string(i % 2) + ".pbi\"\n");
+    Write(name(i), "IncludeFile \"" + next + "\" IncludeFile \"" + name(i) + "\"\n" +
+                       "IncludeFile \"tail" + std::to_string(i % 2) + ".pbi\"\n");
   }
-  dir.Write("M.pb", "IncludeFile \"" + name(0) + "\"\n");
+  Write("M.pb", "IncludeFile \"" + name(0) + "\"\n");
   Paths expected{P("M.pb")};
   for (int i = 0; i < kDepth; ++i) expected.push_back(P(name(i)));
   expected.push_back(P("tail1.pbi"));
   expected.push_back(P("tail0.pbi"));
   EXPECT_EQ(Rebuild(P("M.pb")), expected);
+  EXPECT_EQ(files.MostOpenAtOnce(), 2u);
+  EXPECT_EQ(files.OpenNow(), 0u);
+  for (int i = 0; i < kDepth; i += 997) EXPECT_EQ(files.OpenCount(P(name(i))), 1u) << i;
+  EXPECT_EQ(files.OpenCount(P("M.pb")), 1u);
 }
 
 }  // namespace

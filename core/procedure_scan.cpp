@@ -62,56 +62,75 @@ std::optional<std::string> DeclareLineFor(std::string_view line) {
   return declare;
 }
 
-void ScanProcedures(Workspace& workspace, const std::string& path) {
-  LineReader reader;
-  if (!reader.Open(path)) {
-    workspace.include_panel.AppendLine("ACHTUNG: Datei " + path + " konnte nicht gelesen werden!");
-    return;
-  }
+namespace {
+
+// Appends line's Declare line to a section's text, behind a CR LF unless it
+// is the first.
+void AddDeclareLine(std::string_view line, std::string* lines) {
+  const std::size_t before = lines->size();
+  if (before > 0) lines->append("\r\n");
+  if (!AppendDeclareLine(line, lines)) lines->resize(before);
+}
+
+}  // namespace
+
+bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines) {
+  LineReader reader(workspace.read_block_size);
+  if (!reader.Open(path, *workspace.files)) return false;
   std::string line;
-  while (NextLineHolding(reader, {kKeyword, ""}, &line)) {
-    if (std::optional<std::string> declare = DeclareLineFor(line))
-      workspace.declaration_panel.AppendLine(*declare);
+  while (NextLineHolding(reader, {kKeyword, ""}, &line)) AddDeclareLine(line, lines);
+  if (reader.failed()) {
+    lines->clear();
+    return false;
   }
-  reader.Close();
+  return true;
 }
 
 // The walk reads every file it lists (but those it cannot open), so their
 // Declare lines are gathered on that same read; only the files it could not
-// open are tried again here, as a scan of their own.
-void GenerateDeclarations(Workspace& workspace) {
+// open are tried again here, as a scan of their own. A file whose reading
+// failed on the way counts as one that cannot be read.
+std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
   struct ScannedFile {
     std::string path;
-    std::string declares;  // Declare lines, each ended by LF (they hold none)
+    std::string declares;
+    bool failed = false;
   };
   std::vector<ScannedFile> scanned;
   SideScan side{kKeyword,
                 [&](const std::string& path) { scanned.push_back({path, {}}); },
                 [&](std::size_t file, std::string_view line) {
-                  if (AppendDeclareLine(line, &scanned[file].declares)) scanned[file].declares += '\n';
-                }};
-  if (!RebuildIncludeList(workspace, &side)) return;
+                  AddDeclareLine(line, &scanned[file].declares);
+                },
+                [&](std::size_t file) { scanned[file].failed = true; }};
+  // The run's declare file is the one a marker met on this walk names; the
+  // workspace keeps knowing an earlier one when this walk meets none.
+  std::string earlier_declare_file;
+  earlier_declare_file.swap(workspace.declare_file);
+  const bool valid = RebuildIncludeList(workspace, &side);
+  DeclarationRun run;
+  run.declare_file = workspace.declare_file;
+  if (workspace.declare_file.empty()) workspace.declare_file.swap(earlier_declare_file);
+  if (!valid) return std::nullopt;
   std::unordered_map<std::string_view, ScannedFile*> by_path;
   for (ScannedFile& file : scanned) by_path.emplace(file.path, &file);
 
-  workspace.declaration_panel.AppendLine(kHeaderLine);
-  IncludeList& list = workspace.include_list;
-  list.ResetPosition();
-  while (list.NextEntry()) {
-    const std::string path = list.CurrentPath();
-    workspace.declaration_panel.AppendLine("");
-    workspace.declaration_panel.AppendLine("; --- " + FileNamePart(path));
+  run.listed_files = workspace.include_list.paths();
+  run.sections.reserve(run.listed_files.size());
+  for (const std::string& path : run.listed_files) {
+    RunSection& section = run.sections.emplace_back();
+    section.path = path;
     auto found = by_path.find(path);
-    if (found == by_path.end()) {
-      ScanProcedures(workspace, path);
+    const bool read = found == by_path.end() ? ScanProcedures(workspace, path, &section.text)
+                                             : !found->second->failed;
+    if (read) {
+      if (found != by_path.end()) section.text.swap(found->second->declares);
       continue;
     }
-    std::string_view declares = found->second->declares;
-    for (std::size_t end; (end = declares.find('\n')) != std::string_view::npos;
-         declares.remove_prefix(end + 1))
-      workspace.declaration_panel.AppendLine(declares.substr(0, end));
-    std::string().swap(found->second->declares);  // the panel holds them now
+    run.unreadable_files.push_back(path);
+    run.warnings.push_back({RunWarning::Kind::kUnreadableFile, path, 0, {}});
   }
+  return run;
 }
 
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/declaration_run.h"
 #include "core/workspace.h"
 
 namespace quorvane {
@@ -20,12 +21,13 @@ std::optional<std::string> DeclareLineFor(std::string_view line);
 // was one. Saves a string per line where many are gathered.
 bool AppendDeclareLine(std::string_view line, std::string* out);
 
-// Appends the Declare lines of one file to the declaration panel, or a
-// warning to the include panel when the file cannot be read.
-void ScanProcedures(Workspace& workspace, const std::string& path);
+// The Declare lines of one file, joined by CR LF, into *lines; false, and no
+// line, when the file cannot be opened or its reading fails before the end.
+bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines);
 
-// One declaration run: the include tree afresh, then the header and one
-// section per listed file. Does nothing while the main file is not valid.
-void GenerateDeclarations(Workspace& workspace);
+// One declaration run: the include tree afresh, then one section per listed
+// file and a warning for each file that could not be read, in list order.
+// Nothing, and no change, while the main file is not valid.
+std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace);
 
 }  // namespace quorvane

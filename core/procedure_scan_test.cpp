@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/text.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/temp_dir.h"
 
 namespace quorvane {
 namespace {
 
-using testing::TempDir;
+using Paths = std::vector<std::string>;
+using Sections = std::vector<std::pair<std::string, std::string>>;  // path, lines by CR LF
 
 std::optional<std::string> None() { return std::nullopt; }
 
@@ -71,63 +76,224 @@ TEST(DeclareLineFor, CommentLimitAt9999) {
   EXPECT_EQ(DeclareLineFor("Procedure" + rest), "Declare" + rest);
 }
 
-class DeclarationRun : public ::testing::Test {
+// Declaration runs over a tree held in memory, for each of a table of read
+// block sizes.
+class Run : public ::testing::TestWithParam<std::size_t> {
  protected:
-  void Run(const std::string& main) {
+  Run() {
+    workspace.files = &files;
+    workspace.read_block_size = GetParam();
+  }
+  quorvane::DeclarationRun Generate(const std::string& main) {
     workspace.main_file = main;
     workspace.main_file_valid = true;
-    GenerateDeclarations(workspace);
+    std::optional<quorvane::DeclarationRun> run = GenerateDeclarations(workspace);
+    EXPECT_TRUE(run.has_value());
+    return run.value_or(quorvane::DeclarationRun{});
   }
-  TempDir dir;
-  MemoryTextPanel includes, declarations;
-  Workspace workspace{includes, declarations};
+  static Sections SectionsOf(const quorvane::DeclarationRun& run) {
+    Sections sections;
+    for (const RunSection& section : run.sections) sections.emplace_back(section.path, section.text);
+    return sections;
+  }
+  static Paths WarnedFiles(const quorvane::DeclarationRun& run) {
+    Paths paths;
+    for (const RunWarning& warning : run.warnings) {
+      EXPECT_EQ(warning.kind, RunWarning::Kind::kUnreadableFile);
+      paths.push_back(warning.path);
+    }
+    return paths;
+  }
+  static std::string P(std::string_view name) { return "/src/" + std::string(name); }
+  void Write(std::string_view name, std::string text) { files.AddFile(P(name), std::move(text)); }
+
+  testing::MemoryFileSystem files;
+  Workspace workspace;
 };
 
-TEST_F(DeclarationRun, WorkedExample) {
+INSTANTIATE_TEST_SUITE_P(BlockSizes, Run, ::testing::Values(1, 2, 7, kReadBlockSize));
+
+// Large trees: one block size of a few bytes is enough there.
+class LargeRun : public Run {};
+INSTANTIATE_TEST_SUITE_P(BlockSizes, LargeRun, ::testing::Values(7, kReadBlockSize));
+
+TEST_P(Run, WorkedExample) {
   std::string fixtures = std::string(QUORVANE_SOURCE_DIR) + "/tests/fixtures/worked/";
-  dir.Write("main.pb", testing::ReadFileBytes(fixtures + "main.pb"));
-  dir.Write("common.pbi", testing::ReadFileBytes(fixtures + "common.pbi"));
-  Run(dir.Path("main.pb"));
-  Run(dir.Path("main.pb"));  // a second run gives the same lists, not two copies
-  EXPECT_EQ(declarations.Text(), testing::ReadFileBytes(fixtures + "expected.pbi"));
-  EXPECT_EQ(includes.Text(), dir.Path("main.pb") + "\r\n" + dir.Path("common.pbi") + "\r\n" +
-                                 dir.Path("missing.pbi") + "\r\n" + "ACHTUNG: Datei " +
-                                 dir.Path("missing.pbi") + " konnte nicht gelesen werden!");
+  Write("main.pb", testing::ReadFileBytes(fixtures + "main.pb"));
+  Write("common.pbi", testing::ReadFileBytes(fixtures + "common.pbi"));
+  const quorvane::DeclarationRun run = Generate(P("main.pb"));
+  EXPECT_EQ(run.listed_files, (Paths{P("main.pb"), P("common.pbi"), P("missing.pbi")}));
+  EXPECT_EQ(SectionsOf(run), (Sections{{P("main.pb"), "Declare Start()\r\nDeclare.s Name(id.i = 0) ;"},
+                                       {P("common.pbi"), "Declare.i Sum(a.i, b.i)\r\nDeclareDLL Init() :"},
+                                       {P("missing.pbi"), ""}}));
+  EXPECT_EQ(run.unreadable_files, Paths{P("missing.pbi")});
+  EXPECT_EQ(WarnedFiles(run), Paths{P("missing.pbi")});
+  EXPECT_EQ(run.declare_file, "");
+  EXPECT_FALSE(run.begins_with_bom);
+  // Read once each, on the walk; a second run gives the same, not two copies.
+  EXPECT_EQ(files.OpenCount(P("main.pb")), 1u);
+  EXPECT_EQ(files.OpenCount(P("common.pbi")), 1u);
+  const quorvane::DeclarationRun again = Generate(P("main.pb"));
+  EXPECT_EQ(SectionsOf(again), SectionsOf(run));
+  EXPECT_EQ(again.warnings.size(), 1u);
 }
 
-TEST_F(DeclarationRun, SectionsForEmptyAndUnreadableFilesAndMixedLineEnds) {
-  dir.Write("m.pb", "IncludeFile \"e.pbi\"\rIncludeFile \"sub\"\nProcedure A()\r\n  Procedure.l B()\rProcedure C()");
-  dir.Write("e.pbi", "");
-  std::filesystem::create_directory(dir.Path("sub"));  // listed, but a directory
-  Run(dir.Path("m.pb"));
-  EXPECT_EQ(declarations.Text(), std::string(kHeaderLine) +
-                                     "\r\n\r\n; --- m.pb\r\nDeclare A()\r\nDeclare.l B()\r\nDeclare C()"
-                                     "\r\n\r\n; --- e.pbi\r\n\r\n; --- sub");
-  EXPECT_EQ(includes.Text(), dir.Path("m.pb") + "\r\n" + dir.Path("e.pbi") + "\r\n" + dir.Path("sub") +
-                                 "\r\nACHTUNG: Datei " + dir.Path("sub") + " konnte nicht gelesen werden!");
+TEST_P(Run, EmptyAndUnreadableFilesAndMixedLineEnds) {
+  Write("m.pb", "IncludeFile \"e.pbi\"\rIncludeFile \"sub\"\nProcedure A()\r\n  Procedure.l B()\rProcedure C()");
+  Write("e.pbi", "");
+  files.AddDirectory(P("sub"));  // listed, but a directory
+  const quorvane::DeclarationRun run = Generate(P("m.pb"));
+  EXPECT_EQ(SectionsOf(run), (Sections{{P("m.pb"), "Declare A()\r\nDeclare.l B()\r\nDeclare C()"},
+                                       {P("e.pbi"), ""},
+                                       {P("sub"), ""}}));
+  EXPECT_EQ(WarnedFiles(run), Paths{P("sub")});
 }
 
 // The walk reads each file once and the Declare lines are gathered on that
 // read: lines of a file that come before and after its nested includes, and
 // a line that is both an include and a procedure line, must land in their
 // own file's section.
-TEST_F(DeclarationRun, LinesAroundNestedIncludesStayInTheirSections) {
-  dir.Write("m.pb", "Procedure M1()\nIncludeFile \"a.pbi\" : Procedure M2()\nProcedure M3()\n");
-  dir.Write("a.pbi", "Procedure A1()\r\nIncludeFile \"b.pbi\"\r\nProcedure A2()\r\nIncludeFile \"m.pb\"");
-  dir.Write("b.pbi", "Procedure B1()");
-  Run(dir.Path("m.pb"));
-  EXPECT_EQ(declarations.Text(), std::string(kHeaderLine) +
-                                     "\r\n\r\n; --- m.pb\r\nDeclare M1()\r\nDeclare M2()\r\nDeclare M3()"
-                                     "\r\n\r\n; --- a.pbi\r\nDeclare A1()\r\nDeclare A2()"
-                                     "\r\n\r\n; --- b.pbi\r\nDeclare B1()");
+TEST_P(Run, LinesAroundNestedIncludesStayInTheirSections) {
+  Write("m.pb", "Procedure M1()\nIncludeFile \"a.pbi\" : Procedure M2()\nProcedure M3()\n");
+  Write("a.pbi", "Procedure A1()\r\nIncludeFile \"b.pbi\"\r\nProcedure A2()\r\nIncludeFile \"m.pb\"");
+  Write("b.pbi", "Procedure B1()");
+  const quorvane::DeclarationRun run = Generate(P("m.pb"));
+  EXPECT_EQ(SectionsOf(run), (Sections{{P("m.pb"), "Declare M1()\r\nDeclare M2()\r\nDeclare M3()"},
+                                       {P("a.pbi"), "Declare A1()\r\nDeclare A2()"},
+                                       {P("b.pbi"), "Declare B1()"}}));
+  EXPECT_TRUE(run.warnings.empty());
 }
 
-TEST_F(DeclarationRun, NothingWhileMainFileInvalid) {
-  declarations.AppendLine("kept");
-  workspace.main_file = dir.Path("missing.pb");
-  GenerateDeclarations(workspace);
-  EXPECT_EQ(declarations.Text(), "kept");
-  EXPECT_EQ(includes.Text(), "");
+TEST_P(Run, MarkerNamesTheRunsDeclareFile) {
+  Write("m.pb", "IncludeFile \"d.pbi\" ; %DECLAREFILE\n");
+  Write("n.pb", "");
+  EXPECT_EQ(Generate(P("m.pb")).declare_file, P("d.pbi"));
+  EXPECT_EQ(Generate(P("n.pb")).declare_file, "");  // this run found none...
+  EXPECT_EQ(workspace.declare_file, P("d.pbi"));     // ...the earlier one stays known
+}
+
+// A read that fails before the end of a file makes it a file that cannot be
+// read: its warning, and no Declare line from it, not even from the lines
+// before the failure. Includes of those lines were followed already and
+// stay in the list.
+TEST_P(Run, ReadFailureMakesTheFileUnreadable) {
+  const std::string a = "Procedure A1()\nIncludeFile \"x.pbi\"\nProcedure A2()\nIncludeFile \"y.pbi\"\n";
+  struct Case {
+    const char* what;
+    std::string path;    // the file whose reading fails
+    std::size_t offset;  // where
+    std::size_t refusals;  // opens that fail before (the walk's, then the scan's)
+    Paths listed;
+    Sections sections;
+  };
+  const std::string m = "Procedure M()\nIncludeFile \"a.pbi\"\nIncludeFile \"late.pbi\"\n";
+  const Case cases[] = {
+      {"in an included file, after one include", P("a.pbi"), a.find("A2"), 0,
+       {P("m.pb"), P("a.pbi"), P("x.pbi"), P("late.pbi")},
+       {{P("m.pb"), "Declare M()"}, {P("a.pbi"), ""}, {P("x.pbi"), "Declare X()"}, {P("late.pbi"), "Declare Late()"}}},
+      {"at the very end of a file", P("a.pbi"), a.size(), 0,
+       {P("m.pb"), P("a.pbi"), P("x.pbi"), P("y.pbi"), P("late.pbi")},
+       {{P("m.pb"), "Declare M()"}, {P("a.pbi"), ""}, {P("x.pbi"), "Declare X()"},
+        {P("y.pbi"), "Declare Y()"}, {P("late.pbi"), "Declare Late()"}}},
+      {"in the main file, before its second include", P("m.pb"), m.find("late"), 0,
+       {P("m.pb"), P("a.pbi"), P("x.pbi"), P("y.pbi")},
+       {{P("m.pb"), ""}, {P("a.pbi"), "Declare A1()\r\nDeclare A2()"}, {P("x.pbi"), "Declare X()"},
+        {P("y.pbi"), "Declare Y()"}}},
+      {"in a file only the scan after the walk could open", P("late.pbi"), 3, 1,
+       {P("m.pb"), P("a.pbi"), P("x.pbi"), P("y.pbi"), P("late.pbi")},
+       {{P("m.pb"), "Declare M()"}, {P("a.pbi"), "Declare A1()\r\nDeclare A2()"},
+        {P("x.pbi"), "Declare X()"}, {P("y.pbi"), "Declare Y()"}, {P("late.pbi"), ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files = testing::MemoryFileSystem();
+    Write("m.pb", m);
+    Write("a.pbi", a);
+    Write("x.pbi", "Procedure X()");
+    Write("y.pbi", "Procedure Y()");
+    Write("late.pbi", "Procedure Late()\n");
+    files.FailReadAt(c.path, c.offset);
+    if (c.refusals > 0) files.RefuseOpen(c.path, c.refusals);
+    const quorvane::DeclarationRun run = Generate(P("m.pb"));
+    EXPECT_EQ(run.listed_files, c.listed);
+    EXPECT_EQ(SectionsOf(run), c.sections);
+    EXPECT_EQ(run.unreadable_files, Paths{c.path});
+    EXPECT_EQ(WarnedFiles(run), Paths{c.path});
+  }
+}
+
+// What another program does to the tree while a run reads it: a file the
+// walk has read is not read again, so the list shows it as the walk read
+// it; a file the walk could not open is tried once more.
+TEST_P(Run, FilesChangingBetweenWalkAndScan) {
+  Write("m.pb", "IncludeFile \"a.pbi\"\nIncludeFile \"late.pbi\"\nProcedure Main()\n");
+  Write("a.pbi", "Procedure A()\n");
+  files.ChangeAfterOpens(P("a.pbi"), 1, "IncludeFile \"new.pbi\"\r\nProcedure A2()");
+  Write("late.pbi", "Procedure Late()");
+  files.RefuseOpen(P("late.pbi"), 1);  // held by another program during the walk
+  const quorvane::DeclarationRun run = Generate(P("m.pb"));
+  EXPECT_EQ(SectionsOf(run), (Sections{{P("m.pb"), "Declare Main()"},
+                                       {P("a.pbi"), "Declare A()"},
+                                       {P("late.pbi"), "Declare Late()"}}));
+  EXPECT_TRUE(run.warnings.empty());
+  EXPECT_EQ(files.OpenCount(P("a.pbi")), 1u);
+  EXPECT_EQ(files.OpenCount(P("late.pbi")), 1u);
+
+  // The next run reads the file as it is now.
+  files.RefuseOpen(P("late.pbi"));
+  EXPECT_EQ(WarnedFiles(Generate(P("m.pb"))), (Paths{P("new.pbi"), P("late.pbi")}));
+  EXPECT_EQ(files.OpenNow(), 0u);
+}
+
+TEST_P(Run, NothingWhileMainFileInvalid) {
+  Write("m.pb", "IncludeFile \"d.pbi\" ; %DECLAREFILE\n");
+  workspace.declare_file = "earlier.pbi";
+  workspace.main_file = P("m.pb");
+  EXPECT_FALSE(GenerateDeclarations(workspace).has_value());
+  EXPECT_EQ(workspace.declare_file, "earlier.pbi");
+  EXPECT_EQ(files.OpenCount(P("m.pb")), 0u);
+}
+
+// 100 directories of 200 files, every leaf naming a shared file and some a
+// missing one: discovery order over a wide tree, and the warnings in list
+// order, each file read once.
+TEST_P(LargeRun, TwentyThousandFiles) {
+  constexpr int kDirs = 100, kLeaves = 199;
+  auto numbered = [](std::string_view prefix, int number, std::string_view suffix) {
+    return std::string(prefix) + std::to_string(number) + std::string(suffix);
+  };
+  auto include = [](const std::string& name) { return "IncludeFile \"" + name + "\"\n"; };
+  std::string main;
+  Sections expected = {{P("M.pb"), ""}};
+  Paths missing;
+  for (int d = 0; d < kDirs; ++d) {
+    std::string sub = numbered("d", d, "/");
+    main += include(sub + "index.pbi");
+    std::string index = numbered("Procedure Index", d, "()\n");
+    expected.emplace_back(P(sub + "index.pbi"), numbered("Declare Index", d, "()"));
+    for (int f = 0; f < kLeaves; ++f) {
+      std::string leaf = sub + numbered("f", f, ".pbi");
+      std::string id = numbered("", d, "_") + std::to_string(f);
+      index += include(leaf);
+      std::string text = "Procedure L" + id + "()\n" + include("common.pbi");
+      expected.emplace_back(P(leaf), "Declare L" + id + "()");
+      if (d == 0 && f == 0) expected.emplace_back(P("common.pbi"), "Declare Common()");
+      if (f == 7) {
+        text += include(sub + "missing.pbi");
+        expected.emplace_back(P(sub + "missing.pbi"), "");
+        missing.push_back(P(sub + "missing.pbi"));
+      }
+      Write(leaf, text);
+    }
+    Write(sub + "index.pbi", index);
+  }
+  Write("common.pbi", "Procedure Common()\n");
+  Write("M.pb", main);
+  const quorvane::DeclarationRun run = Generate(P("M.pb"));
+  EXPECT_EQ(SectionsOf(run), expected);
+  EXPECT_EQ(WarnedFiles(run), missing);
+  EXPECT_EQ(files.OpenCount(P("common.pbi")), 1u);
+  EXPECT_EQ(files.OpenCount(P("d99/f198.pbi")), 1u);
 }
 
 }  // namespace

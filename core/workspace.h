@@ -1,24 +1,24 @@
 // What a declaration run reads and changes: the main file, the declare file
-// that a marker may name, the include list and the two panels.
+// that a marker may name and the include list, and where the sources are
+// read from.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "core/file.h"
+#include "core/file_system.h"
 #include "core/include_list.h"
-#include "core/text_panel.h"
 
 namespace quorvane {
 
 struct Workspace {
-  Workspace(TextPanel& includes, TextPanel& declarations)
-      : include_panel(includes), declaration_panel(declarations) {}
-
   std::string main_file;
   bool main_file_valid = false;
   std::string declare_file;
   IncludeList include_list;
-  TextPanel& include_panel;
-  TextPanel& declaration_panel;
+  FileSystem* files = &DiskFileSystem();
+  std::size_t read_block_size = kReadBlockSize;
 };
 
 }  // namespace quorvane

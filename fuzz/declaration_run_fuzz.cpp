@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/program_state.h"
+#include "app/run_view.h"
 #include "core/procedure_scan.h"
 #include "core/text_panel.h"
-#include "core/workspace.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reference_rules.h"
 
@@ -118,10 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ReadAsSystem(main, &ignored)) return 0;  // the run needs a valid main file
 
   MemoryTextPanel includes, declarations;
-  Workspace workspace(includes, declarations);
+  ProgramState state(includes, declarations);
+  Workspace& workspace = state.workspace;
   workspace.main_file = main;
   workspace.main_file_valid = true;
-  GenerateDeclarations(workspace);  // returning at all: the walk ended
+  RunDeclarations(state);  // returning at all: the walk ended
 
   reference::Walk walk = reference::CollectTree(main, ReadAsSystem);
   FUZZ_CHECK(workspace.include_list.paths() == walk.paths);
@@ -131,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(includes.TextRef() == ExpectedIncludes(walk.paths));
 
   const std::string first = declarations.Text();
-  GenerateDeclarations(workspace);
+  RunDeclarations(state);
   FUZZ_CHECK(declarations.TextRef() == first);
   return 0;
 }

@@ -8,11 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "app/startup.h"
-#include "tests/recording_frontend.h"
 #include "tests/run_tool.h"
 #include "tests/temp_dir.h"
 
@@ -35,78 +32,6 @@ std::string Warning(const std::string& path) {
   return "ACHTUNG: Datei " + path + " konnte nicht gelesen werden!";
 }
 
-// --- the tree changes after the walk, before the list is written ----------
-
-// The include panel is filled once the walk is complete and before the
-// declaration list is put together: the moment where another program
-// changing the tree could make the list of files and their contents
-// disagree. The walk gathers each file's Declare lines on the one read it
-// makes of the file, so the list shows every file as the walk read it; only
-// a file the walk could not open is tried again.
-class PanelThatChangesTheTree : public MemoryTextPanel {
- public:
-  void AppendLine(std::string_view line) override {
-    MemoryTextPanel::AppendLine(line);
-    if (line == trigger && change) std::exchange(change, nullptr)();
-  }
-  std::string trigger;
-  std::function<void()> change;
-};
-
-struct TreeChange {
-  const char* what;
-  std::function<void(const TempDir&)> change;
-  std::vector<Section> sections;
-  std::vector<std::string> unreadable;  // names, in list order
-};
-
-TEST(TreeChangesAfterTheWalk, ListShowsTheFilesAsTheWalkReadThem) {
-  auto write = [](const char* name, const char* text) {
-    return [=](const TempDir& dir) { dir.Write(name, text); };
-  };
-  const std::vector<Section> as_read = {
-      {"M.pb", {"Declare Main()"}}, {"a.pbi", {"Declare A()"}}, {"late.pbi", {}}};
-  const TreeChange changes[] = {
-      {"nothing changes", [](const TempDir&) {}, as_read, {"late.pbi"}},
-      {"an included file vanishes", [](const TempDir& dir) { fs::remove(dir.Path("a.pbi")); },
-       as_read, {"late.pbi"}},
-      {"an included file turns into a directory",
-       [](const TempDir& dir) {
-         fs::remove(dir.Path("a.pbi"));
-         dir.Write("a.pbi/inner.pbi", "Procedure Inner()\n");
-       },
-       as_read, {"late.pbi"}},
-      {"the main file vanishes", [](const TempDir& dir) { fs::remove(dir.Path("M.pb")); },
-       as_read, {"late.pbi"}},
-      {"an included file is rewritten",
-       write("a.pbi", "IncludeFile \"new.pbi\"\r\nProcedure A2()\rProcedure A3() ; :"),
-       as_read, {"late.pbi"}},
-      {"a listed file that was missing appears", write("late.pbi", "Procedure Late()"),
-       {{"M.pb", {"Declare Main()"}}, {"a.pbi", {"Declare A()"}}, {"late.pbi", {"Declare Late()"}}},
-       {}},
-  };
-  for (const TreeChange& c : changes) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    dir.Write("M.pb", "IncludeFile \"a.pbi\"\nIncludeFile \"late.pbi\"\nProcedure Main()\n");
-    dir.Write("a.pbi", "Procedure A()\n");
-    dir.Write("new.pbi", "Procedure New()\n");
-    std::string out = dir.Write("declare.pbi", kOldDeclarations);
-
-    PanelThatChangesTheTree includes;
-    includes.trigger = dir.Path("late.pbi");  // the last listed path
-    includes.change = [&] { c.change(dir); };
-    MemoryTextPanel declarations;
-    ProgramState state(includes, declarations);
-    RecordingFrontend frontend;
-    RunProgram(state, frontend, {dir.Path("M.pb"), out});
-
-    EXPECT_EQ(ReadFileBytes(out), DeclarationList(c.sections));
-    std::string listed = dir.Path("M.pb") + "\r\n" + dir.Path("a.pbi") + "\r\n" + dir.Path("late.pbi");
-    for (const std::string& name : c.unreadable) listed += "\r\n" + Warning(dir.Path(name));
-    EXPECT_EQ(includes.Text(), listed);
-    EXPECT_TRUE(frontend.errors.empty());
-    EXPECT_EQ(frontend.notices, 1);
   }
 }
 

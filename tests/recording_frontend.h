@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend.h"
 #include "app/program_state.h"
 
 namespace quorvane::testing {

@@ -1,6 +1,8 @@
 // The command-line tool on trees and lines far larger than real projects,
 // each time writing over a declare file that was there before: the new list
-// must replace it completely, stale bytes included.
+// must replace it completely, stale bytes included. Walks over deep and wide
+// trees are tested in memory beside the walk; the one deep chain here is on
+// disk, where open files are what it guards.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,44 +57,6 @@ TEST_F(Scale, HundredThousandNestedIncludesAndACycle) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, kWritten);
   EXPECT_EQ(run.err, "");
-  EXPECT_TRUE(SameBytes(ReadFileBytes(out), expected));
-}
-
-// 100 directories of 200 files, every leaf naming a shared file and some a
-// missing one: discovery order over a wide tree, and the warnings in order.
-TEST_F(Scale, TwentyThousandFiles) {
-  constexpr int kDirs = 100, kLeaves = 199;
-  std::string main;
-  std::vector<Section> sections = {{"M.pb", {}}};
-  std::string warnings;
-  for (int d = 0; d < kDirs; ++d) {
-    std::string sub = Numbered("d", d, "/");
-    main += Include(sub + "index.pbi") + "\n";
-    std::string index = Numbered("Procedure Index", d, "()\n");
-    sections.push_back({"index.pbi", {Numbered("Declare Index", d, "()")}});
-    for (int f = 0; f < kLeaves; ++f) {
-      std::string leaf = sub + Numbered("f", f, ".pbi");
-      std::string id = Numbered("", d, "_") + std::to_string(f);
-      index += Include(leaf) + "\n";
-      std::string text = "Procedure L" + id + "()\n" + Include("common.pbi") + "\n";
-      sections.push_back({Numbered("f", f, ".pbi"), {"Declare L" + id + "()"}});
-      if (d == 0 && f == 0) sections.push_back({"common.pbi", {"Declare Common()"}});
-      if (f == 7) {
-        text += Include(sub + "missing.pbi") + "\n";
-        sections.push_back({"missing.pbi", {}});
-        warnings += "ACHTUNG: Datei " + dir.Path(sub + "missing.pbi") + " konnte nicht gelesen werden!\n";
-      }
-      dir.Write(leaf, text);
-    }
-    dir.Write(sub + "index.pbi", index);
-  }
-  dir.Write("common.pbi", "Procedure Common()\n");
-  dir.Write("M.pb", main);
-  std::string expected = DeclarationList(sections);
-  ToolResult run = Run("M.pb", expected.size() + 1);
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, kWritten);
-  EXPECT_EQ(run.err, warnings);
   EXPECT_TRUE(SameBytes(ReadFileBytes(out), expected));
 }
 

@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include "app/main_file.h"
-#include "core/include_walk.h"
-#include "core/procedure_scan.h"
+#include "app/main_file_choice.h"
+#include "app/run_view.h"
 #include "ui/about_text.h"
 #include "ui/clipboard.h"
 #include "ui/gadgets.h"
@@ -42,18 +41,8 @@ std::string AskForMainFile() {
 }  // namespace
 
 void ChooseMainFile(ProgramState& state, Frontend& frontend) {
-  std::string& main_file = state.workspace.main_file;
-  main_file = AskForMainFile();
-  if (main_file.empty()) {
-    // No new choice: the path shown last counts again, so that a cancel
-    // re-reads a file that changed on disk, or repeats an error.
-    main_file = WindowText(GadgetHandle(kGadgetFilePath));
-  } else {
-    // Shown before it is checked: a name that does not exist stays visible
-    // next to its error message.
-    SetGadgetText(kGadgetFilePath, main_file);
-  }
-  ValidateMainFile(state, frontend);
+  const std::string chosen = AskForMainFile();
+  TakeMainFileChoice(state, frontend, chosen, WindowText(GadgetHandle(kGadgetFilePath)));
 }
 
 void CopyDeclarations(const TextPanel& declaration_panel) {
@@ -66,16 +55,16 @@ void RunGadgetCommand(int gadget, ProgramState& state, Frontend& frontend) {
   switch (gadget) {
     case kGadgetChooseFile:
       ChooseMainFile(state, frontend);
-      RebuildIncludeList(state.workspace);
+      ListIncludes(state);
       break;
     case kGadgetAbout:
       ShowAbout();
       break;
     case kGadgetFilter:
-      GenerateDeclarations(state.workspace);
+      RunDeclarations(state);
       break;
     case kGadgetCopyList:
-      CopyDeclarations(state.workspace.declaration_panel);
+      CopyDeclarations(state.declaration_panel);
       break;
   }
 }

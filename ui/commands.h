@@ -1,6 +1,7 @@
 // The commands behind the main window's buttons.
 #pragma once
 
+#include "app/frontend.h"
 #include "app/program_state.h"
 
 namespace quorvane::ui {

@@ -1,6 +1,7 @@
 // The interactive road: the main window shown, its events handled.
 #pragma once
 
+#include "app/frontend.h"
 #include "app/program_state.h"
 #include "ui/rich_edit_panel.h"
 

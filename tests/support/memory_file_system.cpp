@@ -68,8 +68,8 @@ void MemoryFileSystem::FailReadAt(const std::string& path, std::size_t offset) {
   if (File* file = Find(path)) file->fail_at = offset;
 }
 
-void MemoryFileSystem::RefuseOpen(const std::string& path) {
-  if (File* file = Find(path)) file->refuse_open = true;
+void MemoryFileSystem::RefuseOpen(const std::string& path, std::size_t times) {
+  if (File* file = Find(path)) file->refusals = times;
 }
 
 void MemoryFileSystem::ChangeAfterOpens(const std::string& path, std::size_t opens,
@@ -93,7 +93,11 @@ std::int64_t MemoryFileSystem::SizeOf(const std::string& path) {
 
 std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const std::string& path) {
   File* file = Find(path);
-  if (file == nullptr || file->refuse_open) return nullptr;
+  if (file == nullptr) return nullptr;
+  if (file->refusals > 0) {
+    --file->refusals;
+    return nullptr;
+  }
   ++file->opens;
   if (file->opens > file->change_after) file->contents = file->changed;
   auto source = std::make_unique<MemorySource>(file->contents, file->fail_at, open_now_);

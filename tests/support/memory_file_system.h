@@ -23,8 +23,9 @@ class MemoryFileSystem : public FileSystem {
 
   // Reads of path fail once `offset` bytes have been handed out.
   void FailReadAt(const std::string& path, std::size_t offset);
-  // path exists (SizeOf gives its size) but cannot be opened.
-  void RefuseOpen(const std::string& path);
+  // path exists (SizeOf gives its size) but its next `times` opens fail
+  // (all of them by default): a file held by another program for a while.
+  void RefuseOpen(const std::string& path, std::size_t times = static_cast<std::size_t>(-1));
   // Each open of path after the first `opens` ones sees `contents` instead.
   void ChangeAfterOpens(const std::string& path, std::size_t opens, std::string contents);
 
@@ -41,7 +42,7 @@ class MemoryFileSystem : public FileSystem {
   struct File {
     std::shared_ptr<const std::string> contents;
     std::size_t fail_at = static_cast<std::size_t>(-1);
-    bool refuse_open = false;
+    std::size_t refusals = 0;  // opens still to fail
     std::size_t change_after = static_cast<std::size_t>(-1);
     std::shared_ptr<const std::string> changed;
     std::size_t opens = 0;

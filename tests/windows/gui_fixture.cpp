@@ -1,24 +1,23 @@
 #include "tests/windows/gui_fixture.h"
 
-#include "core/include_walk.h"
-#include "core/procedure_scan.h"
+#include "app/program_state.h"
+#include "app/run_view.h"
 #include "core/text_panel.h"
-#include "core/workspace.h"
 
 namespace quorvane::gui_test {
 namespace {
 
-// The core's own run over memory panels.
+// The program's own run over memory panels.
 std::string IncludePanelOf(const std::string& main_file, bool filtered) {
   MemoryTextPanel includes;
   MemoryTextPanel declarations;
-  Workspace workspace(includes, declarations);
-  workspace.main_file = main_file;
-  workspace.main_file_valid = true;
+  ProgramState state(includes, declarations);
+  state.workspace.main_file = main_file;
+  state.workspace.main_file_valid = true;
   if (filtered)
-    GenerateDeclarations(workspace);
+    RunDeclarations(state);
   else
-    RebuildIncludeList(workspace);
+    ListIncludes(state);
   return includes.Text();
 }
 

@@ -1,0 +1,26 @@
+// What the program shows the user: the window and its message boxes on
+// Windows, the terminal for the command-line tool.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // A "Fehler" message: message, a line feed, then "<path>".
+  virtual void ShowError(std::string_view message, std::string_view path) = 0;
+  // Shows the main file in the path field.
+  virtual void ShowMainFile(const std::string& path) = 0;
+  // The batch run's notice that the declare file has been written.
+  virtual void ShowNotice() = 0;
+  // The interactive road; returns when the user is done.
+  virtual void RunInteractive() = 0;
+};
+
+// The text of a "Fehler" message box.
+std::string ErrorText(std::string_view message, std::string_view path);
+
+}  // namespace quorvane

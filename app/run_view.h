@@ -1,0 +1,31 @@
+// A declaration run as the user sees it: the two panels' lines and the
+// warnings' texts. The core hands over data; the words are the program's.
+#pragma once
+
+#include <string>
+
+#include "app/program_state.h"
+#include "core/declaration_run.h"
+#include "core/text_panel.h"
+
+namespace quorvane {
+
+// The line that reports a warning, in the include panel and on the terminal.
+std::string WarningText(const RunWarning& warning);
+
+// Fills both panels afresh: the include panel with the listed files, then one
+// line per warning in the order met; the declaration panel with the header
+// line, then per section the empty line, "; --- " and the file's name, and
+// the section's lines. The sections are handed over, not copied.
+void ShowRun(DeclarationRun run, TextPanel& include_panel, TextPanel& declaration_panel);
+
+// One declaration run shown in the state's panels, its warnings kept in the
+// state. Nothing happens while the main file is not valid.
+void RunDeclarations(ProgramState& state);
+
+// The main file's include tree afresh in the include panel, the declaration
+// panel emptied, as after choosing a file. Nothing happens while the main
+// file is not valid.
+void ListIncludes(ProgramState& state);
+
+}  // namespace quorvane
