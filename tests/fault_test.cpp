@@ -32,9 +32,6 @@ std::string Warning(const std::string& path) {
   return "ACHTUNG: Datei " + path + " konnte nicht gelesen werden!";
 }
 
-  }
-}
-
 // The list on standard output: a full device is a failed run, and says so.
 TEST(DeclareFileFaults, ListToAFullStandardOutputFails) {
   TempDir dir;
