@@ -9,6 +9,7 @@
 #include "core/include_walk.h"
 #include "core/procedure_scan.h"
 #include "ui/about_text.h"
+#include "ui/busy_cursor.h"
 #include "ui/clipboard.h"
 #include "ui/gadgets.h"
 #include "ui/main_window.h"
@@ -44,6 +45,8 @@ std::string AskForMainFile() {
 void ChooseMainFile(ProgramState& state, Frontend& frontend) {
   std::string& main_file = state.workspace.main_file;
   main_file = AskForMainFile();
+  // The chosen file (or the one shown last) is read from here on.
+  ShowBusyCursor();
   if (main_file.empty()) {
     // No new choice: the path shown last counts again, so that a cancel
     // re-reads a file that changed on disk, or repeats an error.
@@ -72,6 +75,7 @@ void RunGadgetCommand(int gadget, ProgramState& state, Frontend& frontend) {
       ShowAbout();
       break;
     case kGadgetFilter:
+      ShowBusyCursor();
       GenerateDeclarations(state.workspace);
       break;
     case kGadgetCopyList:
