@@ -11,9 +11,10 @@
 namespace quorvane::ui {
 namespace {
 
-// The class to create, or nullptr. Version 2.0 converts the LF that a line
-// break is inserted as into its own paragraph mark and hands CR LF back;
-// version 1.0 is the fallback for systems without RICHED20.DLL.
+// The class to create, or nullptr. Version 2.0 turns the CR LF that a line
+// break is streamed in as into its own paragraph mark and hands CR LF back,
+// version 1.0 keeps it as given; 1.0 is the fallback for systems without
+// RICHED20.DLL.
 const char* LoadRichEditClass(RichEditVersion version) {
   if (version == RichEditVersion::kBest && LoadLibraryA("RICHED20.DLL")) return RICHEDIT_CLASSA;
   if (LoadLibraryA("RICHED32.DLL")) return RICHEDIT_CLASS10A;
