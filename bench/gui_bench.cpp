@@ -1,6 +1,8 @@
 // Times "Filtern" in the window on a large tree, as a user would meet it:
 // the main file chosen in the file dialog, then "Filtern" twice. The second
-// run first empties both full panels. Prints one line per run, in seconds.
+// run first empties both full panels. Prints one line per run, in seconds,
+// and then the same declaration run without the window (the core into
+// panels held in memory, in this process): the rest is the controls' share.
 //
 //   quorvane_gui_bench.exe MAIN-FILE
 #include <windows.h>
@@ -8,6 +10,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/procedure_scan.h"
+#include "core/text_panel.h"
+#include "core/workspace.h"
 #include "tests/windows/gui_driver.h"
 
 namespace {
@@ -26,16 +31,34 @@ int CountLines(const std::string& text, const std::string& start) {
   return count;
 }
 
+double Seconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+}
+
 // Seconds from the press to the moment the program takes its next message.
 double TimedFilter(RunningProgram& program) {
-  LARGE_INTEGER frequency, start, end;
-  QueryPerformanceFrequency(&frequency);
+  LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
   PostMessageA(program.Gadget(kFilter), BM_CLICK, 0, 0);
   bool settled = program.Settle(600000);
   QueryPerformanceCounter(&end);
-  if (!settled) return -1;
-  return static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
+  return settled ? Seconds(start, end) : -1;
+}
+
+// The declaration run alone, into panels held in memory.
+double TimedCoreRun(const std::string& main_file) {
+  quorvane::MemoryTextPanel includes;
+  quorvane::MemoryTextPanel declarations;
+  quorvane::Workspace workspace(includes, declarations);
+  workspace.main_file = main_file;
+  workspace.main_file_valid = true;
+  LARGE_INTEGER start, end;
+  QueryPerformanceCounter(&start);
+  quorvane::GenerateDeclarations(workspace);
+  QueryPerformanceCounter(&end);
+  return Seconds(start, end);
 }
 
 }  // namespace
@@ -58,13 +81,19 @@ int main(int argc, char** argv) {
   }
   int files = CountLines(program.Text(kIncludePanel), "");
   std::printf("files listed after the choice: %d\n", files);
+  double slowest = 0;
   for (const char* run : {"first", "second"}) {
     double seconds = TimedFilter(program);
+    if (seconds > slowest) slowest = seconds;
     std::string list = program.Text(kDeclarationPanel);
     std::printf("%s Filtern: %.2f s, %d Declare lines\n", run, seconds,
                 CountLines(list, "Declare"));
     std::fflush(stdout);
   }
+  double core = TimedCoreRun(argv[1]);
+  std::printf("the same run without the window: %.2f s; the controls' share of the slower "
+              "Filtern: %.2f s (%.0f%%)\n",
+              core, slowest - core, slowest > 0 ? 100 * (slowest - core) / slowest : 0.0);
   PostMessageA(program.window(), WM_SYSCOMMAND, SC_CLOSE, 0);
   return program.WaitForExit(30000) == 0 ? 0 : 1;
 }

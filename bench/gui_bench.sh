@@ -22,28 +22,8 @@ cd "$ROOT"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 4)" --target quorvane quorvane_gui_bench
 
-# The main file includes every other file; each file holds the same number
-# of procedures, with a parameter list and a comment as real ones do.
-rm -rf "$TREE"
-python3 - "$TREE" "$FILES" "$PROCEDURES_PER_FILE" <<'PY'
-import os, sys
-tree, files, procedures = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-os.makedirs(os.path.join(tree, "inc"))
-def body(number):
-    lines = []
-    for p in range(procedures):
-        lines.append("Procedure.i P%05d_%02d(a.i, b.s = \"x\") ; no. %d" % (number, p, p))
-        lines.append("  ProcedureReturn a")
-        lines.append("EndProcedure")
-    return "\r\n".join(lines) + "\r\n"
-with open(os.path.join(tree, "main.pb"), "w", newline="") as main:
-    for number in range(1, files):
-        main.write('IncludeFile "inc\\f%05d.pbi"\r\n' % number)
-    main.write(body(0))
-for number in range(1, files):
-    with open(os.path.join(tree, "inc", "f%05d.pbi" % number), "w", newline="") as f:
-        f.write(body(number))
-PY
+# The main file includes every other file.
+python3 "$ROOT/bench/make_tree.py" "$TREE" "$FILES" "$PROCEDURES_PER_FILE"
 
 wine_session_start "$LOG_DIR"
 main="Z:$(printf '%s' "$TREE/main.pb" | tr / '\\')"

@@ -57,10 +57,6 @@ xdotool key Return
 sleep 1
 click_client "$window" 190 347               # "Filtern"
 sleep 1
-# The list from its head line on: into the panel, to its start.
-click_client "$window" 300 300
-xdotool key ctrl+Home
-sleep 0.5
 xdotool mousemove 1000 750                   # the pointer out of the picture
 sleep 0.5
 

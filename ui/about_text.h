@@ -7,7 +7,7 @@
 namespace quorvane::ui {
 
 // Four lines joined by CR LF; "#COPYRIGHT" and "#VERSION" occur once each.
-extern const std::string_view kAboutTemplate;
+extern const std::string kAboutTemplate;
 
 // The template with the copyright years and the version text put in.
 std::string AboutText();

@@ -8,6 +8,7 @@
 #include "app/main_file_choice.h"
 #include "app/run_view.h"
 #include "ui/about_text.h"
+#include "ui/busy_cursor.h"
 #include "ui/clipboard.h"
 #include "ui/gadgets.h"
 #include "ui/main_window.h"
@@ -42,6 +43,8 @@ std::string AskForMainFile() {
 
 void ChooseMainFile(ProgramState& state, Frontend& frontend) {
   const std::string chosen = AskForMainFile();
+  // The chosen file (or the one shown last) is read from here on.
+  ShowBusyCursor();
   TakeMainFileChoice(state, frontend, chosen, WindowText(GadgetHandle(kGadgetFilePath)));
 }
 
@@ -61,6 +64,7 @@ void RunGadgetCommand(int gadget, ProgramState& state, Frontend& frontend) {
       ShowAbout();
       break;
     case kGadgetFilter:
+      ShowBusyCursor();
       RunDeclarations(state);
       break;
     case kGadgetCopyList:

@@ -1,5 +1,6 @@
 #include "ui/event_loop.h"
 
+#include "ui/busy_cursor.h"
 #include "ui/commands.h"
 #include "ui/gadgets.h"
 #include "ui/keyboard.h"
@@ -32,17 +33,24 @@ void RunEventLoop(ProgramState& state, Frontend& frontend, const RichEditPanel& 
   declaration_panel.Flush();
   ShowWindow(window, SW_SHOWNORMAL);
   SetForegroundWindow(window);
+  // Tab and Shift+Tab work from the first key press.
+  if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) SetFocus(first);
   for (;;) {
-    Event event;
-    while (TakeEvent(&event)) {
-      if (event.window != kMainWindow) continue;
-      if (event.kind == Event::kClose) return;
-      RunCommandKeepingFocus(window, event.gadget, state, frontend);
+    {
+      // A command that reads files shows the wait cursor until its lines
+      // are in the panels, and ends it on every road out.
+      BusyCursorScope busy;
+      Event event;
+      while (TakeEvent(&event)) {
+        if (event.window != kMainWindow) continue;
+        if (event.kind == Event::kClose) return;
+        RunCommandKeepingFocus(window, event.gadget, state, frontend);
+      }
+      // A command's lines reach the controls in one piece, before the user
+      // sees or touches the panels again.
+      include_panel.Flush();
+      declaration_panel.Flush();
     }
-    // A command's lines reach the controls in one piece, before the user
-    // sees or touches the panels again.
-    include_panel.Flush();
-    declaration_panel.Flush();
     MSG message;
     if (GetMessageA(&message, nullptr, 0, 0) <= 0) return;
     if (HandleTabKey(window, message)) continue;

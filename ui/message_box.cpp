@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/messages.h"
+#include "ui/busy_cursor.h"
 #include "ui/gadgets.h"
 #include "ui/main_window.h"
 
@@ -20,12 +21,15 @@ HWND ModalOwner() {
 void ShowErrorBox(std::string_view text) {
   std::string title(kErrorTitle);
   std::string message(text);
+  // The box waits for the user: the program is not busy while it is open.
+  EndBusyCursor();
   MessageBoxA(ModalOwner(), message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }
 
 void ShowInformationBox(std::string_view title, std::string_view text) {
   std::string title_text(title);
   std::string message(text);
+  EndBusyCursor();
   MessageBoxA(ModalOwner(), message.c_str(), title_text.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 

@@ -6,26 +6,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/panel_border.h"
+
 namespace quorvane::ui {
 namespace {
 
-// The class to create, or nullptr. Version 2.0 converts the LF that a line
-// break is inserted as into its own paragraph mark and hands CR LF back;
-// version 1.0 is the fallback for systems without RICHED20.DLL.
+// The class to create, or nullptr. Version 2.0 turns the CR LF that a line
+// break is streamed in as into its own paragraph mark and hands CR LF back,
+// version 1.0 keeps it as given; 1.0 is the fallback for systems without
+// RICHED20.DLL.
 const char* LoadRichEditClass(RichEditVersion version) {
   if (version == RichEditVersion::kBest && LoadLibraryA("RICHED20.DLL")) return RICHEDIT_CLASSA;
   if (LoadLibraryA("RICHED32.DLL")) return RICHEDIT_CLASS10A;
   return nullptr;
-}
-
-std::string CrLfForm(std::string_view lf_text) {
-  std::string text;
-  text.reserve(lf_text.size() + lf_text.size() / 16);
-  for (char c : lf_text) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
-  return text;
 }
 
 // Hands a text to EM_STREAMIN piece by piece.
@@ -54,11 +47,12 @@ bool RichEditPanel::Create(int gadget, HWND parent, int x, int y, int width, int
   const char* class_name = LoadRichEditClass(version);
   if (!class_name) return false;
   version1_ = class_name == std::string_view(RICHEDIT_CLASS10A);
+  themed_ = IsAppThemed() != FALSE;
   spec_ = {class_name,
            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
            // With a visual style the themed border takes the place of the sunken edge.
-           static_cast<DWORD>(IsAppThemed() ? 0 : WS_EX_CLIENTEDGE),
+           static_cast<DWORD>(themed_ ? 0 : WS_EX_CLIENTEDGE),
            x, y, width, height, ""};
   return MakeControl(parent) != nullptr;
 }
@@ -74,20 +68,28 @@ HWND RichEditPanel::MakeControl(HWND parent) const {
     SendMessageA(control, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
   // Long lines scroll sideways instead of wrapping.
   if (!version1_) SendMessageA(control, EM_SETTARGETDEVICE, 0, 1);
+  if (themed_) DrawThemedBorder(control);
   return control;
+}
+
+bool RichEditPanel::ControlMayHoldText() const {
+  HWND control = Control();
+  return control && (handed_over_ || IsWindowVisible(control));
 }
 
 bool RichEditPanel::HoldsText() const {
   if (!pending_.empty()) return true;
-  HWND control = Control();
-  return control && GetWindowTextLengthA(control) > 0;
+  return ControlMayHoldText() && GetWindowTextLengthA(Control()) > 0;
 }
 
 void RichEditPanel::Clear() {
   pending_.clear();
   empty_line_note_ = 0;
   HWND control = Control();
-  if (!control || GetWindowTextLengthA(control) == 0) return;
+  if (!control || !ControlMayHoldText() || GetWindowTextLengthA(control) == 0) {
+    handed_over_ = false;
+    return;
+  }
   // Emptying a large Rich Edit text costs minutes under Wine; a new control
   // costs milliseconds. It takes the old one's place in the tab order.
   HWND parent = GetParent(control);
@@ -100,6 +102,7 @@ void RichEditPanel::Clear() {
     return;
   }
   DestroyWindow(control);
+  handed_over_ = false;
   SetWindowPos(fresh, before ? before : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (had_focus) SetFocus(fresh);
@@ -108,11 +111,11 @@ void RichEditPanel::Clear() {
 void RichEditPanel::AppendLine(std::string_view line) {
   bool held_text = HoldsText();
   if (empty_line_note_ == 1) {
-    pending_ += '\n';
+    pending_ += "\r\n";
     empty_line_note_ = 2;
   }
   if (held_text) {
-    pending_ += '\n';
+    pending_ += "\r\n";
   } else if (line.empty() && empty_line_note_ == 0) {
     empty_line_note_ = 1;
   }
@@ -122,8 +125,8 @@ void RichEditPanel::AppendLine(std::string_view line) {
 void RichEditPanel::Flush() const {
   HWND control = Control();
   if (!control || pending_.empty()) return;
-  std::string piece = CrLfForm(pending_);
-  pending_.clear();
+  std::string piece;
+  piece.swap(pending_);
   SendMessageA(control, EM_HIDESELECTION, TRUE, 0);
   // Character positions: version 2.0 counts a line break as one, version
   // 1.0 holds the CR LF it was given.
@@ -139,14 +142,20 @@ void RichEditPanel::Flush() const {
   StreamSource source{piece};
   EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&source), 0, ReadStreamPiece};
   SendMessageA(control, EM_STREAMIN, SF_TEXT | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
+  handed_over_ = true;
+  // A list is read from its head: the caret at the start, and the view
+  // with it, not at the end where the last line went in.
+  CHARRANGE start = {0, 0};
+  SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+  SendMessageA(control, WM_VSCROLL, SB_TOP, 0);
+  SendMessageA(control, WM_HSCROLL, SB_LEFT, 0);
   SendMessageA(control, EM_HIDESELECTION, FALSE, 0);
 }
 
 std::string RichEditPanel::Text() const {
-  HWND control = Control();
-  if (!control) return CrLfForm(pending_);
+  if (!ControlMayHoldText()) return pending_;
   Flush();
-  return WindowText(control);
+  return WindowText(Control());
 }
 
 }  // namespace quorvane::ui

@@ -17,7 +17,10 @@ enum class RichEditVersion { kBest, kOnlyVersion1 };
 // it is what Text() returns. Lines appended during one command are gathered
 // and handed to the control in one piece before anything reads the text or
 // the next event is taken, because Wine's Rich Edit takes seconds for what
-// one insertion does in milliseconds.
+// one insertion does in milliseconds. Until the window has been shown and
+// nothing has been handed over, nobody can have typed into the control, and
+// the gathered lines are the whole content: a batch run never fills the
+// control at all.
 class RichEditPanel : public TextPanel {
  public:
   // Creates the control as gadget `gadget` of parent; false when no Rich
@@ -30,21 +33,27 @@ class RichEditPanel : public TextPanel {
   void AppendLine(std::string_view line) override;
   std::string Text() const override;
 
-  // Hands the gathered lines to the control.
+  // Hands the gathered lines to the control, and shows its text from the
+  // start: first line, first column.
   void Flush() const;
 
  private:
   HWND Control() const { return GadgetHandle(gadget_); }
   bool HoldsText() const;
+  // Whether the control can hold text of its own: lines handed over, or
+  // typed by a user who saw it.
+  bool ControlMayHoldText() const;
   HWND MakeControl(HWND parent) const;
 
   int gadget_ = -1;
   GadgetSpec spec_{};
   bool version1_ = false;
+  bool themed_ = false;  // a visual style draws the border
   // The empty-line note: 0 none, 1 one empty line while the text is still
   // empty, 2 that line has since been ended by a line break.
   int empty_line_note_ = 0;
-  mutable std::string pending_;  // LF-separated, not yet in the control
+  mutable std::string pending_;  // CR LF-separated, not yet in the control
+  mutable bool handed_over_ = false;
 };
 
 }  // namespace quorvane::ui

@@ -37,16 +37,56 @@ TEST_P(RichEditPanelTest, TextForm) {
   }
 }
 
-// Reading the text hands the gathered lines over; lines appended after it
-// go behind them, not in front.
-TEST_P(RichEditPanelTest, AppendsAfterARead) {
+// The same text forms when every step is handed to the control at once.
+TEST_P(RichEditPanelTest, TextFormThroughTheControl) {
+  for (const testing::TextFormCase& c : testing::TextFormCases()) {
+    panel_.Clear();
+    for (const std::string& step : c.steps) {
+      testing::ApplySteps(panel_, {step});
+      panel_.Flush();
+    }
+    EXPECT_EQ(panel_.Text(), c.text) << ::testing::PrintToString(c.steps);
+    EXPECT_EQ(WindowText(GadgetHandle(kGadget)), c.text) << ::testing::PrintToString(c.steps);
+  }
+}
+
+// While the window has never been shown, the panel's lines stay its own:
+// reading them puts nothing into the control (a batch run never fills it).
+TEST_P(RichEditPanelTest, HiddenPanelIsReadWithoutTheControl) {
   panel_.AppendLine("one");
-  EXPECT_EQ(panel_.Text(), "one");
   panel_.AppendLine("");
-  EXPECT_EQ(panel_.Text(), "one\r\n");
   panel_.AppendLine("three");
   EXPECT_EQ(panel_.Text(), "one\r\n\r\nthree");
-  EXPECT_EQ(WindowText(GadgetHandle(kGadget)), "one\r\n\r\nthree");
+  EXPECT_EQ(WindowText(GadgetHandle(kGadget)), "");
+  // Once handed over, what follows goes behind it, not in front.
+  panel_.Flush();
+  panel_.AppendLine("four");
+  EXPECT_EQ(panel_.Text(), "one\r\n\r\nthree\r\nfour");
+  EXPECT_EQ(WindowText(GadgetHandle(kGadget)), "one\r\n\r\nthree\r\nfour");
+}
+
+// Shown, a panel is read from the control, where the user may have typed.
+TEST_P(RichEditPanelTest, ShownPanelIsReadFromTheControl) {
+  ShowWindow(parent_, SW_SHOWNOACTIVATE);
+  panel_.AppendLine("one");
+  EXPECT_EQ(panel_.Text(), "one");
+  EXPECT_EQ(WindowText(GadgetHandle(kGadget)), "one");
+}
+
+// A handed-over list shows its first line and first column, not the end
+// where its last line went in.
+TEST_P(RichEditPanelTest, HandOverShowsTheStart) {
+  ShowWindow(parent_, SW_SHOWNOACTIVATE);
+  for (int i = 0; i < 300; ++i)
+    panel_.AppendLine("Declare P" + std::to_string(i) + "(" + std::string(i, 'x') + ")");
+  panel_.Flush();
+  HWND control = GadgetHandle(kGadget);
+  EXPECT_EQ(SendMessageA(control, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_EQ(GetScrollPos(control, SB_HORZ), 0);
+  CHARRANGE selection = {-1, -1};
+  SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  EXPECT_EQ(selection.cpMin, 0);
+  EXPECT_EQ(selection.cpMax, 0);
 }
 
 // What the user types is the panel's content from then on.
@@ -120,6 +160,8 @@ TEST_P(RichEditPanelTest, LargeTextsComeBackWhole) {
     if (i > 0) expected += "\r\n";
     expected += line;
   }
+  panel_.Flush();
+  EXPECT_EQ(WindowText(GadgetHandle(kGadget)), expected);
   EXPECT_EQ(panel_.Text(), expected);
 }
 

@@ -18,6 +18,24 @@ TEST_F(Commands, FilterFillsBothPanels) {
   EXPECT_EQ(program.Text(kIncludePanel), IncludePanelAfterFilter(main_file));
 }
 
+// "Filtern" shows the wait cursor while it works, and the arrow again once
+// both panels are filled. The list is large enough to take a while.
+TEST_F(Commands, FilterShowsTheWaitCursorUntilItIsDone) {
+  std::string main;
+  for (int i = 0; i < 3000; ++i) main += "Procedure.s Busy" + std::to_string(i) + "(a.s)\r\n";
+  const std::string main_file = testing::Backslashed(tree.dir.Write("busy/main.pb", main));
+  ChooseFile(main_file);
+  ASSERT_TRUE(program.Activate());
+  const HCURSOR arrow = program.ArrowOverBackground();
+  ASSERT_NE(arrow, nullptr);
+  PostMessageA(program.Gadget(kFilter), BM_CLICK, 0, 0);
+  bool waited = WaitFor([&] { return CurrentCursor() != arrow; }, 20000);
+  ASSERT_TRUE(program.Settle());
+  EXPECT_TRUE(waited) << "no other cursor while \"Filtern\" ran";
+  EXPECT_NE(program.Text(kDeclarationPanel).find("Busy2999"), std::string::npos);
+  EXPECT_EQ(CurrentCursor(), arrow);
+}
+
 TEST_F(Commands, CopyPutsTheListOnTheClipboard) {
   ChooseAndFilterWorkedExample();
   WriteClipboard("before");
@@ -38,9 +56,10 @@ TEST_F(Commands, CopyOfAnEmptyPanelLeavesAnEmptyText) {
 TEST_F(Commands, CopyTakesWhatTheUserTypedIntoTheList) {
   ChooseAndFilterWorkedExample();
   ASSERT_TRUE(program.Activate());
-  // Into the declaration panel by keyboard; the caret stands behind the
-  // last line the program wrote.
+  // Into the declaration panel by keyboard.
   ASSERT_TRUE(program.TabTo(kDeclarationPanel));
+  // The list appears from its start; the user goes to its end.
+  PressKey(VK_END, {VK_CONTROL});
   TypeText("; mine");
   const std::string edited = WorkedDeclarations() + "; mine";
   ASSERT_TRUE(WaitFor([&] { return program.Text(kDeclarationPanel) == edited; }))
@@ -72,6 +91,10 @@ TEST_F(Commands, AboutShowsNameVersionAndYearsAndChangesNothing) {
   EXPECT_FALSE(fourth.empty());
   EXPECT_EQ(fourth.find("\r\n"), std::string::npos) << "more than four lines: " << text;
   EXPECT_EQ(text.find('#'), std::string::npos) << "a placeholder is left: " << text;
+  // The maker's web address, as the field at the top right shows it.
+  const std::string web_address = program.Text(kWebAddress);
+  ASSERT_FALSE(web_address.empty());
+  EXPECT_NE(text.find(web_address), std::string::npos) << text;
 
   // One OK button and nothing to choose.
   EXPECT_NE(GetDlgItem(box, IDOK), nullptr);

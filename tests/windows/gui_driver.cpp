@@ -53,8 +53,8 @@ INPUT KeyInput(WORD key, bool up) {
 
 }  // namespace
 
-RunningProgram::RunningProgram() {
-  std::string command = testing::WorkedTree::Program();
+RunningProgram::RunningProgram(const std::string& arguments) {
+  std::string command = testing::WorkedTree::Program() + arguments;
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -152,11 +152,42 @@ bool RunningProgram::Activate() const {
   return WaitFor([&] { return GetForegroundWindow() == window_; }, 5000);
 }
 
+HCURSOR RunningProgram::ArrowOverBackground() const {
+  // Below the declaration panel, between "About" and "Filtern": no gadget.
+  POINT point = {95, 347};
+  ClientToScreen(window_, &point);
+  SetCursorPos(point.x, point.y);
+  HCURSOR cursor = nullptr;
+  WaitFor([&] { return (cursor = CurrentCursor()) != nullptr; }, 5000);
+  return cursor;
+}
+
+bool RunningProgram::ShowsStart(int gadget) const {
+  HWND panel = Gadget(gadget);
+  DWORD_PTR first_line = 1, position = 0;
+  if (!SendMessageTimeoutA(panel, EM_GETFIRSTVISIBLELINE, 0, 0, SMTO_NORMAL, 5000, &first_line) ||
+      // Below 0x40000 the index itself, not a pointer: the answer is the
+      // character's point in the client area, packed.
+      !SendMessageTimeoutA(panel, EM_POSFROMCHAR, 0, 0, SMTO_NORMAL, 5000, &position))
+    return false;
+  int x = static_cast<short>(LOWORD(position));
+  int y = static_cast<short>(HIWORD(position));
+  RECT client = {};
+  GetClientRect(panel, &client);
+  return first_line == 0 && x >= 0 && x < client.right / 4 && y >= 0 && y < client.bottom / 4;
+}
+
 DWORD RunningProgram::WaitForExit(DWORD timeout_ms) {
   DWORD code = STILL_ACTIVE;
   if (WaitForSingleObject(process_.hProcess, timeout_ms) == WAIT_OBJECT_0)
     GetExitCodeProcess(process_.hProcess, &code);
   return code;
+}
+
+HCURSOR CurrentCursor() {
+  CURSORINFO info = {};
+  info.cbSize = sizeof info;
+  return GetCursorInfo(&info) ? info.hCursor : nullptr;
 }
 
 std::string BoxText(HWND box) {

@@ -37,11 +37,12 @@ enum Gadget {
 inline constexpr char kMainWindowClass[] = "QuorvaneMainWindow";
 inline constexpr char kChooseFileTitle[] = "Wähle Datei...";
 
-// One quorvane.exe started without arguments; ended by force on destruction
-// if a test left it running.
+// One quorvane.exe started with the given arguments (none by default), whose
+// main window is expected; ended by force on destruction if a test left it
+// running.
 class RunningProgram {
  public:
-  RunningProgram();
+  explicit RunningProgram(const std::string& arguments = "");
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -77,6 +78,15 @@ class RunningProgram {
   // Brings the window to the front so that typed keys reach it.
   bool Activate() const;
 
+  // The cursor the program shows while it is in front: moves the pointer
+  // onto the window's background and returns the cursor the window set
+  // there (the program's arrow).
+  HCURSOR ArrowOverBackground() const;
+
+  // For a text panel: the first line in view is the first line, and its
+  // first column is in view (nothing scrolled sideways).
+  bool ShowsStart(int gadget) const;
+
   // Waits for the process to end; its exit code, or STILL_ACTIVE.
   DWORD WaitForExit(DWORD timeout_ms = 10000);
 
@@ -86,6 +96,9 @@ class RunningProgram {
   DWORD thread_id_ = 0;
   unsigned marker_ = 0;
 };
+
+// The cursor on the screen, as the program in front has set it.
+HCURSOR CurrentCursor();
 
 // The static text of a message box.
 std::string BoxText(HWND box);

@@ -17,6 +17,27 @@ TEST_F(FileChoice, ChosenFileIsShownAndItsIncludeTreeListed) {
   EXPECT_EQ(program.Text(kDeclarationPanel), "");
 }
 
+// Reading a chosen file shows the wait cursor; the error box and the window
+// after it have the arrow again.
+TEST_F(FileChoice, InvalidFileLeavesTheArrowForTheBoxAndAfterIt) {
+  ASSERT_TRUE(program.Activate());
+  const HCURSOR arrow = program.ArrowOverBackground();
+  ASSERT_NE(arrow, nullptr);
+  program.Press(kChooseFile);
+  HWND dialog = program.WaitForBox(kChooseFileTitle);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ChooseInDialog(dialog, tree.sources + "nowhere.pb"));
+  HWND box = program.WaitForBox(kErrorTitle);
+  ASSERT_NE(box, nullptr) << "no error message";
+  EXPECT_EQ(CurrentCursor(), arrow) << "the wait cursor over the box";
+  ASSERT_TRUE(ConfirmBox(box));
+  ASSERT_TRUE(program.Settle());
+  EXPECT_EQ(CurrentCursor(), arrow);
+  // And after a file that was read.
+  ChooseFile(WorkedMainFile());
+  EXPECT_EQ(CurrentCursor(), arrow);
+}
+
 TEST_F(FileChoice, DialogIsOwnedByTheWindowAndOffersEveryFileWithoutReadOnlyBox) {
   program.Press(kChooseFile);
   HWND dialog = program.WaitForBox(kChooseFileTitle);

@@ -25,6 +25,13 @@ void ExpectFocusWalk(RunningProgram& program, int start, const std::vector<Step>
   }
 }
 
+// The first key press already moves the focus: it starts on the first stop.
+TEST_F(Keyboard, FocusStartsOnTheFirstTabStop) {
+  EXPECT_EQ(program.FocusedGadget(), kWebAddress);
+  ASSERT_TRUE(program.Activate());
+  EXPECT_EQ(program.TabAway({VK_SHIFT}), kCopyList);
+}
+
 TEST_F(Keyboard, TabVisitsTheTabStopsInOrderAndWraps) {
   // In a panel a plain Tab types; Ctrl+Tab moves on from there.
   ExpectFocusWalk(program, kWebAddress,

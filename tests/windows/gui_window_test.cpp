@@ -1,7 +1,11 @@
-// The window itself: maximising, and closing it in its three states.
+// The window itself: its panels' borders, the lists shown from their start,
+// maximising, and closing it in its three states.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "tests/temp_dir.h"
 
 #include "tests/windows/gui_fixture.h"
 
@@ -35,6 +39,53 @@ TEST_F(Window, StartsWithEmptyFieldsAndEndsWithExitCode0) {
   EXPECT_EQ(program.Text(kDeclarationPanel), "");
   PostMessageA(program.window(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+// A frame on every side, as the path field has: the client area lies inside
+// the control's rectangle (empty panels have no scroll bars under Wine).
+TEST_F(Window, PanelsHaveABorderOnEverySide) {
+  for (int gadget : {kIncludePanel, kDeclarationPanel}) {
+    SCOPED_TRACE("gadget " + std::to_string(gadget));
+    HWND panel = program.Gadget(gadget);
+    RECT outer = {}, client = {};
+    GetWindowRect(panel, &outer);
+    GetClientRect(panel, &client);
+    MapWindowPoints(panel, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_GT(client.left, outer.left);
+    EXPECT_GT(client.top, outer.top);
+    EXPECT_LT(client.right, outer.right);
+    EXPECT_LT(client.bottom, outer.bottom);
+  }
+}
+
+// More lines than the panels show, the last ones wider than the panels:
+// twenty includes and sixty procedures.
+std::string WriteLongLists(const testing::TempDir& dir) {
+  const std::string wide(120, 'w');
+  std::string main;
+  for (int i = 0; i < 20; ++i) {
+    std::string name = "inc" + std::to_string(i) + (i == 19 ? wide : "") + ".pbi";
+    main += "IncludeFile \"" + name + "\"\r\n";
+    dir.Write(name, "Procedure InInclude" + std::to_string(i) + "()\r\n");
+  }
+  for (int i = 0; i < 60; ++i)
+    main += "Procedure Main" + std::to_string(i) + (i == 59 ? wide : "") + "()\r\n";
+  return testing::Backslashed(dir.Write("main.pb", main));
+}
+
+TEST(WindowLists, AppearFromTheirStartAtStartAndAfterFilter) {
+  testing::TempDir dir;
+  const std::string main_file = WriteLongLists(dir);
+  // One argument and no declare file: the window opens with both lists.
+  RunningProgram program(" \"" + main_file + "\"");
+  ASSERT_NE(program.window(), nullptr);
+  ASSERT_NE(program.Text(kDeclarationPanel).find("Main59"), std::string::npos);
+  EXPECT_TRUE(program.ShowsStart(kIncludePanel));
+  EXPECT_TRUE(program.ShowsStart(kDeclarationPanel));
+  program.Press(kFilter);
+  ASSERT_NE(program.Text(kDeclarationPanel).find("Main59"), std::string::npos);
+  EXPECT_TRUE(program.ShowsStart(kIncludePanel));
+  EXPECT_TRUE(program.ShowsStart(kDeclarationPanel));
 }
 
 TEST_F(Window, MaximisingFillsTheScreenAndKeepsTheGadgetsInPlace) {
