@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/support/reference_rules.h"
 #include "tests/temp_dir.h"
 
 namespace quorvane {
@@ -41,11 +42,20 @@ TEST(IsIncludeLine, KeywordQuotesAndSpaces) {
 
 class IncludeWalk : public ::testing::Test {
  protected:
-  // Rebuilds the list for main (a file in the fixture directory).
-  Paths Rebuild(const std::string& main) {
+  // Rebuilds the list for main (a file in the fixture directory), and holds
+  // it against the plain statement of the rules. The plain walk recurses and
+  // looks paths up one by one: trees far deep or wide are beyond it.
+  Paths Rebuild(const std::string& main, bool against_reference = true) {
     workspace.main_file = main;
     workspace.main_file_valid = true;
     EXPECT_TRUE(RebuildIncludeList(workspace));
+    if (against_reference) {
+      reference::Walk walk = reference::CollectTree(main, reference::ReadFromDisk);
+      EXPECT_EQ(workspace.include_list.paths(), walk.paths) << "plain walk";
+      if (!walk.declare_file.empty()) {
+        EXPECT_EQ(workspace.declare_file, walk.declare_file);
+      }
+    }
     return workspace.include_list.paths();
   }
   std::string P(std::string_view name) const { return dir.Path(name); }
@@ -93,6 +103,7 @@ TEST_F(IncludeWalk, Markers) {
             "IncludeFile \"low.pbi\" ; %declarefile\n"
             "IncludeFile \"both.pbi\" ; %IGNOREFILE %DECLAREFILE\n"
             "IncludeFile \"skip.pbi\" ; %IGNOREFILE\n"
+            "IncludeFile \"close.pbi\"%IGNOREFILE\n"    // right behind the quote
             "IncludeFile \"low.pbi\" ; %IGNOREFILE\n"   // already listed: marker ignored
             "IncludeFile \"skip.pbi\"\n");             // unmarked now: listed after all
   dir.Write("decl.pbi", "IncludeFile \"never.pbi\"\n");
@@ -161,7 +172,7 @@ TEST_F(IncludeWalk, ManyIncludesOnOneLine) {
                         distinct + "\n" + marked + "; %IGNOREFILE counts for every one\n" +
                         "IncludeFile \"d3.pbi\" ; %DECLAREFILE\n");
   dir.Write("a.pbi", "IncludeFile \"b.pbi\"");
-  EXPECT_EQ(Rebuild(P("M.pb")), expected);
+  EXPECT_EQ(Rebuild(P("M.pb"), false), expected);
   EXPECT_EQ(workspace.declare_file, P("d3.pbi"));
 }
 
@@ -192,7 +203,7 @@ TEST_F(IncludeWalk, DeepChainAndCycle) {
   for (int i = 0; i < kDepth; ++i) expected.push_back(P(name(i)));
   expected.push_back(P("tail1.pbi"));
   expected.push_back(P("tail0.pbi"));
-  EXPECT_EQ(Rebuild(P("M.pb")), expected);
+  EXPECT_EQ(Rebuild(P("M.pb"), false), expected);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text.h"
+#include "tests/support/reference_rules.h"
 #include "tests/temp_dir.h"
 
 namespace quorvane {
@@ -73,10 +74,15 @@ TEST(DeclareLineFor, CommentLimitAt9999) {
 
 class DeclarationRun : public ::testing::Test {
  protected:
+  // Runs the tool's machinery on main and holds the list against the plain
+  // statement of the rules.
   void Run(const std::string& main) {
     workspace.main_file = main;
     workspace.main_file_valid = true;
     GenerateDeclarations(workspace);
+    reference::Walk walk = reference::CollectTree(main, reference::ReadFromDisk);
+    EXPECT_EQ(declarations.Text(), reference::DeclarationList(walk.paths, reference::ReadFromDisk))
+        << "plain reading";
   }
   TempDir dir;
   MemoryTextPanel includes, declarations;

@@ -32,6 +32,9 @@ ToolResult RunTool(const std::vector<std::string>& arguments, const ToolOptions&
   std::FILE* err = std::tmpfile();
   if (out == nullptr || err == nullptr) return result;
   std::vector<char*> argv;
+  // In a cross build the tool runs under the same emulator as the tests.
+  std::string emulator = QUORVANE_TOOL_EMULATOR;
+  if (!emulator.empty()) argv.push_back(emulator.data());
   std::string program = QUORVANE_BINARY;
   argv.push_back(program.data());
   std::vector<std::string> copies = arguments;
