@@ -16,9 +16,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 int main(int argc, char** argv) {
+  // Absolute: a target may change the working directory.
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
-    const std::filesystem::path given = argv[i];
+    const std::filesystem::path given = std::filesystem::absolute(argv[i]);
     if (std::filesystem::is_directory(given)) {
       for (const auto& entry : std::filesystem::directory_iterator(given))
         if (entry.is_regular_file()) inputs.push_back(entry.path());
