@@ -19,6 +19,8 @@ struct SearchPath {
   std::size_t (*line_start)(std::string_view, std::size_t);
 };
 
+void PrintTo(const SearchPath& path, std::ostream* out) { *out << path.name; }
+
 const SearchPath kPlain{"plain", plain::FindKeywordAnyCase, plain::FindLineEnd, plain::FindLineStart};
 const SearchPath kAvx2{"avx2", avx2::FindKeywordAnyCase, avx2::FindLineEnd, avx2::FindLineStart};
 const SearchPath kChosen{"chosen", FindKeywordAnyCase, FindLineEnd, FindLineStart};
