@@ -107,7 +107,8 @@ TEST_P(SearchPaths, LineEndAndLineStart) {
 // vector widths: both paths must give the same positions everywhere.
 TEST(SearchPathsAgree, OnRandomTexts) {
   if (!HasAvx2Search()) GTEST_SKIP() << "this CPU has no AVX2 (or the build has no AVX2 path)";
-  const std::string alphabet("\n\r\0 .:PpRrOoCcEeDdUuIiNnLlFf\x10\x12\xD0\xF0xX", 36);
+  static constexpr char kBytes[] = "\n\r\0 .:PpRrOoCcEeDdUuIiNnLlFf\x10\x12\xD0\xF0xX";
+  const std::string alphabet(kBytes, sizeof kBytes - 1);
   const Keywords keywords[] = {{"PROCEDURE", ""}, {"INCLUDEFILE", "PROCEDURE"}, {"PR", ""}};
   std::mt19937 random(20150430);
   for (int round = 0; round < 20000; ++round) {
