@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/memory_file_system.h"
+#include "tests/support/reference_rules.h"
 
 namespace quorvane {
 namespace {
@@ -47,11 +48,20 @@ class IncludeWalk : public ::testing::TestWithParam<std::size_t> {
     workspace.files = &files;
     workspace.read_block_size = GetParam();
   }
-  // Rebuilds the list for main.
-  Paths Rebuild(const std::string& main) {
+  // Rebuilds the list for main, and holds it against the plain statement of
+  // the rules. The plain walk recurses and looks paths up one by one: trees
+  // far deep or wide are beyond it, and it knows nothing of failing reads.
+  Paths Rebuild(const std::string& main, bool against_reference = true) {
     workspace.main_file = main;
     workspace.main_file_valid = true;
     EXPECT_TRUE(RebuildIncludeList(workspace));
+    if (against_reference) {
+      reference::Walk walk = reference::CollectTree(main, files.Reader());
+      EXPECT_EQ(workspace.include_list.paths(), walk.paths) << "plain walk";
+      if (!walk.declare_file.empty()) {
+        EXPECT_EQ(workspace.declare_file, walk.declare_file);
+      }
+    }
     return workspace.include_list.paths();
   }
   static std::string P(std::string_view name) { return "/p/" + std::string(name); }
@@ -101,6 +111,7 @@ TEST_P(IncludeWalk, Markers) {
         "IncludeFile \"low.pbi\" ; %declarefile\n"
         "IncludeFile \"both.pbi\" ; %IGNOREFILE %DECLAREFILE\n"
         "IncludeFile \"skip.pbi\" ; %IGNOREFILE\n"
+        "IncludeFile \"close.pbi\"%IGNOREFILE\n"    // right behind the quote
         "IncludeFile \"low.pbi\" ; %IGNOREFILE\n"   // already listed: marker ignored
         "IncludeFile \"skip.pbi\"\n");             // unmarked now: listed after all
   Write("decl.pbi", "IncludeFile \"never.pbi\"\n");
@@ -176,7 +187,7 @@ TEST_P(LargeIncludeWalk, ManyIncludesOnOneLine) {
                     "\n" + marked + "; %IGNOREFILE counts for every one\n" +
                     "IncludeFile \"d3.pbi\" ; %DECLAREFILE\n");
   Write("a.pbi", "IncludeFile \"b.pbi\"");
-  EXPECT_EQ(Rebuild(P("M.pb")), expected);
+  EXPECT_EQ(Rebuild(P("M.pb"), false), expected);
   EXPECT_EQ(workspace.declare_file, P("d3.pbi"));
 }
 
@@ -197,7 +208,7 @@ TEST_P(IncludeWalk, DeepChainAndCycle) {
   for (int i = 0; i < kDepth; ++i) expected.push_back(P(name(i)));
   expected.push_back(P("tail1.pbi"));
   expected.push_back(P("tail0.pbi"));
-  EXPECT_EQ(Rebuild(P("M.pb")), expected);
+  EXPECT_EQ(Rebuild(P("M.pb"), false), expected);
   EXPECT_EQ(files.MostOpenAtOnce(), 2u);
   EXPECT_EQ(files.OpenNow(), 0u);
   for (int i = 0; i < kDepth; i += 997) EXPECT_EQ(files.OpenCount(P(name(i))), 1u) << i;

@@ -121,32 +121,78 @@ bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
+#else
+bool HasAvx2() { return false; }
 #endif
 
 }  // namespace
 
+namespace plain {
+
 std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
   if (from >= text.size()) return std::string_view::npos;
-#if QUORVANE_AVX2
-  if (text.size() - from >= 64 && HasAvx2()) return SearchAvx2(text, from, keywords);
-#endif
   return SearchPlain(text, from, keywords);
 }
 
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-#if QUORVANE_AVX2
-  if (HasAvx2()) return LineEndAvx2(text, from);
-#endif
   while (from < text.size() && !IsTerminator(text[from])) ++from;
   return from;
 }
 
 std::size_t FindLineStart(std::string_view text, std::size_t before) {
-#if QUORVANE_AVX2
-  if (HasAvx2()) return LineStartAvx2(text, before);
-#endif
   while (before > 0 && !IsTerminator(text[before - 1])) --before;
   return before;
+}
+
+}  // namespace plain
+
+bool HasAvx2Search() { return HasAvx2(); }
+
+// Without AVX2 built in these are never called (HasAvx2Search is false);
+// they exist so that the tests link on every machine.
+namespace avx2 {
+
+std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
+  if (from >= text.size()) return std::string_view::npos;
+#if QUORVANE_AVX2
+  return SearchAvx2(text, from, keywords);
+#else
+  return plain::FindKeywordAnyCase(text, from, keywords);
+#endif
+}
+
+std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+#if QUORVANE_AVX2
+  return LineEndAvx2(text, from);
+#else
+  return plain::FindLineEnd(text, from);
+#endif
+}
+
+std::size_t FindLineStart(std::string_view text, std::size_t before) {
+#if QUORVANE_AVX2
+  return LineStartAvx2(text, before);
+#else
+  return plain::FindLineStart(text, before);
+#endif
+}
+
+}  // namespace avx2
+
+// Short texts take the plain path even with AVX2: setting up the vectors
+// costs more than the few bytes can save.
+std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
+  if (from >= text.size()) return std::string_view::npos;
+  if (text.size() - from >= 64 && HasAvx2()) return avx2::FindKeywordAnyCase(text, from, keywords);
+  return plain::FindKeywordAnyCase(text, from, keywords);
+}
+
+std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+  return HasAvx2() ? avx2::FindLineEnd(text, from) : plain::FindLineEnd(text, from);
+}
+
+std::size_t FindLineStart(std::string_view text, std::size_t before) {
+  return HasAvx2() ? avx2::FindLineStart(text, before) : plain::FindLineStart(text, before);
 }
 
 bool AsciiFoldingMatchesUpperCase() {

@@ -26,6 +26,25 @@ std::size_t FindLineEnd(std::string_view text, std::size_t from);
 // there is none.
 std::size_t FindLineStart(std::string_view text, std::size_t before);
 
+// The search above picks the fastest path the CPU offers. Each path on its
+// own, so that tests can run both whatever CPU they are on and hold them
+// against each other: the plain one is all that a CPU without AVX2 (an arm64
+// machine, say) ever runs.
+namespace plain {
+std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords);
+std::size_t FindLineEnd(std::string_view text, std::size_t from);
+std::size_t FindLineStart(std::string_view text, std::size_t before);
+}  // namespace plain
+
+// True when the AVX2 path is built in and this CPU can run it; the avx2
+// functions must not be called otherwise.
+bool HasAvx2Search();
+namespace avx2 {
+std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords);
+std::size_t FindLineEnd(std::string_view text, std::size_t from);
+std::size_t FindLineStart(std::string_view text, std::size_t before);
+}  // namespace avx2
+
 // True when UpperCase maps exactly a-z to A-Z and no other byte onto A-Z,
 // and keeps the marks the line tests look at (space . : ; ") as the only
 // bytes that become them. Then a test made on the upper-cased copy of a line

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace quorvane {
@@ -9,33 +10,119 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-TEST(FindKeywordAnyCase, AnyLetterCaseOnlyLetters) {
+// Each search path on its own. The plain one runs on every machine; the AVX2
+// one only where the CPU has it, and is then held against the plain one.
+struct SearchPath {
+  const char* name;
+  std::size_t (*keyword)(std::string_view, std::size_t, Keywords);
+  std::size_t (*line_end)(std::string_view, std::size_t);
+  std::size_t (*line_start)(std::string_view, std::size_t);
+};
+
+void PrintTo(const SearchPath& path, std::ostream* out) { *out << path.name; }
+
+const SearchPath kPlain{"plain", plain::FindKeywordAnyCase, plain::FindLineEnd, plain::FindLineStart};
+const SearchPath kAvx2{"avx2", avx2::FindKeywordAnyCase, avx2::FindLineEnd, avx2::FindLineStart};
+const SearchPath kChosen{"chosen", FindKeywordAnyCase, FindLineEnd, FindLineStart};
+
+class SearchPaths : public ::testing::TestWithParam<SearchPath> {
+ protected:
+  void SetUp() override {
+    if (GetParam().keyword == kAvx2.keyword && !HasAvx2Search())
+      GTEST_SKIP() << "this CPU has no AVX2 (or the build has no AVX2 path)";
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(, SearchPaths, ::testing::Values(kPlain, kAvx2, kChosen),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SearchPaths, KeywordInAnyLetterCaseOnlyLetters) {
   struct Case { std::string text; std::size_t from, expected; };
   const Case cases[] = {
       {"procedure", 0, 0},
       {"x PrOcEdUrE", 0, 2},
       {"procedur", 0, npos},
       {"procedurE", 1, npos},
+      {"procedure", 9, npos},
+      {"", 0, npos},
       {"EndProcedure : Procedure", 4, 15},
       {"proc\xE9" "dure", 0, npos},                // only a-z/A-Z fold
       {"pROCEDURE\x80", 0, 0},
       {"0ROCEDURE", 0, npos},                      // '0' | 0x20 is not 'p'
       {"P\x12OCEDURE", 0, npos},                   // 0x12 | 0x20 == 'r' ^ 0x40: no letter
+      {std::string(70, 'p') + "PROCEDURE", 0, 70},
+      {std::string(70, 'p') + "PROCEDUR", 0, npos},
+      {"procedure" + std::string(70, ' ') + "procedure", 1, 79},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FindKeywordAnyCase(c.text, c.from, Keywords{"PROCEDURE", ""}), c.expected) << c.text;
+    EXPECT_EQ(GetParam().keyword(c.text, c.from, Keywords{"PROCEDURE", ""}), c.expected) << c.text;
+  EXPECT_EQ(GetParam().keyword(std::string(40, '.') + "includefile" + std::string(40, '.') + "procedure",
+                               0, Keywords{"PROCEDURE", "INCLUDEFILE"}),
+            40u);
 }
 
-// The vector loop handles 16 start positions at a time; every offset of the
+// The vector loop takes 32 start positions at a time; every offset of the
 // keyword against that stride, and a text ending right after it, must match.
-TEST(FindKeywordAnyCase, EveryOffsetAcrossBlocks) {
+TEST_P(SearchPaths, KeywordAtEveryOffsetAcrossBlocks) {
   for (std::size_t at = 0; at < 70; ++at) {
     std::string text(at, 'p');
     text += "proceDURE";
-    EXPECT_EQ(FindKeywordAnyCase(text, 0, Keywords{"PROCEDURE", ""}), at);
+    EXPECT_EQ(GetParam().keyword(text, 0, Keywords{"PROCEDURE", ""}), at);
     text += std::string(at % 17, 'e');
-    EXPECT_EQ(FindKeywordAnyCase(text, 0, Keywords{"PROCEDURE", ""}), at);
-    EXPECT_EQ(FindKeywordAnyCase(text, at + 1, Keywords{"PROCEDURE", ""}), npos);
+    EXPECT_EQ(GetParam().keyword(text, 0, Keywords{"PROCEDURE", ""}), at);
+    EXPECT_EQ(GetParam().keyword(text, at + 1, Keywords{"PROCEDURE", ""}), npos);
+  }
+}
+
+TEST_P(SearchPaths, LineEndAndLineStart) {
+  struct Case { std::string text; std::size_t at, end, start; };
+  const std::string wide(40, 'x');
+  const Case cases[] = {
+      {"", 0, 0, 0},
+      {"abc", 0, 3, 0},
+      {"abc", 3, 3, 0},
+      {"ab\ncd", 1, 2, 0},
+      {"ab\ncd", 2, 2, 0},   // the terminator ends the line it stands in
+      {"ab\ncd", 3, 5, 3},
+      {"ab\ncd", 5, 5, 3},
+      {"ab\r\ncd", 4, 6, 4},
+      {"ab\rcd", 4, 5, 3},
+      {std::string("ab\0cd", 5), 4, 5, 3},
+      {"\n", 0, 0, 0},
+      {"\n", 1, 1, 1},
+      {"\n\n", 1, 1, 1},
+      {wide + "\n" + wide, 60, 81, 41},
+      {wide + wide + "\r" + wide, 70, 80, 0},
+      {"\n" + wide + wide, 80, 81, 1},
+      {wide + wide + wide + "\n", 0, 120, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetParam().line_end(c.text, c.at), c.end) << ::testing::PrintToString(c.text) << " " << c.at;
+    EXPECT_EQ(GetParam().line_start(c.text, c.at), c.start) << ::testing::PrintToString(c.text) << " " << c.at;
+  }
+}
+
+// Random texts of the bytes that matter (terminators, the keywords' letters
+// in both cases, bytes one bit away from them) and of every length around the
+// vector widths: both paths must give the same positions everywhere.
+TEST(SearchPathsAgree, OnRandomTexts) {
+  if (!HasAvx2Search()) GTEST_SKIP() << "this CPU has no AVX2 (or the build has no AVX2 path)";
+  static constexpr char kBytes[] = "\n\r\0 .:PpRrOoCcEeDdUuIiNnLlFf\x10\x12\xD0\xF0xX";
+  const std::string alphabet(kBytes, sizeof kBytes - 1);
+  const Keywords keywords[] = {{"PROCEDURE", ""}, {"INCLUDEFILE", "PROCEDURE"}, {"PR", ""}};
+  std::mt19937 random(20150430);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 200, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    if (round % 3 == 0 && text.size() > 20) text.replace(random() % (text.size() - 12), 9, "pRoCeDuRe");
+    const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
+    const Keywords k = keywords[round % 3];
+    ASSERT_EQ(avx2::FindKeywordAnyCase(text, at, k), plain::FindKeywordAnyCase(text, at, k))
+        << ::testing::PrintToString(text) << " from " << at;
+    ASSERT_EQ(avx2::FindLineEnd(text, at), plain::FindLineEnd(text, at))
+        << ::testing::PrintToString(text) << " from " << at;
+    ASSERT_EQ(avx2::FindLineStart(text, at), plain::FindLineStart(text, at))
+        << ::testing::PrintToString(text) << " before " << at;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/reference_rules.h"
 #include "tests/temp_dir.h"
 
 namespace quorvane {
@@ -76,6 +77,17 @@ TEST(DeclareLineFor, CommentLimitAt9999) {
   EXPECT_EQ(DeclareLineFor("Procedure" + rest), "Declare" + rest);
 }
 
+// A run's list written out the plain way: the header, then per section an
+// empty line, the file comment line and its lines.
+std::string ListText(const quorvane::DeclarationRun& run) {
+  std::string text(kHeaderLine);
+  for (const RunSection& section : run.sections) {
+    text += "\r\n\r\n; --- " + reference::FileName(section.path);
+    if (!section.text.empty()) text += "\r\n" + section.text;
+  }
+  return text;
+}
+
 // Declaration runs over a tree held in memory, for each of a table of read
 // block sizes.
 class Run : public ::testing::TestWithParam<std::size_t> {
@@ -84,11 +96,20 @@ class Run : public ::testing::TestWithParam<std::size_t> {
     workspace.files = &files;
     workspace.read_block_size = GetParam();
   }
-  quorvane::DeclarationRun Generate(const std::string& main) {
+  // Runs the declaration run on main and, unless told otherwise, holds its
+  // list against the plain statement of the rules. The plain reading knows
+  // nothing of failing reads or files changing under a run, and looks paths
+  // up one by one, which very wide trees are beyond.
+  quorvane::DeclarationRun Generate(const std::string& main, bool against_reference = true) {
     workspace.main_file = main;
     workspace.main_file_valid = true;
     std::optional<quorvane::DeclarationRun> run = GenerateDeclarations(workspace);
     EXPECT_TRUE(run.has_value());
+    if (against_reference && run) {
+      reference::Walk walk = reference::CollectTree(main, files.Reader());
+      EXPECT_EQ(ListText(*run), reference::DeclarationList(walk.paths, files.Reader()))
+          << "plain reading";
+    }
     return run.value_or(quorvane::DeclarationRun{});
   }
   static Sections SectionsOf(const quorvane::DeclarationRun& run) {
@@ -214,7 +235,7 @@ TEST_P(Run, ReadFailureMakesTheFileUnreadable) {
     Write("late.pbi", "Procedure Late()\n");
     files.FailReadAt(c.path, c.offset);
     if (c.refusals > 0) files.RefuseOpen(c.path, c.refusals);
-    const quorvane::DeclarationRun run = Generate(P("m.pb"));
+    const quorvane::DeclarationRun run = Generate(P("m.pb"), false);
     EXPECT_EQ(run.listed_files, c.listed);
     EXPECT_EQ(SectionsOf(run), c.sections);
     EXPECT_EQ(run.unreadable_files, Paths{c.path});
@@ -231,7 +252,7 @@ TEST_P(Run, FilesChangingBetweenWalkAndScan) {
   files.ChangeAfterOpens(P("a.pbi"), 1, "IncludeFile \"new.pbi\"\r\nProcedure A2()");
   Write("late.pbi", "Procedure Late()");
   files.RefuseOpen(P("late.pbi"), 1);  // held by another program during the walk
-  const quorvane::DeclarationRun run = Generate(P("m.pb"));
+  const quorvane::DeclarationRun run = Generate(P("m.pb"), false);
   EXPECT_EQ(SectionsOf(run), (Sections{{P("m.pb"), "Declare Main()"},
                                        {P("a.pbi"), "Declare A()"},
                                        {P("late.pbi"), "Declare Late()"}}));
@@ -241,7 +262,7 @@ TEST_P(Run, FilesChangingBetweenWalkAndScan) {
 
   // The next run reads the file as it is now.
   files.RefuseOpen(P("late.pbi"));
-  EXPECT_EQ(WarnedFiles(Generate(P("m.pb"))), (Paths{P("new.pbi"), P("late.pbi")}));
+  EXPECT_EQ(WarnedFiles(Generate(P("m.pb"), false)), (Paths{P("new.pbi"), P("late.pbi")}));
   EXPECT_EQ(files.OpenNow(), 0u);
 }
 
@@ -289,7 +310,7 @@ TEST_P(LargeRun, TwentyThousandFiles) {
   }
   Write("common.pbi", "Procedure Common()\n");
   Write("M.pb", main);
-  const quorvane::DeclarationRun run = Generate(P("M.pb"));
+  const quorvane::DeclarationRun run = Generate(P("M.pb"), false);
   EXPECT_EQ(SectionsOf(run), expected);
   EXPECT_EQ(WarnedFiles(run), missing);
   EXPECT_EQ(files.OpenCount(P("common.pbi")), 1u);

@@ -3,8 +3,6 @@
 // below, in order; files without a piece do not exist. "dir.pbi" is always a
 // directory. The first byte picks the main file and how it is named
 // (absolute, or relative to the working directory, with '/' or '\').
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +15,7 @@
 #include "core/procedure_scan.h"
 #include "core/text_panel.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference_rules.h"
+#include "tests/support/reference_rules.h"
 
 namespace quorvane::fuzz {
 namespace {
@@ -25,32 +23,14 @@ namespace {
 const char* const kFiles[] = {"M.pb", "a.pbi", "b.pbi", "sub/c.pbi", "\xE4.pbi"};
 const char* const kMainFiles[] = {"M.pb", "sub/c.pbi", "sub\\c.pbi", "\xE4.pbi"};
 
-bool ReadAsSystem(const std::string& path, std::string* bytes) {
-  std::string system_path = path;
-  std::replace(system_path.begin(), system_path.end(), '\\', '/');
-  return ReadBytes(system_path, bytes);
-}
-
 void PrepareTree() {
   static bool ready = [] {
     std::filesystem::create_directories(ScratchDir() + "sub");
     std::filesystem::create_directories(ScratchDir() + "dir.pbi");
-    if (chdir(ScratchDir().c_str()) != 0) Fail("chdir", __FILE__, __LINE__);
+    std::filesystem::current_path(ScratchDir());
     return true;
   }();
   (void)ready;
-}
-
-std::string ExpectedDeclarations(const std::vector<std::string>& paths) {
-  std::string text(kHeaderLine);
-  for (const std::string& path : paths) {
-    text += "\r\n\r\n; --- " + reference::FileName(path);
-    std::string bytes;
-    if (!ReadAsSystem(path, &bytes)) continue;
-    for (const std::string& line : reference::SplitLines(bytes))
-      if (auto declare = reference::DeclareLine(line)) text += "\r\n" + *declare;
-  }
-  return text;
 }
 
 std::string ExpectedIncludes(const std::vector<std::string>& paths) {
@@ -58,7 +38,7 @@ std::string ExpectedIncludes(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) text += (text.empty() ? "" : "\r\n") + path;
   std::string bytes;
   for (const std::string& path : paths)
-    if (!ReadAsSystem(path, &bytes))
+    if (!reference::ReadFromDisk(path, &bytes))
       text += "\r\nACHTUNG: Datei " + path + " konnte nicht gelesen werden!";
   return text;
 }
@@ -116,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string main = kMainFiles[data[0] & 3];
   if (data[0] & 4) main = ScratchDir() + main;
   std::string ignored;
-  if (!ReadAsSystem(main, &ignored)) return 0;  // the run needs a valid main file
+  if (!reference::ReadFromDisk(main, &ignored)) return 0;  // the run needs a valid main file
 
   MemoryTextPanel includes, declarations;
   ProgramState state(includes, declarations);
@@ -125,11 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   workspace.main_file_valid = true;
   RunDeclarations(state);  // returning at all: the walk ended
 
-  reference::Walk walk = reference::CollectTree(main, ReadAsSystem);
+  reference::Walk walk = reference::CollectTree(main, reference::ReadFromDisk);
   FUZZ_CHECK(workspace.include_list.paths() == walk.paths);
   FUZZ_CHECK(workspace.declare_file == walk.declare_file);
   CheckShape(declarations, walk.paths);
-  FUZZ_CHECK(declarations.TextRef() == ExpectedDeclarations(walk.paths));
+  FUZZ_CHECK(declarations.TextRef() == reference::DeclarationList(walk.paths, reference::ReadFromDisk));
   FUZZ_CHECK(includes.TextRef() == ExpectedIncludes(walk.paths));
 
   const std::string first = declarations.Text();

@@ -1,12 +1,9 @@
 #include "fuzz/fuzz_support.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <random>
 #include <system_error>
 
 namespace quorvane::fuzz {
@@ -19,13 +16,20 @@ void Fail(const char* what, const char* file, int line) {
 const std::string& ScratchDir() {
   // Never destroyed: the exit handler below still needs it.
   static const std::string& dir = *new std::string([] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp", __FILE__, __LINE__);
+    // A fresh name of random digits: mkdtemp is not on every system.
+    std::filesystem::path dir;
+    std::random_device random;
+    for (;;) {
+      dir = std::filesystem::temp_directory_path() / ("quorvane-fuzz-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(dir, error)) break;
+      if (error) Fail("create the scratch directory", __FILE__, __LINE__);
+    }
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(ScratchDir(), ignored);
     });
-    return pattern + "/";
+    return dir.generic_string() + "/";
   }());
   return dir;
 }
@@ -35,15 +39,6 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
   if (file == nullptr) Fail("open for writing", __FILE__, __LINE__);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
     Fail("write", __FILE__, __LINE__);
-}
-
-bool ReadBytes(const std::string& path, std::string* bytes) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
 }
 
 }  // namespace quorvane::fuzz

@@ -20,7 +20,4 @@ const std::string& ScratchDir();
 // Writes bytes to path, replacing what was there.
 void WriteBytes(const std::string& path, std::string_view bytes);
 
-// Reads a regular file; false for anything that cannot be read as one.
-bool ReadBytes(const std::string& path, std::string* bytes);
-
 }  // namespace quorvane::fuzz

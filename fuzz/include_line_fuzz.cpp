@@ -8,7 +8,7 @@
 
 #include "core/include_walk.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference_rules.h"
+#include "tests/support/reference_rules.h"
 
 namespace {
 

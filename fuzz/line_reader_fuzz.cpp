@@ -10,7 +10,7 @@
 #include "core/line_scan.h"
 #include "core/text.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference_rules.h"
+#include "tests/support/reference_rules.h"
 
 namespace quorvane::fuzz {
 namespace {

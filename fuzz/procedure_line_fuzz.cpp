@@ -9,7 +9,7 @@
 
 #include "core/procedure_scan.h"
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference_rules.h"
+#include "tests/support/reference_rules.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
-// The declaration run done the plain way: every line read with ReadLine, the
-// include tree walked by recursion, paths looked up by walking the list.
-// Tests compare the tool's fast machinery (block scanning, the path index,
-// the walk's own stack) against it on real sources.
+// The declaration run done the plain way, from the second statement of the
+// rules (tests/support/reference_rules.h) alone: files read whole, lines split
+// one by one, the include tree walked by recursion. Tests compare the tool's
+// fast machinery (block scanning, the SIMD search, the path index, the walk's
+// own stack) against it on real sources.
 #pragma once
 
 #include <string>

@@ -39,6 +39,9 @@ StartedTool StartTool(const std::vector<std::string>& arguments, const ToolOptio
   tool.out = out;
   tool.err = err;
   std::vector<char*> argv;
+  // In a cross build the tool runs under the same emulator as the tests.
+  std::string emulator = QUORVANE_TOOL_EMULATOR;
+  if (!emulator.empty()) argv.push_back(emulator.data());
   std::string program = QUORVANE_BINARY;
   argv.push_back(program.data());
   std::vector<std::string> copies = arguments;

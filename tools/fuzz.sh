@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the fuzz targets with clang and libFuzzer and runs each of them, all
+# Builds the fuzz targets with clang and libFuzzer (workflow preset "fuzz",
+# which also replays the inputs committed in fuzz/corpus/) and runs each, all
 # at once, for the given number of seconds (default 60). Prints the
 # executions per target; exits non-zero when a target crashed, hung or found
 # a property broken (its input is kept under build/fuzz/artifacts/).
@@ -12,14 +13,8 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 "$repo/tools/ensure-packages.sh" clang-14 libclang-rt-14-dev cmake make
 
 cd "$repo"
-# A build directory configured with another compiler would be re-run without
-# the preset's settings; start it afresh instead.
-cache="$repo/build/fuzz/CMakeCache.txt"
-if [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++-14$' "$cache"; then
-  rm -rf "$repo/build/fuzz"
-fi
-cmake --preset fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" >/dev/null
+# Builds the targets and replays the committed inputs first.
+cmake --workflow --preset fuzz
 
 build="$repo/build/fuzz"
 targets="line_reader include_line procedure_line declaration_run include_list"

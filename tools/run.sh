@@ -4,9 +4,11 @@
 # Usage: tools/run.sh [MAIN [DECLAREFILE]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/ensure-packages.sh" cmake g++ make
-cmake --preset native -S "$root" -DQUORVANE_TESTS=OFF >/dev/null
-cmake --build "$root/build/native" --target quorvane -j "$(nproc)" >/dev/null
+"$root/tools/ensure-packages.sh" cmake g++ make googletest
+cd "$root"
+cmake --preset native >/dev/null
+cmake --build --preset native --target quorvane >/dev/null
+cd - >/dev/null
 if [ $# -eq 0 ]; then
   set -- "$root/examples/demo/main.pb"
 fi

@@ -5,10 +5,6 @@
 #   tools/test-sanitize.sh
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
-"$repo/tools/ensure-packages.sh" cmake make g++ googletest
-
+"$repo/tools/ensure-packages.sh" cmake make g++ googletest python3
 cd "$repo"
-jobs=$(nproc)
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -j "$jobs"
+cmake --workflow --preset sanitize

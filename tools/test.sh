@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the native suite,
-# then each further suite whose script is present (sanitizers, fuzzing, the
-# Windows program under Wine).
+# Installs what is missing (Debian, apt-get), then builds and runs every
+# suite, each through its CMake workflow preset (CMakePresets.json):
+#   native    unit tests, the tool end to end, corpus, scale and fault tests
+#   sanitize  the same under AddressSanitizer and UBSan
+#   aarch64   the same cross-built for arm64 and run under qemu-user
+#   fuzz      the committed fuzz inputs replayed, then tools/fuzz.sh
+#   windows   the Windows program under Wine + Xvfb (tools/test-windows.sh)
 # Usage: tools/test.sh
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
 
-tools/ensure-packages.sh cmake g++ make googletest
+. tools/wine-session.sh
+wine_session_packages python3 clang-14 libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user-static
 
-echo "== native suite"
-cmake --preset native -DQUORVANE_TESTS=ON >/dev/null
-cmake --build --preset native -j "$(nproc)"
-ctest --preset native -j "$(nproc)"
-
-for suite in tools/test-sanitize.sh tools/fuzz.sh tools/test-windows.sh; do
-  if [ -x "$suite" ]; then
-    echo "== $suite"
-    "$suite"
-  fi
+for preset in native sanitize aarch64; do
+  echo "== $preset suite"
+  cmake --workflow --preset "$preset"
 done
+echo "== fuzz targets"
+tools/fuzz.sh
+echo "== windows suite"
+tools/test-windows.sh
 echo "== all suites passed"

@@ -80,6 +80,15 @@ void MemoryFileSystem::ChangeAfterOpens(const std::string& path, std::size_t ope
   }
 }
 
+std::function<bool(const std::string&, std::string*)> MemoryFileSystem::Reader() const {
+  return [this](const std::string& path, std::string* bytes) {
+    auto found = files_.find(Key(path));
+    if (found == files_.end() || found->second.refusals > 0) return false;
+    *bytes = *found->second.contents;
+    return true;
+  };
+}
+
 std::size_t MemoryFileSystem::OpenCount(const std::string& path) const {
   auto found = files_.find(Key(path));
   return found == files_.end() ? 0 : found->second.opens;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,11 @@ class MemoryFileSystem : public FileSystem {
   void RefuseOpen(const std::string& path, std::size_t times = static_cast<std::size_t>(-1));
   // Each open of path after the first `opens` ones sees `contents` instead.
   void ChangeAfterOpens(const std::string& path, std::size_t opens, std::string contents);
+
+  // The files' bytes as they are now, for a plain reading of the same tree
+  // to compare with; reads through it are not counted as opens. A file that
+  // refuses to be opened cannot be read through it either.
+  std::function<bool(const std::string& path, std::string* bytes)> Reader() const;
 
   // How often path has been opened for reading.
   std::size_t OpenCount(const std::string& path) const;

@@ -1,8 +1,9 @@
 // A second, deliberately plain statement of the reading and recognition
 // rules, written without any of the production code's helpers (no block
-// scanning, no SIMD search, no indexed list). The fuzz targets compare the
-// real code against it: two independent readings of the rules that agree on
-// every input are far stronger evidence than either one alone.
+// scanning, no SIMD search, no indexed list). The tests and the fuzz targets
+// compare the real code against it and never against the real code's own
+// functions: two independent readings of the rules that agree on every input
+// are far stronger evidence than either one alone.
 #pragma once
 
 #include <functional>
@@ -39,5 +40,14 @@ Walk CollectTree(const std::string& main_file, const ReadFile& read_file);
 
 // Everything after the last '/' or '\'.
 std::string FileName(std::string_view path);
+
+// The declaration list's text for the files of a walk: the header line, then
+// per file an empty line, "; --- " and its name, and its Declare lines; all
+// joined by CR LF. A file that cannot be read keeps its heading.
+std::string DeclarationList(const std::vector<std::string>& paths, const ReadFile& read_file);
+
+// A regular file's bytes as the tool sees it: '\' separates names on every
+// system; anything but a regular file cannot be read.
+bool ReadFromDisk(const std::string& path, std::string* bytes);
 
 }  // namespace quorvane::reference
