@@ -166,7 +166,7 @@ TEST_P(IncludeWalk, ReadFailureInTheMiddleOfAFile) {
   Write("a.pbi", a);
   files.FailReadAt(P("a.pbi"), a.find("y.pbi"));  // inside the second line
   Write("b.pbi", "");
-  EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("a.pbi"), P("x.pbi"), P("b.pbi")}));
+  EXPECT_EQ(Rebuild(P("M.pb"), false), (Paths{P("M.pb"), P("a.pbi"), P("x.pbi"), P("b.pbi")}));
 }
 
 // Every include of a line used to copy and upper-case the rest of the line,
