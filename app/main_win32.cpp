@@ -9,10 +9,10 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
-#include "app/win32_frontend.h"
 #include "ui/choose_file_icon.h"
 #include "ui/gadgets.h"
 #include "ui/main_window.h"
+#include "ui/win32_frontend.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace quorvane;
@@ -29,7 +29,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::vector<std::string> arguments;
   if (items.size() > 1) arguments.assign(items.begin() + 1, items.end());
 
-  Win32Frontend frontend(state, include_panel, declaration_panel);
+  ui::Win32Frontend frontend(state, include_panel, declaration_panel);
   RunProgram(state, frontend, arguments);
 
   // Gadgets and windows, images, then what is still queued; no file is

@@ -20,6 +20,27 @@ constexpr DWORD kField = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_AUTO
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kImageButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
+// The gadgets in number order. The panels' rows give only their place: the
+// panel makes its own Rich Edit control there.
+struct GadgetRow {
+  int number;
+  GadgetSpec form;
+};
+constexpr GadgetRow kGadgetTable[] = {
+    {kGadgetWebAddress, {"Edit", kField, 0, 265, 0, 80, 15, kWebAddress}},
+    {kGadgetFileLabel, {"Static", kLabel, 0, 5, 5, 40, 15, "Datei:"}},
+    {kGadgetFilePath, {"Edit", kField, WS_EX_CLIENTEDGE, 5, 20, 315, 20, ""}},
+    {kGadgetChooseFile, {"BUTTON", kImageButton, 0, 325, 20, 20, 20, ""}},
+    {kGadgetIncludeLabel, {"Static", kLabel, 0, 5, 45, 315, 15, "Darin includierte Dateien:"}},
+    {kGadgetIncludePanel, {nullptr, 0, 0, 5, 60, 340, 105, nullptr}},
+    {kGadgetDeclarationLabel,
+     {"Static", kLabel, 0, 5, 170, 340, 15, "Generierte Declare-Procedure Liste:"}},
+    {kGadgetDeclarationPanel, {nullptr, 0, 0, 5, 185, 340, 145, nullptr}},
+    {kGadgetAbout, {"Button", kButton, 0, 5, 335, 45, 25, "About"}},
+    {kGadgetFilter, {"Button", kButton, 0, 140, 335, 100, 25, "Filtern"}},
+    {kGadgetCopyList, {"Button", kButton, 0, 245, 335, 100, 25, "Liste kopieren"}},
+};
+
 // The close box only asks: the window stays until shutdown, and the event
 // loop decides what a close means.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -65,23 +86,16 @@ bool BuildMainWindow(HICON choose_file_icon, RichEditPanel& include_panel,
   if (!window) return false;
   SetWindowNumber(kMainWindow, window);
 
-  CreateGadget(kGadgetWebAddress, window, {"Edit", kField, 0, 265, 0, 80, 15, kWebAddress});
-  CreateGadget(kGadgetFileLabel, window, {"Static", kLabel, 0, 5, 5, 40, 15, "Datei:"});
-  CreateGadget(kGadgetFilePath, window,
-               {"Edit", kField, WS_EX_CLIENTEDGE, 5, 20, 315, 20, ""});
-  if (HWND button = CreateGadget(kGadgetChooseFile, window,
-                                 {"BUTTON", kImageButton, 0, 325, 20, 20, 20, ""}))
-    SendMessageA(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(choose_file_icon));
-  CreateGadget(kGadgetIncludeLabel, window,
-               {"Static", kLabel, 0, 5, 45, 315, 15, "Darin includierte Dateien:"});
-  include_panel.Create(kGadgetIncludePanel, window, 5, 60, 340, 105);
-  CreateGadget(kGadgetDeclarationLabel, window,
-               {"Static", kLabel, 0, 5, 170, 340, 15, "Generierte Declare-Procedure Liste:"});
-  declaration_panel.Create(kGadgetDeclarationPanel, window, 5, 185, 340, 145);
-  CreateGadget(kGadgetAbout, window, {"Button", kButton, 0, 5, 335, 45, 25, "About"});
-  CreateGadget(kGadgetFilter, window, {"Button", kButton, 0, 140, 335, 100, 25, "Filtern"});
-  CreateGadget(kGadgetCopyList, window,
-               {"Button", kButton, 0, 245, 335, 100, 25, "Liste kopieren"});
+  for (const GadgetRow& row : kGadgetTable) {
+    if (row.number == kGadgetIncludePanel || row.number == kGadgetDeclarationPanel) {
+      RichEditPanel& panel = row.number == kGadgetIncludePanel ? include_panel : declaration_panel;
+      panel.Create(row.number, window, row.form.x, row.form.y, row.form.width, row.form.height);
+      continue;
+    }
+    HWND gadget = CreateGadget(row.number, window, row.form);
+    if (gadget && row.number == kGadgetChooseFile)
+      SendMessageA(gadget, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(choose_file_icon));
+  }
   return true;
 }
 

@@ -6,12 +6,12 @@
 #include "app/program_state.h"
 #include "ui/rich_edit_panel.h"
 
-namespace quorvane {
+namespace quorvane::ui {
 
 class Win32Frontend : public Frontend {
  public:
-  Win32Frontend(ProgramState& state, const ui::RichEditPanel& include_panel,
-                const ui::RichEditPanel& declaration_panel)
+  Win32Frontend(ProgramState& state, const RichEditPanel& include_panel,
+                const RichEditPanel& declaration_panel)
       : state_(state), include_panel_(include_panel), declaration_panel_(declaration_panel) {}
 
   void ShowError(std::string_view message, std::string_view path) override;
@@ -21,8 +21,8 @@ class Win32Frontend : public Frontend {
 
  private:
   ProgramState& state_;
-  const ui::RichEditPanel& include_panel_;
-  const ui::RichEditPanel& declaration_panel_;
+  const RichEditPanel& include_panel_;
+  const RichEditPanel& declaration_panel_;
 };
 
-}  // namespace quorvane
+}  // namespace quorvane::ui
