@@ -1,0 +1,73 @@
+// Reads one source file for the compiler-rules reading: lines over a
+// ByteSource, with the lines that hold none of the reading's keywords passed
+// over in blocks. (A reader of its own: the shared LineReader reads from the
+// disk only.)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/file_system.h"
+
+namespace quorvane::compiler_reading {
+
+struct SourceLine {
+  std::string_view text;      // without its terminator; valid until the next call
+  std::uint64_t offset = 0;   // where it begins in the file (the mark counted)
+  // The line before was passed over and its code continues onto this one: this
+  // line's first statement is the end of a statement that is of no interest.
+  bool continues_skipped = false;
+};
+
+class SourceReader {
+ public:
+  explicit SourceReader(std::unique_ptr<ByteSource> source);
+
+  // The next line that holds, in any letter case, one of PROCEDURE, INCLUDE,
+  // MODULE, MACRO or COMPILER: every statement the reading looks at begins on
+  // such a line. False at the end.
+  bool NextKeywordLine(SourceLine* line);
+  // The very next line, for a statement continued onto it.
+  bool NextLine(SourceLine* line);
+
+  // Reads the rest into memory and closes the file, so that a file waiting
+  // for a nested one holds no open file.
+  void Detach();
+
+  bool begins_with_bom() const { return begins_with_bom_; }
+  // A read failed: the file counts as one that cannot be read.
+  bool failed() const { return failed_; }
+
+ private:
+  bool Fill();  // false at the end of the file
+  std::size_t NextHit();
+  void TakeLine(std::size_t begin, SourceLine* line);
+  void PassOver(std::size_t until);
+
+  std::unique_ptr<ByteSource> source_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t pos_ = 0, end_ = 0, lines_end_ = 0;
+  std::uint64_t base_ = 0;  // file offset of buffer_[0]
+  bool at_end_ = false, failed_ = false, started_ = false, begins_with_bom_ = false;
+  // The line before pos_ when it was passed over (kept in the buffer).
+  bool skipped_valid_ = false;
+  std::size_t skipped_begin_ = 0, skipped_end_ = 0;
+  // Per keyword pair: the next place it stands at or after pos_, npos when
+  // none before searched_to_.
+  static constexpr int kPairs = 3;
+  std::size_t hit_[kPairs] = {};
+  std::size_t searched_to_[kPairs] = {};
+};
+
+// The 1-based numbers of the lines that begin at the given file offsets
+// (ascending), counted afresh from the file's start; 0 for each when the file
+// cannot be read again.
+std::vector<std::size_t> LineNumbersAt(FileSystem& files, const std::string& path,
+                                       const std::vector<std::uint64_t>& offsets);
+
+}  // namespace quorvane::compiler_reading

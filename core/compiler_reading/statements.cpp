@@ -1,0 +1,110 @@
+#include "core/compiler_reading/statements.h"
+
+#include <cstring>
+
+namespace quorvane::compiler_reading {
+namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Position after the literal that begins at i (a '"', a '~"' or a '''); the
+// end of the line when it is not closed there.
+std::size_t SkipLiteral(std::string_view line, std::size_t i) {
+  if (line[i] == '~') {  // ~"..." with backslash escapes
+    for (i += 2; i < line.size(); ++i) {
+      if (line[i] == '\\') {
+        ++i;
+      } else if (line[i] == '"') {
+        return i + 1;
+      }
+    }
+    return line.size();
+  }
+  const std::size_t close = line.find(line[i], i + 1);
+  return close == std::string_view::npos ? line.size() : close + 1;
+}
+
+bool EndsWithWord(std::string_view code, std::string_view upper) {
+  if (code.size() < upper.size()) return false;
+  const std::size_t at = code.size() - upper.size();
+  if (!EqualsAnyCase(code.substr(at), upper)) return false;
+  if (at == 0) return true;
+  const char before = code[at - 1];
+  return !IsWordByte(before) && before != '#' && before != '$' && before != '\\' && before != '.';
+}
+
+bool CodeContinues(std::string_view code) {
+  code = TrimBlanks(code);
+  if (code.empty()) return false;
+  const char last = code.back();
+  if (last == ',' || last == '+' || last == '|') return true;
+  return EndsWithWord(code, "AND") || EndsWithWord(code, "OR") || EndsWithWord(code, "XOR");
+}
+
+}  // namespace
+
+bool IsWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool EqualsAnyCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (Upper(text[i]) != upper[i]) return false;
+  return true;
+}
+
+bool StartsWithWord(std::string_view text, std::string_view keyword) {
+  return text.size() >= keyword.size() && EqualsAnyCase(text.substr(0, keyword.size()), keyword) &&
+         (text.size() == keyword.size() || !IsWordByte(text[keyword.size()]));
+}
+
+std::string_view FirstWord(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && IsWordByte(text[n])) ++n;
+  return text.substr(0, n);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+void SplitLine(std::string_view line, LineCode* code) {
+  code->statements.clear();
+  code->comment = std::string_view::npos;
+  std::size_t begin = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == '"' || c == '\'' || (c == '~' && i + 1 < line.size() && line[i + 1] == '"')) {
+      i = SkipLiteral(line, i);
+    } else if (c == ';') {
+      code->comment = i;
+      break;
+    } else if (c == ':') {
+      if (i + 1 < line.size() && line[i + 1] == ':') {
+        i += 2;  // Module::Item
+        continue;
+      }
+      code->statements.push_back({begin, i});
+      begin = ++i;
+    } else {
+      ++i;
+    }
+  }
+  const std::size_t end = code->comment == std::string_view::npos ? line.size() : code->comment;
+  code->statements.push_back({begin, end});
+  code->continues = CodeContinues(line.substr(begin, end - begin));
+}
+
+bool LineContinues(std::string_view line) {
+  // Most lines hold no literal and no comment: then the code is the line.
+  if (line.find_first_of("\"';") == std::string_view::npos) return CodeContinues(line);
+  LineCode code;
+  SplitLine(line, &code);
+  return code.continues;
+}
+
+}  // namespace quorvane::compiler_reading
