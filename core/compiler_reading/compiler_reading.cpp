@@ -3,10 +3,8 @@
 #include "core/compiler_reading/compiler_reading.h"
 
 #include <algorithm>
-#include <map>
 
 #include "core/compiler_reading/frames.h"
-#include "core/compiler_reading/source_reader.h"
 #include "core/compiler_reading/walk.h"
 
 namespace quorvane {
@@ -61,24 +59,10 @@ FramePath OwnFrames(const WalkResult& walk, const std::vector<std::size_t>& chos
   return frames;
 }
 
-std::vector<RunWarning> Warnings(FileSystem& files, const WalkResult& walk) {
+std::vector<RunWarning> Warnings(const WalkResult& walk) {
   std::vector<RunWarning> warnings;
-  std::map<std::size_t, std::vector<std::size_t>> by_file;  // statements' warnings per file
-  for (std::size_t i = 0; i < walk.warnings.size(); ++i) {
-    const auto& pending = walk.warnings[i];
-    warnings.push_back({pending.kind, walk.files[pending.file].path, 0, pending.statement});
-    if (pending.kind != RunWarning::Kind::kUnreadableFile) by_file[pending.file].push_back(i);
-  }
-  // Line numbers are counted only for the few files that need them, so that
-  // the reading can pass over most lines without looking at them.
-  for (auto& [file, indices] : by_file) {
-    std::sort(indices.begin(), indices.end(),
-              [&](std::size_t a, std::size_t b) { return walk.warnings[a].offset < walk.warnings[b].offset; });
-    std::vector<std::uint64_t> offsets;
-    for (std::size_t i : indices) offsets.push_back(walk.warnings[i].offset);
-    const std::vector<std::size_t> lines = compiler_reading::LineNumbersAt(files, walk.files[file].path, offsets);
-    for (std::size_t k = 0; k < indices.size(); ++k) warnings[indices[k]].line = lines[k];
-  }
+  for (const auto& pending : walk.warnings)
+    warnings.push_back({pending.kind, walk.files[pending.file].path, pending.line, pending.statement});
   return warnings;
 }
 
@@ -89,7 +73,7 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
   const WalkResult walk = compiler_reading::Walk(files, main_file, options);
   DeclarationRun run;
   run.declare_file = walk.declare_file;
-  run.warnings = Warnings(files, walk);
+  run.warnings = Warnings(walk);
 
   std::vector<std::size_t> order;
   const std::vector<std::size_t> chosen = LiveReaches(walk, &order);

@@ -133,6 +133,8 @@ const Project kProjects[] = {
        "EndModule\n"
        "UseModule M\n"
        "Macro Make(n)\n  Procedure n()\n  EndProcedure\nEndMacro\n"
+       "Macro Comma\n,\nEndMacro\n"
+       "Macro Join\n  a = b +\nEndMacro\n"
        "Procedure Global()\nEndProcedure\n"},
       {"/p/inner.pbi", "Procedure Inner()\nEndProcedure\n"}},
      {{"/p/main.pb", {"Declare Global()"}}, {"/p/inner.pbi", {}}}},

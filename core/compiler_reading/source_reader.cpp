@@ -6,6 +6,11 @@
 #include "core/compiler_reading/statements.h"
 #include "core/keyword_search.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUORVANE_COUNT_AVX2 1
+#endif
+
 namespace quorvane::compiler_reading {
 namespace {
 
@@ -16,6 +21,49 @@ constexpr Keywords kKeywordPairs[] = {{"PROCEDURE", "INCLUDE"}, {"COMPILER", "MO
 constexpr char kMark[] = "\xEF\xBB\xBF";
 
 bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+// Line terminators in bytes[0, size): LF, CR, CR LF and NUL each end one
+// line. after_cr tells whether the byte before was a CR, and is updated.
+std::size_t CountPlain(const unsigned char* bytes, std::size_t size, bool* after_cr) {
+  std::size_t count = 0;
+  bool cr = *after_cr;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = bytes[i];
+    count += (c == '\r') | (c == 0) | ((c == '\n') & !cr);
+    cr = c == '\r';
+  }
+  *after_cr = cr;
+  return count;
+}
+
+#if QUORVANE_COUNT_AVX2
+__attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const unsigned char* bytes, std::size_t size,
+                                                              bool* after_cr) {
+  std::size_t count = 0, i = 0;
+  unsigned carry = *after_cr ? 1u : 0u;
+  for (; i + 32 <= size; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+    const unsigned lf = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+    const unsigned cr = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
+    const unsigned nul = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
+    const unsigned second_half = lf & ((cr << 1) | carry);  // the LF of a CR LF
+    count += static_cast<std::size_t>(__builtin_popcount(lf) + __builtin_popcount(cr) + __builtin_popcount(nul) -
+                                      __builtin_popcount(second_half));
+    carry = cr >> 31;
+  }
+  *after_cr = carry != 0;
+  return count + CountPlain(bytes + i, size - i, after_cr);
+}
+#endif
+
+std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+#if QUORVANE_COUNT_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return CountAvx2(b, size, after_cr);
+#endif
+  return CountPlain(b, size, after_cr);
+}
 
 }  // namespace
 
@@ -29,13 +77,14 @@ bool SourceReader::Fill() {
   // still be asked for.
   const std::size_t keep = skipped_valid_ ? std::min(skipped_begin_, pos_) : pos_;
   if (keep > 0) {
+    CountUpTo(keep);
+    counted_ -= keep;
     std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
     end_ -= keep;
     pos_ -= keep;
     lines_end_ -= keep;
     skipped_begin_ -= std::min(skipped_begin_, keep);
     skipped_end_ -= std::min(skipped_end_, keep);
-    base_ += keep;
     for (int k = 0; k < kPairs; ++k) {
       hit_[k] = kNone;
       searched_to_[k] = 0;
@@ -111,7 +160,8 @@ void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
   const std::string_view lines(buffer_.get(), lines_end_);
   const std::size_t end = FindLineEnd(lines, begin);
   line->text = lines.substr(begin, end - begin);
-  line->offset = base_ + begin;
+  CountUpTo(begin);
+  line->number = line_number_;
   line->continues_skipped =
       skipped_valid_ &&
       LineContinues(std::string_view(buffer_.get() + skipped_begin_, skipped_end_ - skipped_begin_));
@@ -121,6 +171,12 @@ void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
     ++pos_;
     if (buffer_[end] == '\r' && pos_ < lines_end_ && buffer_[pos_] == '\n') ++pos_;
   }
+}
+
+void SourceReader::CountUpTo(std::size_t until) {
+  if (until <= counted_) return;
+  line_number_ += CountTerminators(buffer_.get() + counted_, until - counted_, &after_cr_);
+  counted_ = until;
 }
 
 bool SourceReader::NextKeywordLine(SourceLine* line) {
@@ -161,32 +217,6 @@ void SourceReader::Detach() {
   while (Fill()) {
     if (at_end_) break;
   }
-}
-
-std::vector<std::size_t> LineNumbersAt(FileSystem& files, const std::string& path,
-                                       const std::vector<std::uint64_t>& offsets) {
-  std::vector<std::size_t> numbers(offsets.size(), 0);
-  std::unique_ptr<ByteSource> source = files.OpenForReading(path);
-  if (!source) return numbers;
-  std::vector<char> block(kBlock);
-  std::uint64_t at = 0;
-  std::size_t line = 1, next = 0;
-  bool after_cr = false;
-  std::size_t got = 0;
-  while (next < offsets.size() && source->Read(block.data(), block.size(), &got) == ReadStatus::kData) {
-    for (std::size_t i = 0; i < got && next < offsets.size(); ++i, ++at) {
-      while (next < offsets.size() && offsets[next] <= at) numbers[next++] = line;
-      const char c = block[i];
-      if (c == '\n' && after_cr) {
-        after_cr = false;
-        continue;  // the second half of a CR LF
-      }
-      after_cr = c == '\r';
-      if (IsTerminator(c)) ++line;
-    }
-  }
-  while (next < offsets.size()) numbers[next++] = line;
-  return numbers;
 }
 
 }  // namespace quorvane::compiler_reading

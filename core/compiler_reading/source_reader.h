@@ -7,9 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/file_system.h"
 
@@ -17,7 +15,7 @@ namespace quorvane::compiler_reading {
 
 struct SourceLine {
   std::string_view text;      // without its terminator; valid until the next call
-  std::uint64_t offset = 0;   // where it begins in the file (the mark counted)
+  std::size_t number = 0;     // 1-based line number
   // The line before was passed over and its code continues onto this one: this
   // line's first statement is the end of a statement that is of no interest.
   bool continues_skipped = false;
@@ -47,12 +45,17 @@ class SourceReader {
   std::size_t NextHit();
   void TakeLine(std::size_t begin, SourceLine* line);
   void PassOver(std::size_t until);
+  void CountUpTo(std::size_t until);
 
   std::unique_ptr<ByteSource> source_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0, end_ = 0, lines_end_ = 0;
-  std::uint64_t base_ = 0;  // file offset of buffer_[0]
+  // Lines are counted as the reader goes, in whole stretches: up to counted_
+  // in the buffer, line_number_ is the number of the line there.
+  std::size_t counted_ = 0;
+  std::size_t line_number_ = 1;
+  bool after_cr_ = false;
   bool at_end_ = false, failed_ = false, started_ = false, begins_with_bom_ = false;
   // The line before pos_ when it was passed over (kept in the buffer).
   bool skipped_valid_ = false;
@@ -63,11 +66,5 @@ class SourceReader {
   std::size_t hit_[kPairs] = {};
   std::size_t searched_to_[kPairs] = {};
 };
-
-// The 1-based numbers of the lines that begin at the given file offsets
-// (ascending), counted afresh from the file's start; 0 for each when the file
-// cannot be read again.
-std::vector<std::size_t> LineNumbersAt(FileSystem& files, const std::string& path,
-                                       const std::vector<std::uint64_t>& offsets);
 
 }  // namespace quorvane::compiler_reading

@@ -7,6 +7,17 @@ namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
+// The bytes where the splitting has something to decide: a literal, a
+// comment or a separator may begin there.
+struct SpecialBytes {
+  bool at[256] = {};
+  constexpr SpecialBytes() {
+    for (unsigned char c : {'"', '\'', '~', ';', ':'}) at[c] = true;
+  }
+  bool operator()(char c) const { return at[static_cast<unsigned char>(c)]; }
+};
+constexpr SpecialBytes kSpecial;
+
 // Position after the literal that begins at i (a '"', a '~"' or a '''); the
 // end of the line when it is not closed there.
 std::size_t SkipLiteral(std::string_view line, std::size_t i) {
@@ -20,8 +31,10 @@ std::size_t SkipLiteral(std::string_view line, std::size_t i) {
     }
     return line.size();
   }
-  const std::size_t close = line.find(line[i], i + 1);
-  return close == std::string_view::npos ? line.size() : close + 1;
+  const char quote = line[i];
+  for (++i; i < line.size(); ++i)
+    if (line[i] == quote) return i + 1;
+  return line.size();
 }
 
 bool EndsWithWord(std::string_view code, std::string_view upper) {
@@ -77,6 +90,10 @@ void SplitLine(std::string_view line, LineCode* code) {
   std::size_t begin = 0;
   std::size_t i = 0;
   while (i < line.size()) {
+    if (!kSpecial(line[i])) {
+      ++i;
+      continue;
+    }
     const char c = line[i];
     if (c == '"' || c == '\'' || (c == '~' && i + 1 < line.size() && line[i + 1] == '"')) {
       i = SkipLiteral(line, i);
@@ -101,7 +118,9 @@ void SplitLine(std::string_view line, LineCode* code) {
 
 bool LineContinues(std::string_view line) {
   // Most lines hold no literal and no comment: then the code is the line.
-  if (line.find_first_of("\"';") == std::string_view::npos) return CodeContinues(line);
+  bool plain = true;
+  for (char c : line) plain = plain && (!kSpecial(c) || c == ':' || c == '~');
+  if (plain) return CodeContinues(line);
   LineCode code;
   SplitLine(line, &code);
   return code.continues;

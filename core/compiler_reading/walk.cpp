@@ -46,7 +46,7 @@ struct OpenConstruct {
 struct Statement {
   std::string_view text;  // blanks trimmed
   std::string joined;     // holds text when it was continued over lines
-  std::uint64_t offset = 0;
+  std::size_t line = 0;
   std::string_view comment;  // of the line where it ends
 };
 
@@ -56,7 +56,7 @@ struct Level {
   std::size_t file = 0;
   std::unique_ptr<SourceReader> reader;
   std::string line;
-  std::uint64_t line_offset = 0;
+  std::size_t line_number = 0;
   LineCode code;
   std::size_t next = 0;  // the next statement of line to take
   std::vector<OpenConstruct> constructs;
@@ -76,7 +76,7 @@ std::string_view StatementText(const Level& level, std::size_t index) {
 
 void TakeLine(Level& level, const SourceLine& line) {
   level.line.assign(line.text);
-  level.line_offset = line.offset;
+  level.line_number = line.number;
   SplitLine(level.line, &level.code);
   level.next = 0;
 }
@@ -95,9 +95,11 @@ bool NextStatement(Level& level, Statement* out) {
   for (;;) {
     if (level.next < level.code.statements.size()) {
       const std::size_t index = level.next++;
-      out->offset = level.line_offset;
+      out->line = level.line_number;
       out->text = StatementText(level, index);
-      if (index + 1 == level.code.statements.size() && level.code.continues) {
+      // A macro's body is text, pasted where it is used: no line of it
+      // carries on to the next, or the body's end would be lost.
+      if (index + 1 == level.code.statements.size() && level.code.continues && level.macro_depth == 0) {
         // A header or expression over several lines: its parts trimmed and
         // joined by one space.
         out->joined.assign(out->text);
@@ -120,7 +122,7 @@ bool NextStatement(Level& level, Statement* out) {
     SourceLine line;
     if (!level.reader->NextKeywordLine(&line)) return false;
     TakeLine(level, line);
-    if (line.continues_skipped) SkipContinuedPart(level);
+    if (line.continues_skipped && level.macro_depth == 0) SkipContinuedPart(level);
   }
 }
 
@@ -155,8 +157,8 @@ class Walker {
     return result_.files.size() - 1;
   }
 
-  void Warn(RunWarning::Kind kind, std::size_t file, std::uint64_t offset, std::string_view text) {
-    result_.warnings.push_back({kind, file, offset, std::string(text)});
+  void Warn(RunWarning::Kind kind, std::size_t file, std::size_t line, std::string_view text) {
+    result_.warnings.push_back({kind, file, line, std::string(text)});
   }
 
   // Opens a listed file and makes it the one being read; false when it
@@ -269,7 +271,7 @@ class Walker {
   }
 
   void WarnCondition(const Level& level, const Statement& statement) {
-    Warn(RunWarning::Kind::kConditionNotEvaluated, level.file, statement.offset, statement.text);
+    Warn(RunWarning::Kind::kConditionNotEvaluated, level.file, statement.line, statement.text);
   }
 
   void Open(Level& level, const Statement& statement, bool select, std::string_view condition) {
@@ -377,14 +379,14 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
   const std::string directory = DirectoryPart(holder);
   std::string name;
   if (!EvaluateName(expression, {directory, options_.pb_home}, &name)) {
-    Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, statement.offset, statement.text);
+    Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, statement.line, statement.text);
     return;
   }
   std::string path;
   if (IsAbsolutePath(name)) {
     path = name;
   } else if (include_path_.state == IncludePath::kUnknown) {
-    Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, statement.offset, statement.text);
+    Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, statement.line, statement.text);
     return;
   } else {
     path = (include_path_.state == IncludePath::kSet ? include_path_.directory : directory) + name;
@@ -413,7 +415,7 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   std::string name;
   if (!EvaluateName(expression, {directory, options_.pb_home}, &name)) {
     include_path_ = {IncludePath::kUnknown, {}};
-    Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, statement.offset, statement.text);
+    Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, statement.line, statement.text);
   } else if (name.empty()) {
     include_path_ = {};
   } else {

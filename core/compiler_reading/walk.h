@@ -38,7 +38,7 @@ struct WalkedFile {
 struct PendingWarning {
   RunWarning::Kind kind;
   std::size_t file;
-  std::uint64_t offset;  // where the statement's line begins
+  std::size_t line;  // where the statement begins; 0 for a file
   std::string statement;
 };
 
