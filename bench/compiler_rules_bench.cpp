@@ -4,6 +4,7 @@
 //   compiler_rules_bench MAIN [RUNS [mode]]   (mode: time the reading alone)
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,16 +17,25 @@
 
 namespace {
 
+// The median of several runs, in wall time and in processor time (which
+// other work on a busy machine disturbs less).
+struct Times {
+  double wall, cpu;
+};
+
 template <typename F>
-double MedianSeconds(int runs, F run) {
-  std::vector<double> times;
+Times Median(int runs, F run) {
+  std::vector<double> wall, cpu;
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpu_start = std::clock();
     run();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC);
+    wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
 }
 
 }  // namespace
@@ -40,7 +50,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   std::size_t default_lines = 0, mode_bytes = 0, warnings = 0;
   const bool mode_only = argc > 3 && std::string(argv[3]) == "mode";
-  const double t_default = mode_only ? 1 : MedianSeconds(runs, [&] {
+  const Times t_default = mode_only ? Times{1, 1} : Median(runs, [&] {
     MemoryTextPanel includes, declarations;
     Workspace workspace(includes, declarations);
     workspace.main_file = main_file;
@@ -51,14 +61,17 @@ int main(int argc, char** argv) {
   const char* home = std::getenv("PUREBASIC_HOME");
   CompilerReadingOptions options;
   if (home) options.pb_home = home;
-  const double t_mode = MedianSeconds(runs, [&] {
+  const Times t_mode = Median(runs, [&] {
     const DeclarationRun run = RunCompilerReading(DiskFileSystem(), main_file, options);
     mode_bytes = 0;
     warnings = run.warnings.size();
     for (const RunSection& section : run.sections) mode_bytes += section.text.size();
   });
-  std::printf("default reading    %7.3f s  (list %zu bytes)\n", t_default, default_lines);
-  std::printf("compiler rules     %7.3f s  (sections %zu bytes, %zu warnings)\n", t_mode, mode_bytes, warnings);
-  std::printf("ratio %.2fx (target <= 1.5)\n", t_mode / t_default);
+  std::printf("default reading    %7.3f s wall  %7.3f s cpu  (list %zu bytes)\n", t_default.wall,
+              t_default.cpu, default_lines);
+  std::printf("compiler rules     %7.3f s wall  %7.3f s cpu  (sections %zu bytes, %zu warnings)\n",
+              t_mode.wall, t_mode.cpu, mode_bytes, warnings);
+  std::printf("ratio %.2fx wall, %.2fx cpu (target <= 1.5)\n", t_mode.wall / t_default.wall,
+              t_mode.cpu / t_default.cpu);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/compiler_reading/keyword_filter.h"
 #include "core/compiler_reading/statements.h"
 #include "core/keyword_search.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr std::size_t kBlock = 256 * 1024;
 constexpr std::size_t kNone = std::string_view::npos;
-constexpr Keywords kKeywordPairs[] = {{"PROCEDURE", "INCLUDE"}, {"COMPILER", "MODULE"}, {"MACRO", ""}};
 
 constexpr char kMark[] = "\xEF\xBB\xBF";
 
@@ -67,9 +67,7 @@ std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr
 
 }  // namespace
 
-SourceReader::SourceReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {
-  for (int k = 0; k < kPairs; ++k) hit_[k] = kNone;
-}
+SourceReader::SourceReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
 
 bool SourceReader::Fill() {
   if (at_end_) return false;
@@ -79,16 +77,15 @@ bool SourceReader::Fill() {
   if (keep > 0) {
     CountUpTo(keep);
     counted_ -= keep;
+    base_ += keep;
     std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
     end_ -= keep;
     pos_ -= keep;
     lines_end_ -= keep;
     skipped_begin_ -= std::min(skipped_begin_, keep);
     skipped_end_ -= std::min(skipped_end_, keep);
-    for (int k = 0; k < kPairs; ++k) {
-      hit_[k] = kNone;
-      searched_to_[k] = 0;
-    }
+    hit_ = kNone;
+    searched_to_ = 0;
   }
   if (capacity_ - end_ < kBlock / 2) {
     const std::size_t bigger = std::max(kBlock, capacity_ * 2);
@@ -131,16 +128,11 @@ bool SourceReader::Fill() {
 }
 
 std::size_t SourceReader::NextHit() {
-  const std::string_view lines(buffer_.get(), lines_end_);
-  std::size_t nearest = kNone;
-  for (int k = 0; k < kPairs; ++k) {
-    if (hit_[k] == kNone ? searched_to_[k] < lines_end_ : hit_[k] < pos_) {
-      hit_[k] = FindKeywordAnyCase(lines, pos_, kKeywordPairs[k]);
-      searched_to_[k] = lines_end_;
-    }
-    nearest = std::min(nearest, hit_[k]);
+  if (hit_ == kNone ? searched_to_ < lines_end_ : hit_ < pos_) {
+    hit_ = FindReadingKeyword(std::string_view(buffer_.get(), lines_end_), pos_);
+    searched_to_ = lines_end_;
   }
-  return nearest;
+  return hit_;
 }
 
 // Passes over the whole lines in [pos_, until), remembering the last of them.
@@ -160,8 +152,7 @@ void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
   const std::string_view lines(buffer_.get(), lines_end_);
   const std::size_t end = FindLineEnd(lines, begin);
   line->text = lines.substr(begin, end - begin);
-  CountUpTo(begin);
-  line->number = line_number_;
+  line->offset = base_ + begin;
   line->continues_skipped =
       skipped_valid_ &&
       LineContinues(std::string_view(buffer_.get() + skipped_begin_, skipped_end_ - skipped_begin_));
@@ -177,6 +168,11 @@ void SourceReader::CountUpTo(std::size_t until) {
   if (until <= counted_) return;
   line_number_ += CountTerminators(buffer_.get() + counted_, until - counted_, &after_cr_);
   counted_ = until;
+}
+
+std::size_t SourceReader::LineNumberAt(std::uint64_t offset) {
+  if (offset >= base_) CountUpTo(static_cast<std::size_t>(offset - base_));
+  return line_number_;
 }
 
 bool SourceReader::NextKeywordLine(SourceLine* line) {

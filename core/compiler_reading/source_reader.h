@@ -15,7 +15,7 @@ namespace quorvane::compiler_reading {
 
 struct SourceLine {
   std::string_view text;      // without its terminator; valid until the next call
-  std::size_t number = 0;     // 1-based line number
+  std::uint64_t offset = 0;   // where it begins in the file (the mark counted)
   // The line before was passed over and its code continues onto this one: this
   // line's first statement is the end of a statement that is of no interest.
   bool continues_skipped = false;
@@ -36,6 +36,11 @@ class SourceReader {
   // for a nested one holds no open file.
   void Detach();
 
+  // The 1-based number of the line that begins at offset: that of the line
+  // taken last, or of a later one. Lines are counted only when asked and in
+  // the stretches the reader lets go of, not line by line.
+  std::size_t LineNumberAt(std::uint64_t offset);
+
   bool begins_with_bom() const { return begins_with_bom_; }
   // A read failed: the file counts as one that cannot be read.
   bool failed() const { return failed_; }
@@ -53,6 +58,7 @@ class SourceReader {
   std::size_t pos_ = 0, end_ = 0, lines_end_ = 0;
   // Lines are counted as the reader goes, in whole stretches: up to counted_
   // in the buffer, line_number_ is the number of the line there.
+  std::uint64_t base_ = 0;  // file offset of buffer_[0]
   std::size_t counted_ = 0;
   std::size_t line_number_ = 1;
   bool after_cr_ = false;
@@ -60,11 +66,10 @@ class SourceReader {
   // The line before pos_ when it was passed over (kept in the buffer).
   bool skipped_valid_ = false;
   std::size_t skipped_begin_ = 0, skipped_end_ = 0;
-  // Per keyword pair: the next place it stands at or after pos_, npos when
-  // none before searched_to_.
-  static constexpr int kPairs = 3;
-  std::size_t hit_[kPairs] = {};
-  std::size_t searched_to_[kPairs] = {};
+  // The next place a keyword stands at or after pos_; npos when none does
+  // before searched_to_.
+  std::size_t hit_ = std::string_view::npos;
+  std::size_t searched_to_ = 0;
 };
 
 }  // namespace quorvane::compiler_reading

@@ -79,9 +79,10 @@ std::string_view FirstWord(std::string_view text) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  std::size_t first = 0, last = text.size();
+  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  return text.substr(first, last - first);
 }
 
 void SplitLine(std::string_view line, LineCode* code) {
@@ -117,6 +118,17 @@ void SplitLine(std::string_view line, LineCode* code) {
 }
 
 bool LineContinues(std::string_view line) {
+  // Only a line whose last byte before the blanks can end a continuation
+  // token, or that has a comment (behind which the code may end so), can.
+  std::size_t last = line.size();
+  while (last > 0 && (line[last - 1] == ' ' || line[last - 1] == '\t')) --last;
+  if (last == 0) return false;
+  switch (line[last - 1]) {
+    case ',': case '+': case '|': case 'd': case 'D': case 'r': case 'R':
+      break;
+    default:
+      if (line.find(';') == std::string_view::npos) return false;
+  }
   // Most lines hold no literal and no comment: then the code is the line.
   bool plain = true;
   for (char c : line) plain = plain && (!kSpecial(c) || c == ':' || c == '~');

@@ -46,7 +46,7 @@ struct OpenConstruct {
 struct Statement {
   std::string_view text;  // blanks trimmed
   std::string joined;     // holds text when it was continued over lines
-  std::size_t line = 0;
+  std::size_t line = 0;  // where it begins; 0: the line the walk is on
   std::string_view comment;  // of the line where it ends
 };
 
@@ -56,7 +56,8 @@ struct Level {
   std::size_t file = 0;
   std::unique_ptr<SourceReader> reader;
   std::string line;
-  std::size_t line_number = 0;
+  std::uint64_t line_offset = 0;
+  std::size_t line_number = 0;  // 0 until asked for
   LineCode code;
   std::size_t next = 0;  // the next statement of line to take
   std::vector<OpenConstruct> constructs;
@@ -74,9 +75,15 @@ std::string_view StatementText(const Level& level, std::size_t index) {
   return TrimBlanks(std::string_view(level.line).substr(span.begin, span.end - span.begin));
 }
 
+std::size_t LineNumber(Level& level) {
+  if (level.line_number == 0) level.line_number = level.reader->LineNumberAt(level.line_offset);
+  return level.line_number;
+}
+
 void TakeLine(Level& level, const SourceLine& line) {
   level.line.assign(line.text);
-  level.line_number = line.number;
+  level.line_offset = line.offset;
+  level.line_number = 0;
   SplitLine(level.line, &level.code);
   level.next = 0;
 }
@@ -91,11 +98,35 @@ void SkipContinuedPart(Level& level) {
   }
 }
 
+// The words that begin the statements the walk looks at.
+bool BeginsStatementOfInterest(std::string_view word) {
+  if (word.size() < 5) return false;
+  switch (word[0] | 0x20) {
+    case 'c': return EqualsAnyCase(word.substr(0, 8), "COMPILER");
+    case 'e': return EqualsAnyCase(word, "ENDMODULE") || EqualsAnyCase(word, "ENDMACRO");
+    case 'i': return EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "INCLUDEPATH");
+    case 'm': return EqualsAnyCase(word, "MODULE") || EqualsAnyCase(word, "MACRO");
+    case 'p': return EqualsAnyCase(word.substr(0, 9), "PROCEDURE");
+    case 'r': return EqualsAnyCase(word, "RUNTIME");
+    case 'x': return EqualsAnyCase(word, "XINCLUDEFILE");
+    default: return false;
+  }
+}
+
+// Most lines the keyword search stops at hold one statement that the walk
+// has nothing to do with (EndProcedure, ProcedureReturn, a comment): those
+// are told without splitting the line. A line with a ':' may hold another
+// statement; one that continues needs its next line read as part of it.
+bool OfNoInterest(const SourceLine& line) {
+  if (line.continues_skipped || line.text.find(':') != std::string_view::npos) return false;
+  return !BeginsStatementOfInterest(FirstWord(TrimBlanks(line.text))) && !LineContinues(line.text);
+}
+
 bool NextStatement(Level& level, Statement* out) {
   for (;;) {
     if (level.next < level.code.statements.size()) {
       const std::size_t index = level.next++;
-      out->line = level.line_number;
+      out->line = 0;
       out->text = StatementText(level, index);
       // A macro's body is text, pasted where it is used: no line of it
       // carries on to the next, or the body's end would be lost.
@@ -103,6 +134,7 @@ bool NextStatement(Level& level, Statement* out) {
         // A header or expression over several lines: its parts trimmed and
         // joined by one space.
         out->joined.assign(out->text);
+        out->line = LineNumber(level);  // before the reader moves on
         SourceLine line;
         while (level.reader->NextLine(&line)) {
           TakeLine(level, line);
@@ -121,6 +153,7 @@ bool NextStatement(Level& level, Statement* out) {
     }
     SourceLine line;
     if (!level.reader->NextKeywordLine(&line)) return false;
+    if (OfNoInterest(line)) continue;
     TakeLine(level, line);
     if (line.continues_skipped && level.macro_depth == 0) SkipContinuedPart(level);
   }
@@ -170,7 +203,10 @@ class Walker {
       Warn(RunWarning::Kind::kUnreadableFile, file, 0, {});
       return false;
     }
-    if (!levels_.empty()) levels_.back().reader->Detach();
+    if (!levels_.empty()) {
+      LineNumber(levels_.back());  // the rest of its line may still want it
+      levels_.back().reader->Detach();
+    }
     Level& level = levels_.emplace_back();
     level.file = file;
     level.reader = std::make_unique<SourceReader>(std::move(source));
@@ -270,8 +306,11 @@ class Walker {
     return true;
   }
 
-  void WarnCondition(const Level& level, const Statement& statement) {
-    Warn(RunWarning::Kind::kConditionNotEvaluated, level.file, statement.line, statement.text);
+  void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement) {
+    Warn(kind, level.file, statement.line != 0 ? statement.line : LineNumber(level), statement.text);
+  }
+  void WarnCondition(Level& level, const Statement& statement) {
+    WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement);
   }
 
   void Open(Level& level, const Statement& statement, bool select, std::string_view condition) {
@@ -379,14 +418,14 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
   const std::string directory = DirectoryPart(holder);
   std::string name;
   if (!EvaluateName(expression, {directory, options_.pb_home}, &name)) {
-    Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, statement.line, statement.text);
+    WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
     return;
   }
   std::string path;
   if (IsAbsolutePath(name)) {
     path = name;
   } else if (include_path_.state == IncludePath::kUnknown) {
-    Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, statement.line, statement.text);
+    WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
     return;
   } else {
     path = (include_path_.state == IncludePath::kSet ? include_path_.directory : directory) + name;
@@ -415,7 +454,7 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   std::string name;
   if (!EvaluateName(expression, {directory, options_.pb_home}, &name)) {
     include_path_ = {IncludePath::kUnknown, {}};
-    Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, statement.line, statement.text);
+    WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
   } else if (name.empty()) {
     include_path_ = {};
   } else {

@@ -1,0 +1,113 @@
+#include "core/compiler_reading/keyword_filter.h"
+
+#include <array>
+#include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUORVANE_FILTER_AVX2 1
+#endif
+
+namespace quorvane::compiler_reading {
+namespace {
+
+constexpr std::string_view kKeywords[] = {"PROCEDURE", "INCLUDE", "MODULE", "MACRO", "COMPILER"};
+constexpr std::size_t kPrefix = 3;  // letters of each keyword the block test looks at
+
+inline bool SameLetter(char byte, char upper) {
+  return (static_cast<unsigned char>(byte) | 0x20) == (static_cast<unsigned char>(upper) | 0x20);
+}
+
+inline bool KeywordAt(std::string_view text, std::size_t at, std::string_view keyword) {
+  if (text.size() - at < keyword.size()) return false;
+  for (std::size_t i = 0; i < keyword.size(); ++i)
+    if (!SameLetter(text[at + i], keyword[i])) return false;
+  return true;
+}
+
+// Which keywords stand at `at`, as bits (only those in `candidates` tried).
+inline unsigned KeywordsAt(std::string_view text, std::size_t at, unsigned candidates) {
+  unsigned found = 0;
+  for (std::size_t k = 0; k < std::size(kKeywords); ++k)
+    if ((candidates >> k & 1) && KeywordAt(text, at, kKeywords[k])) found |= 1u << k;
+  return found;
+}
+
+std::size_t FindPlain(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const unsigned c = static_cast<unsigned char>(text[i]) | 0x20;
+    if ((c == 'p' || c == 'i' || c == 'm' || c == 'c') && KeywordsAt(text, i, 0x1F)) return i;
+  }
+  return std::string_view::npos;
+}
+
+#if QUORVANE_FILTER_AVX2
+// Each keyword is one bit; for each of its first letters (folded to lower
+// case), a table by the byte's low nibble and one by its high nibble hold
+// the bits of the keywords that have that nibble there. A byte matches a
+// keyword's letter exactly when both lookups hold its bit, so 32 places are
+// tested against all keywords with a few shuffles.
+struct NibbleTables {
+  std::array<std::array<std::uint8_t, 32>, kPrefix> low{}, high{};
+  NibbleTables() {
+    for (std::size_t k = 0; k < std::size(kKeywords); ++k)
+      for (std::size_t j = 0; j < kPrefix; ++j) {
+        const unsigned letter = static_cast<unsigned char>(kKeywords[k][j]) | 0x20;
+        for (std::size_t lane = 0; lane < 32; lane += 16) {
+          low[j][lane + (letter & 15)] |= static_cast<std::uint8_t>(1u << k);
+          high[j][lane + (letter >> 4)] |= static_cast<std::uint8_t>(1u << k);
+        }
+      }
+  }
+};
+
+__attribute__((target("avx2"))) inline __m256i Matches(const char* at, const std::uint8_t* low,
+                                                      const std::uint8_t* high) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i folded = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                                         _mm256_set1_epi8(0x20));
+  const __m256i lo = _mm256_and_si256(folded, nibble);
+  const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(folded, 4), nibble);
+  return _mm256_and_si256(
+      _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(low)), lo),
+      _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(high)), hi));
+}
+
+__attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std::size_t i) {
+  static const NibbleTables tables;
+  const char* data = text.data();
+  for (; i + 32 + kPrefix <= text.size(); i += 32) {
+    const __m256i hits =
+        _mm256_and_si256(_mm256_and_si256(Matches(data + i, tables.low[0].data(), tables.high[0].data()),
+                                          Matches(data + i + 1, tables.low[1].data(), tables.high[1].data())),
+                         Matches(data + i + 2, tables.low[2].data(), tables.high[2].data()));
+    unsigned mask = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hits, _mm256_setzero_si256())));
+    if (mask == 0) continue;
+    alignas(32) std::uint8_t bits[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bits), hits);
+    while (mask != 0) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
+      if (KeywordsAt(text, i + at, bits[at])) return i + at;
+      mask &= mask - 1;
+    }
+  }
+  return FindPlain(text, i);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+}  // namespace
+
+std::size_t FindReadingKeyword(std::string_view text, std::size_t from) {
+  if (from >= text.size()) return std::string_view::npos;
+#if QUORVANE_FILTER_AVX2
+  if (text.size() - from >= 64 && HasAvx2()) return FindAvx2(text, from);
+#endif
+  return FindPlain(text, from);
+}
+
+}  // namespace quorvane::compiler_reading
