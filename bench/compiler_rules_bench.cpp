@@ -17,26 +17,29 @@
 
 namespace {
 
-// The median of several runs, in wall time and in processor time (which
-// other work on a busy machine disturbs less).
+// Medians of several runs, in wall time and in processor time. The two
+// readings take turns, so that a machine busy with other work slows both
+// alike.
 struct Times {
   double wall, cpu;
 };
 
-template <typename F>
-Times Median(int runs, F run) {
+struct Samples {
   std::vector<double> wall, cpu;
-  for (int i = 0; i < runs; ++i) {
+  template <typename F>
+  void Take(F run) {
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpu_start = std::clock();
     run();
     cpu.push_back(static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC);
     wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(wall.begin(), wall.end());
-  std::sort(cpu.begin(), cpu.end());
-  return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
-}
+  Times Median() {
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
+  }
+};
 
 }  // namespace
 
@@ -50,23 +53,29 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   std::size_t default_lines = 0, mode_bytes = 0, warnings = 0;
   const bool mode_only = argc > 3 && std::string(argv[3]) == "mode";
-  const Times t_default = mode_only ? Times{1, 1} : Median(runs, [&] {
-    MemoryTextPanel includes, declarations;
-    Workspace workspace(includes, declarations);
-    workspace.main_file = main_file;
-    workspace.main_file_valid = true;
-    GenerateDeclarations(workspace);
-    default_lines = declarations.Text().size();
-  });
   const char* home = std::getenv("PUREBASIC_HOME");
   CompilerReadingOptions options;
   if (home) options.pb_home = home;
-  const Times t_mode = Median(runs, [&] {
-    const DeclarationRun run = RunCompilerReading(DiskFileSystem(), main_file, options);
-    mode_bytes = 0;
-    warnings = run.warnings.size();
-    for (const RunSection& section : run.sections) mode_bytes += section.text.size();
-  });
+  Samples default_samples, mode_samples;
+  for (int i = 0; i < runs; ++i) {
+    if (!mode_only)
+      default_samples.Take([&] {
+        MemoryTextPanel includes, declarations;
+        Workspace workspace(includes, declarations);
+        workspace.main_file = main_file;
+        workspace.main_file_valid = true;
+        GenerateDeclarations(workspace);
+        default_lines = declarations.Text().size();
+      });
+    mode_samples.Take([&] {
+      const DeclarationRun run = RunCompilerReading(DiskFileSystem(), main_file, options);
+      mode_bytes = 0;
+      warnings = run.warnings.size();
+      for (const RunSection& section : run.sections) mode_bytes += section.text.size();
+    });
+  }
+  const Times t_default = mode_only ? Times{1, 1} : default_samples.Median();
+  const Times t_mode = mode_samples.Median();
   std::printf("default reading    %7.3f s wall  %7.3f s cpu  (list %zu bytes)\n", t_default.wall,
               t_default.cpu, default_lines);
   std::printf("compiler rules     %7.3f s wall  %7.3f s cpu  (sections %zu bytes, %zu warnings)\n",

@@ -5,8 +5,6 @@
 namespace quorvane::compiler_reading {
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 // The bytes where the splitting has something to decide: a literal, a
 // comment or a separator may begin there.
 struct SpecialBytes {
@@ -56,34 +54,14 @@ bool CodeContinues(std::string_view code) {
 
 }  // namespace
 
-bool IsWordByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
-bool EqualsAnyCase(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (Upper(text[i]) != upper[i]) return false;
-  return true;
-}
 
 bool StartsWithWord(std::string_view text, std::string_view keyword) {
   return text.size() >= keyword.size() && EqualsAnyCase(text.substr(0, keyword.size()), keyword) &&
          (text.size() == keyword.size() || !IsWordByte(text[keyword.size()]));
 }
 
-std::string_view FirstWord(std::string_view text) {
-  std::size_t n = 0;
-  while (n < text.size() && IsWordByte(text[n])) ++n;
-  return text.substr(0, n);
-}
 
-std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
-  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-  return text.substr(first, last - first);
-}
 
 void SplitLine(std::string_view line, LineCode* code) {
   code->statements.clear();

@@ -31,19 +31,37 @@ void SplitLine(std::string_view line, LineCode* code);
 bool LineContinues(std::string_view line);
 
 // Spaces and tabs trimmed at both ends.
-std::string_view TrimBlanks(std::string_view text);
+inline std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  return text.substr(first, last - first);
+}
 
 // A letter, digit or '_': the bytes a keyword or a name is made of.
-bool IsWordByte(char c);
+inline bool IsWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The first word of text (its leading word bytes).
+inline std::string_view FirstWord(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && IsWordByte(text[n])) ++n;
+  return text.substr(0, n);
+}
+
+// Compares a text with an upper-case keyword in any letter case.
+inline bool EqualsAnyCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
+  }
+  return true;
+}
 
 // Does text begin with the upper-case keyword (in any letter case) as a whole
 // word (no word byte behind it)?
 bool StartsWithWord(std::string_view text, std::string_view keyword);
-
-// The first word of text (its leading word bytes).
-std::string_view FirstWord(std::string_view text);
-
-// Compares a text with an upper-case keyword in any letter case.
-bool EqualsAnyCase(std::string_view text, std::string_view upper);
 
 }  // namespace quorvane::compiler_reading
