@@ -47,13 +47,14 @@ std::size_t FindPlain(std::string_view text, std::size_t from) {
 // the bits of the keywords that have that nibble there. A byte matches a
 // keyword's letter exactly when both lookups hold its bit, so 32 places are
 // tested against all keywords with a few shuffles.
+// (Each table is repeated for every 16-byte lane of the widest registers.)
 struct NibbleTables {
-  std::array<std::array<std::uint8_t, 32>, kPrefix> low{}, high{};
+  std::array<std::array<std::uint8_t, 64>, kPrefix> low{}, high{};
   NibbleTables() {
     for (std::size_t k = 0; k < std::size(kKeywords); ++k)
       for (std::size_t j = 0; j < kPrefix; ++j) {
         const unsigned letter = static_cast<unsigned char>(kKeywords[k][j]) | 0x20;
-        for (std::size_t lane = 0; lane < 32; lane += 16) {
+        for (std::size_t lane = 0; lane < 64; lane += 16) {
           low[j][lane + (letter & 15)] |= static_cast<std::uint8_t>(1u << k);
           high[j][lane + (letter >> 4)] |= static_cast<std::uint8_t>(1u << k);
         }
@@ -73,8 +74,13 @@ __attribute__((target("avx2"))) inline __m256i Matches(const char* at, const std
       _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(high)), hi));
 }
 
-__attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std::size_t i) {
+const NibbleTables& Tables() {
   static const NibbleTables tables;
+  return tables;
+}
+
+__attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std::size_t i) {
+  const NibbleTables& tables = Tables();
   const char* data = text.data();
   for (; i + 32 + kPrefix <= text.size(); i += 32) {
     const __m256i hits =
@@ -94,8 +100,45 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
   return FindPlain(text, i);
 }
 
+// The same with 64 places at once, where the processor has AVX-512BW.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i Matches512(const char* at, const std::uint8_t* low,
+                                                                      const std::uint8_t* high) {
+  const __m512i nibble = _mm512_set1_epi8(0x0F);
+  const __m512i folded = _mm512_or_si512(_mm512_loadu_si512(at), _mm512_set1_epi8(0x20));
+  const __m512i lo = _mm512_and_si512(folded, nibble);
+  const __m512i hi = _mm512_and_si512(_mm512_srli_epi16(folded, 4), nibble);
+  return _mm512_and_si512(_mm512_shuffle_epi8(_mm512_loadu_si512(low), lo),
+                          _mm512_shuffle_epi8(_mm512_loadu_si512(high), hi));
+}
+
+__attribute__((target("avx512f,avx512bw"))) std::size_t FindAvx512(std::string_view text, std::size_t i) {
+  const NibbleTables& tables = Tables();
+  const char* data = text.data();
+  for (; i + 64 + kPrefix <= text.size(); i += 64) {
+    const __m512i hits = _mm512_and_si512(
+        _mm512_and_si512(Matches512(data + i, tables.low[0].data(), tables.high[0].data()),
+                         Matches512(data + i + 1, tables.low[1].data(), tables.high[1].data())),
+        Matches512(data + i + 2, tables.low[2].data(), tables.high[2].data()));
+    std::uint64_t mask = _mm512_test_epi8_mask(hits, hits);
+    if (mask == 0) continue;
+    alignas(64) std::uint8_t bits[64];
+    _mm512_store_si512(bits, hits);
+    while (mask != 0) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctzll(mask));
+      if (KeywordsAt(text, i + at, bits[at])) return i + at;
+      mask &= mask - 1;
+    }
+  }
+  return FindAvx2(text, i);
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   return has;
 }
 #endif
@@ -105,6 +148,7 @@ bool HasAvx2() {
 std::size_t FindReadingKeyword(std::string_view text, std::size_t from) {
   if (from >= text.size()) return std::string_view::npos;
 #if QUORVANE_FILTER_AVX2
+  if (text.size() - from >= 128 && HasAvx512()) return FindAvx512(text, from);
   if (text.size() - from >= 64 && HasAvx2()) return FindAvx2(text, from);
 #endif
   return FindPlain(text, from);

@@ -73,7 +73,7 @@ bool SourceReader::Fill() {
   if (at_end_) return false;
   // Keep the unread bytes, and the line passed over last while its text may
   // still be asked for.
-  const std::size_t keep = skipped_valid_ ? std::min(skipped_begin_, pos_) : pos_;
+  const std::size_t keep = skipped_.valid ? std::min(SkippedBegin(&skipped_), pos_) : pos_;
   if (keep > 0) {
     CountUpTo(keep);
     counted_ -= keep;
@@ -82,8 +82,8 @@ bool SourceReader::Fill() {
     end_ -= keep;
     pos_ -= keep;
     lines_end_ -= keep;
-    skipped_begin_ -= std::min(skipped_begin_, keep);
-    skipped_end_ -= std::min(skipped_end_, keep);
+    skipped_.begin -= std::min(skipped_.begin, keep);
+    skipped_.end -= std::min(skipped_.end, keep);
     hit_ = kNone;
     searched_to_ = 0;
   }
@@ -135,17 +135,32 @@ std::size_t SourceReader::NextHit() {
   return hit_;
 }
 
-// Passes over the whole lines in [pos_, until), remembering the last of them.
+// Passes over the whole lines in [pos_, until), remembering where the last of
+// them ends. Where it begins is looked for only when asked, but at once when
+// the rest of the buffer is passed over, so that a refill keeps that line only.
 void SourceReader::PassOver(std::size_t until) {
   if (until == pos_) return;
   std::size_t end = until - 1;  // its terminator
   if (buffer_[end] == '\n' && end > pos_ && buffer_[end - 1] == '\r') --end;
   if (!IsTerminator(buffer_[end])) end = until;  // the file's last line, without one
-  skipped_end_ = end;
-  skipped_begin_ = FindLineStart(std::string_view(buffer_.get(), end), end);
-  skipped_begin_ = std::max(skipped_begin_, pos_);
-  skipped_valid_ = true;
+  skipped_ = {true, false, pos_, end};
+  if (until == lines_end_) SkippedBegin(&skipped_);
   pos_ = until;
+}
+
+std::size_t SourceReader::SkippedBegin(Skipped* skipped) {
+  if (!skipped->begin_known) {
+    skipped->begin = std::max(FindLineStart(std::string_view(buffer_.get(), skipped->end), skipped->end),
+                              skipped->begin);
+    skipped->begin_known = true;
+  }
+  return skipped->begin;
+}
+
+bool SourceReader::SkippedLineContinues() {
+  if (!taken_skipped_.valid) return false;
+  const std::size_t begin = SkippedBegin(&taken_skipped_);
+  return LineContinues(std::string_view(buffer_.get() + begin, taken_skipped_.end - begin));
 }
 
 void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
@@ -153,10 +168,8 @@ void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
   const std::size_t end = FindLineEnd(lines, begin);
   line->text = lines.substr(begin, end - begin);
   line->offset = base_ + begin;
-  line->continues_skipped =
-      skipped_valid_ &&
-      LineContinues(std::string_view(buffer_.get() + skipped_begin_, skipped_end_ - skipped_begin_));
-  skipped_valid_ = false;
+  taken_skipped_ = skipped_;
+  skipped_.valid = false;
   pos_ = end;
   if (pos_ < lines_end_) {
     ++pos_;
@@ -176,6 +189,7 @@ std::size_t SourceReader::LineNumberAt(std::uint64_t offset) {
 }
 
 bool SourceReader::NextKeywordLine(SourceLine* line) {
+  taken_skipped_.valid = false;  // it was about the line taken before
   for (;;) {
     if (pos_ == lines_end_ && !Fill()) return false;
     if (pos_ == lines_end_) continue;
@@ -192,6 +206,7 @@ bool SourceReader::NextKeywordLine(SourceLine* line) {
 }
 
 bool SourceReader::NextLine(SourceLine* line) {
+  taken_skipped_.valid = false;  // it was about the line taken before
   for (;;) {
     if (pos_ == lines_end_ && !Fill()) return false;
     if (pos_ == lines_end_) continue;

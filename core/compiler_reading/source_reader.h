@@ -16,9 +16,6 @@ namespace quorvane::compiler_reading {
 struct SourceLine {
   std::string_view text;      // without its terminator; valid until the next call
   std::uint64_t offset = 0;   // where it begins in the file (the mark counted)
-  // The line before was passed over and its code continues onto this one: this
-  // line's first statement is the end of a statement that is of no interest.
-  bool continues_skipped = false;
 };
 
 class SourceReader {
@@ -31,6 +28,11 @@ class SourceReader {
   bool NextKeywordLine(SourceLine* line);
   // The very next line, for a statement continued onto it.
   bool NextLine(SourceLine* line);
+
+  // Whether the line before the one taken last was passed over and its code
+  // continues onto that one, whose first statement then ends a statement of
+  // no interest. Asked only for the lines that need it, before reading on.
+  bool SkippedLineContinues();
 
   // Reads the rest into memory and closes the file, so that a file waiting
   // for a nested one holds no open file.
@@ -63,9 +65,15 @@ class SourceReader {
   std::size_t line_number_ = 1;
   bool after_cr_ = false;
   bool at_end_ = false, failed_ = false, started_ = false, begins_with_bom_ = false;
-  // The line before pos_ when it was passed over (kept in the buffer).
-  bool skipped_valid_ = false;
-  std::size_t skipped_begin_ = 0, skipped_end_ = 0;
+  // The last line passed over while no line has been taken after it (kept
+  // in the buffer); begin is a lower bound until begin_known.
+  struct Skipped {
+    bool valid = false, begin_known = false;
+    std::size_t begin = 0, end = 0;
+  };
+  Skipped skipped_;
+  Skipped taken_skipped_;  // the one right before the line taken last
+  std::size_t SkippedBegin(Skipped* skipped);
   // The next place a keyword stands at or after pos_; npos when none does
   // before searched_to_.
   std::size_t hit_ = std::string_view::npos;

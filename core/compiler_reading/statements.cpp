@@ -44,15 +44,17 @@ bool EndsWithWord(std::string_view code, std::string_view upper) {
   return !IsWordByte(before) && before != '#' && before != '$' && before != '\\' && before != '.';
 }
 
+}  // namespace
+
 bool CodeContinues(std::string_view code) {
   code = TrimBlanks(code);
   if (code.empty()) return false;
   const char last = code.back();
   if (last == ',' || last == '+' || last == '|') return true;
+  if ((last | 0x20) != 'd' && (last | 0x20) != 'r') return false;
   return EndsWithWord(code, "AND") || EndsWithWord(code, "OR") || EndsWithWord(code, "XOR");
 }
 
-}  // namespace
 
 
 
@@ -93,6 +95,20 @@ void SplitLine(std::string_view line, LineCode* code) {
   const std::size_t end = code->comment == std::string_view::npos ? line.size() : code->comment;
   code->statements.push_back({begin, end});
   code->continues = CodeContinues(line.substr(begin, end - begin));
+}
+
+bool OneStatementOfNoInterest(std::string_view line,
+                               bool (*of_interest)(std::string_view first_word)) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  const std::string_view word = FirstWord(line.substr(i));
+  if (of_interest(word)) return false;
+  for (i += word.size(); i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ';') return !CodeContinues(line.substr(0, i));  // a ':' behind it is in the comment
+    if (c == ':' || c == '"' || c == '\'') return false;    // there may be another statement
+  }
+  return !CodeContinues(line);
 }
 
 bool LineContinues(std::string_view line) {

@@ -30,6 +30,14 @@ void SplitLine(std::string_view line, LineCode* code);
 // whole word And, Or or XOr? Cheap for the common line that cannot.
 bool LineContinues(std::string_view line);
 
+// Does code (a statement's code, no comment) end with such a token?
+bool CodeContinues(std::string_view code);
+
+// Is line one statement that does not continue and whose first word
+// of_interest rejects? Told in one look at the line for the common line;
+// false whenever it would take the splitting to know (a literal, a ':').
+bool OneStatementOfNoInterest(std::string_view line, bool (*of_interest)(std::string_view first_word));
+
 // Spaces and tabs trimmed at both ends.
 inline std::string_view TrimBlanks(std::string_view text) {
   std::size_t first = 0, last = text.size();

@@ -117,9 +117,9 @@ bool BeginsStatementOfInterest(std::string_view word) {
 // has nothing to do with (EndProcedure, ProcedureReturn, a comment): those
 // are told without splitting the line. A line with a ':' may hold another
 // statement; one that continues needs its next line read as part of it.
+// (Whether it continues a line before does not matter then.)
 bool OfNoInterest(const SourceLine& line) {
-  if (line.continues_skipped || line.text.find(':') != std::string_view::npos) return false;
-  return !BeginsStatementOfInterest(FirstWord(TrimBlanks(line.text))) && !LineContinues(line.text);
+  return OneStatementOfNoInterest(line.text, BeginsStatementOfInterest);
 }
 
 bool NextStatement(Level& level, Statement* out) {
@@ -155,7 +155,7 @@ bool NextStatement(Level& level, Statement* out) {
     if (!level.reader->NextKeywordLine(&line)) return false;
     if (OfNoInterest(line)) continue;
     TakeLine(level, line);
-    if (line.continues_skipped && level.macro_depth == 0) SkipContinuedPart(level);
+    if (level.macro_depth == 0 && level.reader->SkippedLineContinues()) SkipContinuedPart(level);
   }
 }
 
