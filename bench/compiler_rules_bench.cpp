@@ -1,21 +1,27 @@
 // Times the two readings of one main file in-process, on the same bytes:
-// the default declaration run and the compiler-rules reading, and prints the
-// median of several runs and their ratio (the reading's target: <= 1.5).
+// the default declaration run and the compiler-rules reading, each alone and
+// with its list written into a declare file as a batch run does, and prints
+// the medians of several runs and their ratios (the reading's target: <= 1.5).
 //   compiler_rules_bench MAIN [RUNS [mode]]   (mode: time the reading alone)
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdio>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/compiler_reading/compiler_reading.h"
+#include "core/file.h"
 #include "core/procedure_scan.h"
+#include "core/text.h"
 #include "core/text_panel.h"
 #include "core/workspace.h"
 
 namespace {
+
+using namespace quorvane;
 
 // Medians of several runs, in wall time and in processor time. The two
 // readings take turns, so that a machine busy with other work slows both
@@ -41,6 +47,25 @@ struct Samples {
   }
 };
 
+void WriteFile(const std::string& path, const std::string& text) {
+  FileWriter writer;
+  if (writer.Create(path)) {
+    writer.Write(text.data(), text.size());
+    writer.Close();
+  }
+}
+
+// The list's text form from a run's data, as the panels give it.
+std::string TextForm(const DeclarationRun& run) {
+  std::string text(run.begins_with_bom ? "\xEF\xBB\xBF" : "");
+  text += kHeaderLine;
+  for (const RunSection& section : run.sections) {
+    text += "\r\n\r\n; --- " + FileNamePart(section.path);
+    if (!section.text.empty()) text += "\r\n" + section.text;
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +81,8 @@ int main(int argc, char** argv) {
   const char* home = std::getenv("PUREBASIC_HOME");
   CompilerReadingOptions options;
   if (home) options.pb_home = home;
-  Samples default_samples, mode_samples;
+  const std::string declare_file = main_file + ".bench-declares.pbi";
+  Samples default_samples, mode_samples, default_written, mode_written;
   for (int i = 0; i < runs; ++i) {
     if (!mode_only)
       default_samples.Take([&] {
@@ -73,7 +99,18 @@ int main(int argc, char** argv) {
       warnings = run.warnings.size();
       for (const RunSection& section : run.sections) mode_bytes += section.text.size();
     });
+    if (!mode_only)
+      default_written.Take([&] {
+        MemoryTextPanel includes, declarations;
+        Workspace workspace(includes, declarations);
+        workspace.main_file = main_file;
+        workspace.main_file_valid = true;
+        GenerateDeclarations(workspace);
+        WriteFile(declare_file, declarations.Text());
+      });
+    mode_written.Take([&] { WriteFile(declare_file, TextForm(RunCompilerReading(DiskFileSystem(), main_file, options))); });
   }
+  std::remove(declare_file.c_str());
   const Times t_default = mode_only ? Times{1, 1} : default_samples.Median();
   const Times t_mode = mode_samples.Median();
   std::printf("default reading    %7.3f s wall  %7.3f s cpu  (list %zu bytes)\n", t_default.wall,
@@ -82,5 +119,10 @@ int main(int argc, char** argv) {
               t_mode.wall, t_mode.cpu, mode_bytes, warnings);
   std::printf("ratio %.2fx wall, %.2fx cpu (target <= 1.5)\n", t_mode.wall / t_default.wall,
               t_mode.cpu / t_default.cpu);
+  if (!mode_only) {
+    const Times w_default = default_written.Median(), w_mode = mode_written.Median();
+    std::printf("with the declare file written: default %.3f s, compiler rules %.3f s wall, ratio %.2fx\n",
+                w_default.wall, w_mode.wall, w_mode.wall / w_default.wall);
+  }
   return 0;
 }

@@ -25,12 +25,38 @@ inline bool KeywordAt(std::string_view text, std::size_t at, std::string_view ke
   return true;
 }
 
-// Which keywords stand at `at`, as bits (only those in `candidates` tried).
-inline unsigned KeywordsAt(std::string_view text, std::size_t at, unsigned candidates) {
-  unsigned found = 0;
+inline bool WordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the word that keyword `k` found at `at` belongs to can begin a
+// statement the reading looks at. The keyword must begin its word, but for
+// XIncludeFile, EndModule and EndMacro; and Procedure must be followed by a
+// blank, a type or the C / DLL of its kinds. So EndProcedure,
+// ProcedureReturn and #PB_Compiler_... are passed over, which are most of the
+// places the keywords stand.
+inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t k) {
+  std::size_t word_start = at;
+  if (k == 1 && at > 0 && (text[at - 1] | 0x20) == 'x') {  // XIncludeFile
+    word_start = at - 1;
+  } else if ((k == 2 || k == 3) && at >= 3 && KeywordAt(text, at - 3, "END")) {  // EndModule, EndMacro
+    word_start = at - 3;
+  }
+  if (word_start > 0 && WordByte(text[word_start - 1])) return false;
+  if (k == 0) {
+    const std::size_t after = at + kKeywords[0].size();
+    return after == text.size() || !WordByte(text[after]) || (text[after] | 0x20) == 'c' ||
+           (text[after] | 0x20) == 'd';
+  }
+  return true;
+}
+
+// Whether one of the keywords (only those in `candidates` tried) stands at
+// `at` where it can begin a statement.
+inline bool KeywordsAt(std::string_view text, std::size_t at, unsigned candidates) {
   for (std::size_t k = 0; k < std::size(kKeywords); ++k)
-    if ((candidates >> k & 1) && KeywordAt(text, at, kKeywords[k])) found |= 1u << k;
-  return found;
+    if ((candidates >> k & 1) && KeywordAt(text, at, kKeywords[k]) && CanBeginStatement(text, at, k)) return true;
+  return false;
 }
 
 std::size_t FindPlain(std::string_view text, std::size_t from) {

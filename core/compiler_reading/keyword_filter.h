@@ -11,7 +11,9 @@ namespace quorvane::compiler_reading {
 
 // Position (0-based) of the first place at or after from where PROCEDURE,
 // INCLUDE, MODULE, MACRO or COMPILER stands in text, in any mix of letter
-// case; npos when none does.
+// case, so that its word may begin a statement the reading looks at (see
+// CanBeginStatement); npos when there is none. A line without such a place
+// holds no such statement.
 std::size_t FindReadingKeyword(std::string_view text, std::size_t from);
 
 }  // namespace quorvane::compiler_reading
