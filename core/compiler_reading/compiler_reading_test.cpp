@@ -244,6 +244,21 @@ const Project kProjects[] = {
      false,
      "/p/decl.pbi"},
 
+    {"warnings name the line where the statement begins, also behind an include and over lines",
+     {{"/p/main.pb",
+       std::string(300000, '\n') +  // more than the reader holds at once
+       "XIncludeFile \"a.pbi\" : XIncludeFile #X\n"
+       "XIncludeFile #PB_Compiler_FilePath +\n"
+       "             #Y ; two lines\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux And\n"
+       "           #Custom\n"
+       "CompilerEndIf\n"},
+      {"/p/a.pbi", std::string(300000, '\n') + "Procedure A()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {"Declare A()"}}},
+     {{kInclude, "/p/main.pb", 300001, "XIncludeFile #X"},
+      {kInclude, "/p/main.pb", 300002, "XIncludeFile #PB_Compiler_FilePath + #Y"},
+      {kCondition, "/p/main.pb", 300004, "CompilerIf #PB_Compiler_OS = #PB_OS_Linux And #Custom"}}},
+
     {"a line continued from a line that holds no keyword is not a statement start",
      {{"/p/main.pb",
        "x = Sum(1,\n"
