@@ -18,7 +18,7 @@ inline constexpr char kHomeSeparator = '/';
 // The lines --help gives for these options.
 inline constexpr const char kOptionsHelp[] =
     "  --compiler-rules  die Quellen lesen, wie der Compiler sie liest: XIncludeFile,\n"
-    "                    IncludePath, Module-Bloecke, CompilerIf-Zweige (siehe README)\n"
+    "                    IncludePath, Module-Blöcke, CompilerIf-Zweige (siehe README)\n"
     "  --pb-home VERZ    das PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME\n";
 
 struct ProgramOptions {
