@@ -9,7 +9,7 @@
 #include "core/compiler_reading/include_name.h"
 #include "core/compiler_reading/paths.h"
 #include "core/compiler_reading/procedures.h"
-#include "core/compiler_reading/source_reader.h"
+#include "core/compiler_reading/statement_stream.h"
 #include "core/compiler_reading/statements.h"
 #include "core/text.h"
 
@@ -43,121 +43,14 @@ struct OpenConstruct {
   IncludePath include_path;   // in force where it began
 };
 
-struct Statement {
-  std::string_view text;  // blanks trimmed
-  std::string joined;     // holds text when it was continued over lines
-  std::size_t line = 0;  // where it begins; 0: the line the walk is on
-  std::string_view comment;  // of the line where it ends
-};
-
-// One file being read; the statements of its current line are taken one by
-// one, so that the walk can go into an included file and come back.
+// One file being read, and where the walk stands in its blocks.
 struct Level {
   std::size_t file = 0;
-  std::unique_ptr<SourceReader> reader;
-  std::string line;
-  std::uint64_t line_offset = 0;
-  std::size_t line_number = 0;  // 0 until asked for
-  LineCode code;
-  std::size_t next = 0;  // the next statement of line to take
+  StatementStream statements;
   std::vector<OpenConstruct> constructs;
   std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
   int module_depth = 0, macro_depth = 0;
 };
-
-std::string_view CommentOf(const Level& level) {
-  if (level.code.comment == std::string_view::npos) return {};
-  return std::string_view(level.line).substr(level.code.comment);
-}
-
-std::string_view StatementText(const Level& level, std::size_t index) {
-  const StatementSpan& span = level.code.statements[index];
-  return TrimBlanks(std::string_view(level.line).substr(span.begin, span.end - span.begin));
-}
-
-std::size_t LineNumber(Level& level) {
-  if (level.line_number == 0) level.line_number = level.reader->LineNumberAt(level.line_offset);
-  return level.line_number;
-}
-
-void TakeLine(Level& level, const SourceLine& line) {
-  level.line.assign(line.text);
-  level.line_offset = line.offset;
-  level.line_number = 0;
-  SplitLine(level.line, &level.code);
-  level.next = 0;
-}
-
-// A line whose first statement belongs to the statement of the line before.
-void SkipContinuedPart(Level& level) {
-  level.next = 1;
-  SourceLine line;
-  while (level.code.statements.size() == 1 && level.code.continues && level.reader->NextLine(&line)) {
-    TakeLine(level, line);
-    level.next = 1;
-  }
-}
-
-// The words that begin the statements the walk looks at.
-bool BeginsStatementOfInterest(std::string_view word) {
-  if (word.size() < 5) return false;
-  switch (word[0] | 0x20) {
-    case 'c': return EqualsAnyCase(word.substr(0, 8), "COMPILER");
-    case 'e': return EqualsAnyCase(word, "ENDMODULE") || EqualsAnyCase(word, "ENDMACRO");
-    case 'i': return EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "INCLUDEPATH");
-    case 'm': return EqualsAnyCase(word, "MODULE") || EqualsAnyCase(word, "MACRO");
-    case 'p': return EqualsAnyCase(word.substr(0, 9), "PROCEDURE");
-    case 'r': return EqualsAnyCase(word, "RUNTIME");
-    case 'x': return EqualsAnyCase(word, "XINCLUDEFILE");
-    default: return false;
-  }
-}
-
-// Most lines the keyword search stops at hold one statement that the walk
-// has nothing to do with (EndProcedure, ProcedureReturn, a comment): those
-// are told without splitting the line. A line with a ':' may hold another
-// statement; one that continues needs its next line read as part of it.
-// (Whether it continues a line before does not matter then.)
-bool OfNoInterest(const SourceLine& line) {
-  return OneStatementOfNoInterest(line.text, BeginsStatementOfInterest);
-}
-
-bool NextStatement(Level& level, Statement* out) {
-  for (;;) {
-    if (level.next < level.code.statements.size()) {
-      const std::size_t index = level.next++;
-      out->line = 0;
-      out->text = StatementText(level, index);
-      // A macro's body is text, pasted where it is used: no line of it
-      // carries on to the next, or the body's end would be lost.
-      if (index + 1 == level.code.statements.size() && level.code.continues && level.macro_depth == 0) {
-        // A header or expression over several lines: its parts trimmed and
-        // joined by one space.
-        out->joined.assign(out->text);
-        out->line = LineNumber(level);  // before the reader moves on
-        SourceLine line;
-        while (level.reader->NextLine(&line)) {
-          TakeLine(level, line);
-          level.next = 1;
-          const std::string_view part = StatementText(level, 0);
-          if (!part.empty()) {
-            if (!out->joined.empty()) out->joined += ' ';
-            out->joined.append(part);
-          }
-          if (level.code.statements.size() > 1 || !level.code.continues) break;
-        }
-        out->text = out->joined;
-      }
-      out->comment = CommentOf(level);
-      return true;
-    }
-    SourceLine line;
-    if (!level.reader->NextKeywordLine(&line)) return false;
-    if (OfNoInterest(line)) continue;
-    TakeLine(level, line);
-    if (level.macro_depth == 0 && level.reader->SkippedLineContinues()) SkipContinuedPart(level);
-  }
-}
 
 // What follows the keyword that begins text, blanks trimmed.
 std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
@@ -174,7 +67,7 @@ class Walker {
     while (!levels_.empty()) {
       Level& level = levels_.back();
       Statement statement;
-      if (!NextStatement(level, &statement)) {
+      if (!level.statements.Next(&statement, level.macro_depth > 0)) {
         Leave();
         continue;
       }
@@ -204,20 +97,19 @@ class Walker {
       return false;
     }
     if (!levels_.empty()) {
-      LineNumber(levels_.back());  // the rest of its line may still want it
-      levels_.back().reader->Detach();
+      levels_.back().statements.Detach();
     }
     Level& level = levels_.emplace_back();
     level.file = file;
-    level.reader = std::make_unique<SourceReader>(std::move(source));
+    level.statements.Open(std::move(source));
     return true;
   }
 
   void Leave() {
     Level& level = levels_.back();
     WalkedFile& file = result_.files[level.file];
-    file.begins_with_bom = level.reader->begins_with_bom();
-    if (level.reader->failed()) {
+    file.begins_with_bom = level.statements.reader().begins_with_bom();
+    if (level.statements.reader().failed()) {
       file.unreadable = true;
       file.procedures.clear();
       Warn(RunWarning::Kind::kUnreadableFile, level.file, 0, {});
@@ -307,7 +199,7 @@ class Walker {
   }
 
   void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement) {
-    Warn(kind, level.file, statement.line != 0 ? statement.line : LineNumber(level), statement.text);
+    Warn(kind, level.file, statement.line != 0 ? statement.line : level.statements.LineNumber(), statement.text);
   }
   void WarnCondition(Level& level, const Statement& statement) {
     WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement);
