@@ -1,0 +1,43 @@
+// The options both programs take before their files: which reading of the
+// sources to use, and where PureBasic lies.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/compiler_reading/compiler_reading.h"
+
+namespace quorvane {
+
+#if defined(_WIN32)
+inline constexpr char kHomeSeparator = '\\';
+#else
+inline constexpr char kHomeSeparator = '/';
+#endif
+
+// The lines --help gives for these options.
+inline constexpr const char kOptionsHelp[] =
+    "  --compiler-rules  die Quellen lesen, wie der Compiler sie liest: XIncludeFile,\n"
+    "                    IncludePath, Module-Blöcke, CompilerIf-Zweige (siehe README)\n"
+    "  --pb-home VERZ    das PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME\n";
+
+struct ProgramOptions {
+  bool compiler_rules = false;  // --compiler-rules: read the sources as the compiler does
+  std::string pb_home;          // #PB_Compiler_Home, ending with a separator; empty when unknown
+  std::vector<std::string> files;  // the arguments after the options: main file, declare file
+  // Not empty for a usage error: the option that is not known, or that
+  // lacks its value.
+  std::string bad_option;
+};
+
+// Takes the options off the front of arguments (those beginning with "--",
+// up to the first that does not), before the main file and the declare file
+// are counted. --pb-home DIR wins over environment_home (PUREBASIC_HOME, null
+// when unset); a directory without a final separator gets one.
+ProgramOptions TakeOptions(const std::vector<std::string>& arguments, const char* environment_home,
+                           char separator = kHomeSeparator);
+
+// The compiler-rules reading's settings for these options.
+CompilerReadingOptions ReadingOptionsFor(const ProgramOptions& options);
+
+}  // namespace quorvane

@@ -1,0 +1,27 @@
+// The compiler-rules reading of a project: the files, include statements,
+// procedures and conditional branches that today's PureBasic compiler sees,
+// chosen by a switch; the default reading stays what it is.
+#pragma once
+
+#include <string>
+
+#include "core/declaration_run.h"
+#include "core/file_system.h"
+
+namespace quorvane {
+
+struct CompilerReadingOptions {
+  // #PB_Compiler_Home, ending with a separator; empty when unknown.
+  std::string pb_home;
+  // Whether two file names that differ only in letter case name one file.
+#if defined(_WIN32)
+  bool case_blind = true;
+#else
+  bool case_blind = false;
+#endif
+};
+
+DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_file,
+                                  const CompilerReadingOptions& options);
+
+}  // namespace quorvane

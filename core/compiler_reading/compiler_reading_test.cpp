@@ -1,0 +1,331 @@
+#include "core/compiler_reading/compiler_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/declare_file_rule.h"
+#include "tests/support/memory_file_system.h"
+
+namespace quorvane {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct File {
+  std::string path;
+  std::string text;
+};
+struct Section {
+  std::string path;
+  Lines lines;
+};
+struct Warning {
+  RunWarning::Kind kind;
+  std::string path;
+  std::size_t line;
+  std::string statement;
+};
+struct Project {
+  const char* name;
+  std::vector<File> files;        // the first is the main file
+  std::vector<Section> sections;  // in list order: the list and its Declare lines
+  std::vector<Warning> warnings = {};
+  bool bom = false;
+  std::string declare_file = {};
+};
+
+constexpr auto kInclude = RunWarning::Kind::kIncludeNotEvaluated;
+constexpr auto kCondition = RunWarning::Kind::kConditionNotEvaluated;
+constexpr auto kUnreadable = RunWarning::Kind::kUnreadableFile;
+
+std::string Join(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+  return text;
+}
+
+const Project kProjects[] = {
+    {"XIncludeFile twice, one file under two spellings, #PB_Compiler_FilePath",
+     {{"/p/main.pb",
+       "XIncludeFile \"a.pbi\"\n"
+       "XIncludeFile \"a.pbi\"\n"
+       "IncludeFile #PB_Compiler_FilePath + \"/a.pbi\"\n"
+       "xincludefile #PB_Compiler_FilePath + \"b.pbi\"\n"
+       "XIncludeFile \"sub/../b.pbi\"\n"},
+      {"/p/a.pbi", "Procedure A()\nEndProcedure\n"},
+      {"/p/b.pbi", "Procedure B()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {"Declare A()"}}, {"/p/b.pbi", {"Declare B()"}}}},
+
+    {"names relative to the file that holds the statement",
+     {{"/p/main.pb", "XIncludeFile \"lib/a.pbi\"\n"},
+      {"/p/lib/a.pbi", "XIncludeFile \"b.pbi\"\nProcedure A()\nEndProcedure\n"},
+      {"/p/lib/b.pbi", "Procedure B()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/lib/a.pbi", {"Declare A()"}}, {"/p/lib/b.pbi", {"Declare B()"}}}},
+
+    {"IncludePath set in one file, used in another, ended by IncludePath \"\"",
+     {{"/p/main.pb",
+       "XIncludeFile \"setup.pbi\"\n"
+       "XIncludeFile \"x.pbi\"\n"
+       "IncludePath \"\"\n"
+       "XIncludeFile \"y.pbi\"\n"},
+      {"/p/setup.pbi", "IncludePath \"inc\"\n"},
+      {"/p/inc/x.pbi", "Procedure X()\nEndProcedure\n"},
+      {"/p/y.pbi", "Procedure Y()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/setup.pbi", {}}, {"/p/inc/x.pbi", {"Declare X()"}}, {"/p/y.pbi", {"Declare Y()"}}}},
+
+    {"an IncludePath inside a branch holds to the branch's end; one not evaluated stops relative names",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\n"
+       "  IncludePath \"inc\"\n"
+       "CompilerEndIf\n"
+       "XIncludeFile \"y.pbi\"\n"
+       "IncludePath #Dir\n"
+       "XIncludeFile \"z.pbi\"\n"
+       "XIncludeFile \"/abs/w.pbi\"\n"},
+      {"/p/y.pbi", "Procedure Y()\nEndProcedure\n"},
+      {"/abs/w.pbi", "Procedure W()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/y.pbi", {"Declare Y()"}}, {"/abs/w.pbi", {"Declare W()"}}},
+     {{kInclude, "/p/main.pb", 5, "IncludePath #Dir"}, {kInclude, "/p/main.pb", 6, "XIncludeFile \"z.pbi\""}}},
+
+    {"statements after ':' and tabs; literals holding ';' and ':'; '::'; a label",
+     {{"/p/main.pb",
+       "\tXIncludeFile \"a.pbi\" : x = 1 : XIncludeFile \"b.pbi\"\n"
+       "Debug \"; XIncludeFile c.pbi\" : Debug \"a:b\" : Procedure One(t.s = \"x;y:z\") ; comment\n"
+       "x = M::Get() : Procedure.i Two()\n"
+       "Start: Procedure Three()\n"
+       "c = ';' : Procedure Four()\n"
+       "s$ = ~\"a\\\"; Procedure Fake()\" : Procedure Five()\n"
+       "; Procedure Commented()\n"},
+      {"/p/a.pbi", ""},
+      {"/p/b.pbi", ""}},
+     {{"/p/main.pb",
+       {"Declare One(t.s = \"x;y:z\")", "Declare.i Two()", "Declare Three()", "Declare Four()", "Declare Five()"}},
+      {"/p/a.pbi", {}},
+      {"/p/b.pbi", {}}}},
+
+    {"ProcedureIndex, ProcedureReturn, Runtime, the kinds, a continued header",
+     {{"/p/main.pb",
+       "ProcedureIndex = 1\n"
+       "Procedure(x)\n"
+       "Runtime Procedure R()\n"
+       "  ProcedureReturn 1\n"
+       "procedurec.l C()\n"
+       "ProcedureDLL\tD()\n"
+       "ProcedureCDLL E()   \n"
+       "Procedure Long(a.i,   ; first\n"
+       "               b.i = 2 |\n"
+       "               4, c.s = \"x\" +\n"
+       "               \"y\")\n"
+       "Procedure.s Cond(a = 1 And\n"
+       "  b = 2)\n"}},
+     {{"/p/main.pb",
+       {"Declare R()", "DeclareC.l C()", "DeclareDLL\tD()", "DeclareCDLL E()",
+        "Declare Long(a.i, b.i = 2 | 4, c.s = \"x\" + \"y\")", "Declare.s Cond(a = 1 And b = 2)"}}}},
+
+    {"a module, a file included inside it, a macro; DeclareModule and UseModule open no block",
+     {{"/p/main.pb",
+       "DeclareModule M\n  Declare Pub()\nEndDeclareModule\n"
+       "Module M\n"
+       "  XIncludeFile \"inner.pbi\"\n"
+       "  Procedure Pub()\n  EndProcedure\n"
+       "EndModule\n"
+       "UseModule M\n"
+       "Macro Make(n)\n  Procedure n()\n  EndProcedure\nEndMacro\n"
+       "Macro Comma\n,\nEndMacro\n"
+       "Macro Join\n  a = b +\nEndMacro\n"
+       "Procedure Global()\nEndProcedure\n"},
+      {"/p/inner.pbi", "Procedure Inner()\nEndProcedure\n"}},
+     {{"/p/main.pb", {"Declare Global()"}}, {"/p/inner.pbi", {}}}},
+
+    {"procedures in both branches of a CompilerIf and in one CompilerCase",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "  Procedure Open()\n  EndProcedure\n"
+       "CompilerElse\n"
+       "  Procedure Open()\n  EndProcedure\n"
+       "CompilerEndIf\n"
+       "CompilerSelect #PB_Compiler_OS\n"
+       "  CompilerCase #PB_OS_Windows\n"
+       "  CompilerCase #PB_OS_Linux\n"
+       "    Procedure Tux()\n    EndProcedure\n"
+       "  CompilerDefault\n"
+       "CompilerEndSelect\n"
+       "Procedure After()\nEndProcedure\n"}},
+     {{"/p/main.pb",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Declare Open()", "CompilerElse", "Declare Open()",
+        "CompilerEndIf", "CompilerSelect #PB_Compiler_OS", "CompilerCase #PB_OS_Windows",
+        "CompilerCase #PB_OS_Linux", "Declare Tux()", "CompilerEndSelect", "Declare After()"}}}},
+
+    {"a file included only in a CompilerElse branch, one through every branch, a one-line guard",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "  XIncludeFile \"win.pbi\"\n"
+       "  XIncludeFile \"both.pbi\"\n"
+       "CompilerElse\n"
+       "  XIncludeFile \"other.pbi\"\n"
+       "  XIncludeFile \"both.pbi\"\n"
+       "CompilerEndIf\n"
+       "CompilerIf #PB_Compiler_Processor = #PB_Processor_x64 : XIncludeFile \"x64.pbi\" : CompilerEndIf\n"},
+      {"/p/win.pbi", "Procedure Win()\nEndProcedure\n"},
+      {"/p/both.pbi", "Procedure Both()\nEndProcedure\n"},
+      {"/p/other.pbi", "Procedure Other()\nEndProcedure\n"},
+      {"/p/x64.pbi", "Procedure Wide()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/win.pbi", {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Declare Win()", "CompilerEndIf"}},
+      {"/p/both.pbi", {"Declare Both()"}},
+      {"/p/other.pbi",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "CompilerElse", "Declare Other()", "CompilerEndIf"}},
+      {"/p/x64.pbi",
+       {"CompilerIf #PB_Compiler_Processor = #PB_Processor_x64", "Declare Wide()", "CompilerEndIf"}}}},
+
+    {"#PB_Compiler_IsMainFile decided by the tool in the main and in an included file",
+     {{"/p/main.pb",
+       "XIncludeFile \"lib.pbi\"\n"
+       "CompilerIf #PB_Compiler_IsMainFile\n"
+       "  Procedure MainOnly()\n  EndProcedure\n"
+       "CompilerElse\n"
+       "  XIncludeFile \"never.pbi\"\n"
+       "CompilerEndIf\n"},
+      {"/p/lib.pbi",
+       "Procedure Lib()\nEndProcedure\n"
+       "CompilerIf #PB_Compiler_IsMainFile\n"
+       "  CompilerIf #Whatever\n  CompilerEndIf\n"
+       "  Procedure Test()\n  EndProcedure\n"
+       "CompilerEndIf\n"
+       "CompilerIf Not #PB_Compiler_IsMainFile And #True\n"
+       "  Procedure Included()\n  EndProcedure\n"
+       "CompilerEndIf\n"},
+      {"/p/never.pbi", "Procedure Never()\nEndProcedure\n"}},
+     {{"/p/main.pb", {"Declare MainOnly()"}}, {"/p/lib.pbi", {"Declare Lib()", "Declare Included()"}}}},
+
+    {"a Defined(...) condition and a program constant: no Declare line, and a warning",
+     {{"/p/main.pb",
+       "CompilerIf Defined(Helper, #PB_Procedure)\n"
+       "  Procedure A()\n  EndProcedure\n"
+       "  XIncludeFile \"only.pbi\"\n"
+       "CompilerElse\n"
+       "  Procedure A()\n  EndProcedure\n"
+       "CompilerEndIf\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\n"
+       "  Procedure L()\n  EndProcedure\n"
+       "CompilerElseIf #MyFlag ; set by the program\n"
+       "  Procedure F()\n  EndProcedure\n"
+       "CompilerEndIf\n"},
+      {"/p/only.pbi", "Procedure Only()\nEndProcedure\n"}},
+     {{"/p/main.pb", {"CompilerIf #PB_Compiler_OS = #PB_OS_Linux", "Declare L()", "CompilerEndIf"}},
+      {"/p/only.pbi", {}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf Defined(Helper, #PB_Procedure)"},
+      {kCondition, "/p/main.pb", 12, "CompilerElseIf #MyFlag"}}},
+
+    {"byte-order marks: the first line's include is seen, and the list begins with a mark",
+     {{"/p/main.pb", "\xEF\xBB\xBFXIncludeFile \"a.pbi\"\r\n"},
+      {"/p/a.pbi", "\xEF\xBB\xBFProcedure A()\r\nEndProcedure"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {"Declare A()"}}},
+     {},
+     true},
+
+    {"names not evaluated; #PB_Compiler_Home; markers; a file that cannot be read",
+     {{"/p/main.pb",
+       "XIncludeFile #MySources + \"x.pb\" ; mine\n"
+       "x = 1\r\n"
+       "IncludeFile Path() + \"y.pbi\"\r"
+       "XIncludeFile #PB_Compiler_Home + \"res/home.pbi\"\n"
+       "XIncludeFile \"decl.pbi\" ; %DECLAREFILE\n"
+       "XIncludeFile \"skip.pbi\" ; %IGNOREFILE\n"
+       "XIncludeFile \"missing.pbi\"\n"},
+      {"/pb/res/home.pbi", "Procedure Home()\nEndProcedure\n"},
+      {"/p/skip.pbi", "Procedure Skip()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/pb/res/home.pbi", {"Declare Home()"}}, {"/p/missing.pbi", {}}},
+     {{kInclude, "/p/main.pb", 1, "XIncludeFile #MySources + \"x.pb\""},
+      {kInclude, "/p/main.pb", 3, "IncludeFile Path() + \"y.pbi\""},
+      {kUnreadable, "/p/missing.pbi", 0, ""}},
+     false,
+     "/p/decl.pbi"},
+
+    {"warnings name the line where the statement begins, also behind an include and over lines",
+     {{"/p/main.pb",
+       std::string(300000, '\n') +  // more than the reader holds at once
+       "XIncludeFile \"a.pbi\" : XIncludeFile #X\n"
+       "XIncludeFile #PB_Compiler_FilePath +\n"
+       "             #Y ; two lines\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux And\n"
+       "           #Custom\n"
+       "CompilerEndIf\n"},
+      {"/p/a.pbi", std::string(300000, '\n') + "Procedure A()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {"Declare A()"}}},
+     {{kInclude, "/p/main.pb", 300001, "XIncludeFile #X"},
+      {kInclude, "/p/main.pb", 300002, "XIncludeFile #PB_Compiler_FilePath + #Y"},
+      {kCondition, "/p/main.pb", 300004, "CompilerIf #PB_Compiler_OS = #PB_OS_Linux And #Custom"}}},
+
+    {"a line continued from a line that holds no keyword is not a statement start",
+     {{"/p/main.pb",
+       "x = Sum(1,\n"
+       "Procedure NotOne())\n"
+       "y = 2 +\n"
+       "    3 : Procedure Real()\n"}},
+     {{"/p/main.pb", {"Declare Real()"}}}},
+};
+
+class CompilerReadingProjects : public ::testing::TestWithParam<Project> {};
+
+TEST_P(CompilerReadingProjects, GiveTheExactList) {
+  const Project& project = GetParam();
+  testing::MemoryFileSystem files;
+  for (const File& file : project.files) files.AddFile(file.path, file.text);
+  CompilerReadingOptions options;
+  options.pb_home = "/pb/";
+  options.case_blind = false;
+  const DeclarationRun run = RunCompilerReading(files, project.files[0].path, options);
+
+  std::vector<std::string> listed;
+  for (const Section& section : project.sections) listed.push_back(section.path);
+  EXPECT_EQ(run.listed_files, listed);
+  ASSERT_EQ(run.sections.size(), project.sections.size());
+  for (std::size_t i = 0; i < run.sections.size(); ++i) {
+    EXPECT_EQ(run.sections[i].path, project.sections[i].path);
+    EXPECT_EQ(run.sections[i].text, Join(project.sections[i].lines)) << project.sections[i].path;
+    EXPECT_TRUE(testing::PassesDeclareFileRule(run.sections[i].text)) << run.sections[i].text;
+  }
+  ASSERT_EQ(run.warnings.size(), project.warnings.size());
+  for (std::size_t i = 0; i < run.warnings.size(); ++i) {
+    EXPECT_EQ(run.warnings[i].kind, project.warnings[i].kind) << i;
+    EXPECT_EQ(run.warnings[i].path, project.warnings[i].path) << i;
+    EXPECT_EQ(run.warnings[i].line, project.warnings[i].line) << i;
+    EXPECT_EQ(run.warnings[i].statement, project.warnings[i].statement) << i;
+  }
+  EXPECT_EQ(run.begins_with_bom, project.bom);
+  EXPECT_EQ(run.declare_file, project.declare_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CompilerReadingProjects, ::testing::ValuesIn(kProjects),
+                         [](const ::testing::TestParamInfo<Project>& info) {
+                           return "Project" + std::to_string(info.index);
+                         });
+
+TEST(CompilerReading, NamesCompareCaseBlindWhereTheSystemDoes) {
+  testing::MemoryFileSystem files;
+  files.AddFile("/p/main.pb", "XIncludeFile \"A.pbi\"\nXIncludeFile \"a.PBI\"\n");
+  files.AddFile("/p/A.pbi", "Procedure A()\nEndProcedure\n");
+  files.AddFile("/p/a.PBI", "Procedure Other()\nEndProcedure\n");
+  CompilerReadingOptions options;
+  options.case_blind = true;
+  EXPECT_EQ(RunCompilerReading(files, "/p/main.pb", options).listed_files,
+            (std::vector<std::string>{"/p/main.pb", "/p/A.pbi"}));
+  options.case_blind = false;
+  EXPECT_EQ(RunCompilerReading(files, "/p/main.pb", options).listed_files,
+            (std::vector<std::string>{"/p/main.pb", "/p/A.pbi", "/p/a.PBI"}));
+}
+
+TEST(CompilerReading, AReadFailingMidwayMakesTheFileUnreadable) {
+  testing::MemoryFileSystem files;
+  files.AddFile("/p/main.pb", "Procedure A()\nEndProcedure\n" + std::string(600000, 'x') + "\n");
+  files.FailReadAt("/p/main.pb", 300000);
+  const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+  EXPECT_EQ(run.unreadable_files, (std::vector<std::string>{"/p/main.pb"}));
+  EXPECT_EQ(run.sections.at(0).text, "");
+}
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,52 @@
+#include "core/compiler_reading/conditions.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvane::compiler_reading {
+namespace {
+
+constexpr auto kPlatform = ConditionKind::kPlatform;
+constexpr auto kDecided = ConditionKind::kDecided;
+constexpr auto kUnknown = ConditionKind::kUnknown;
+
+TEST(ClassifyCondition, PlatformDecidedOrUnknown) {
+  struct Case {
+    std::string_view condition;
+    bool main_file;
+    ConditionKind kind;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"#PB_Compiler_OS = #PB_OS_Windows", false, kPlatform, false},
+      {"#PB_Compiler_OS <> #PB_OS_MacOS And #PB_Compiler_Processor = #PB_Processor_x64", false, kPlatform, false},
+      {"(#PB_Compiler_Version >= 600) Or Not #PB_Compiler_Unicode", false, kPlatform, false},
+      {"#PB_Compiler_Backend = #PB_Backend_C", false, kPlatform, false},
+      {"#PB_Compiler_ExecutableFormat = #PB_Compiler_DLL", false, kPlatform, false},
+      {"#PB_OS_Windows, #PB_OS_Linux", false, kPlatform, false},
+      {"0", false, kPlatform, false},
+      {"#PB_Compiler_IsMainFile", true, kDecided, true},
+      {"#PB_Compiler_IsMainFile", false, kDecided, false},
+      {"#PB_Compiler_IsIncludeFile", false, kDecided, true},
+      {"Not #PB_Compiler_IsMainFile", true, kDecided, false},
+      {"#PB_Compiler_IsMainFile = #False", false, kDecided, true},
+      {"#PB_Compiler_IsMainFile And (1 Or 0)", true, kDecided, true},
+      {"#PB_Compiler_IsMainFile XOr #PB_Compiler_IsIncludeFile", true, kDecided, true},
+      {"#PB_Compiler_IsMainFile And #PB_Compiler_OS = #PB_OS_Linux", true, kUnknown, false},
+      {"Defined(Helper, #PB_Procedure)", false, kUnknown, false},
+      {"Not Defined(X, #PB_Module)", false, kUnknown, false},
+      {"#Enable_Feature", false, kUnknown, false},
+      {"#PB_Compiler_32Bit", false, kUnknown, false},
+      {"qAES::#Enable_SmartFileCoder", false, kUnknown, false},
+      {"SizeOf(Integer) = 8", false, kUnknown, false},
+      {"#PB_Compiler_IsMainFile And", true, kUnknown, false},
+      {"", false, kUnknown, false},
+  };
+  for (const Case& c : cases) {
+    const Condition condition = ClassifyCondition(c.condition, c.main_file);
+    EXPECT_EQ(condition.kind, c.kind) << c.condition;
+    if (c.kind == kDecided) EXPECT_EQ(condition.holds, c.holds) << c.condition;
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::compiler_reading

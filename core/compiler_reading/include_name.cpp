@@ -1,0 +1,82 @@
+#include "core/compiler_reading/include_name.h"
+
+#include "core/compiler_reading/statements.h"
+
+namespace quorvane::compiler_reading {
+namespace {
+
+char Escaped(char c) {
+  switch (c) {
+    case 'a': return '\a';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'v': return '\v';
+    default: return c;  // \" \\ and any other: the character itself
+  }
+}
+
+// Reads one term at *i into *out; false when there is no term the tool knows.
+bool ReadTerm(std::string_view text, std::size_t* i, const NameConstants& constants,
+              std::string* out) {
+  std::size_t at = *i;
+  if (text[at] == '"') {
+    const std::size_t close = text.find('"', at + 1);
+    if (close == std::string_view::npos) return false;
+    out->append(text.substr(at + 1, close - at - 1));
+    *i = close + 1;
+    return true;
+  }
+  if (text[at] == '~' && at + 1 < text.size() && text[at + 1] == '"') {
+    for (at += 2; at < text.size(); ++at) {
+      if (text[at] == '"') {
+        *i = at + 1;
+        return true;
+      }
+      if (text[at] != '\\') {
+        out->push_back(text[at]);
+      } else if (++at < text.size()) {
+        out->push_back(Escaped(text[at]));
+      }
+    }
+    return false;
+  }
+  if (text[at] == '#') {
+    const std::string_view word = FirstWord(text.substr(at + 1));
+    const std::size_t after = at + 1 + word.size();
+    if (after < text.size() && text[after] == '$') return false;  // a string constant of the program
+    if (EqualsAnyCase(word, "PB_COMPILER_FILEPATH")) {
+      out->append(constants.file_path);
+    } else if (EqualsAnyCase(word, "PB_COMPILER_HOME") && !constants.home.empty()) {
+      out->append(constants.home);
+    } else {
+      return false;
+    }
+    *i = after;
+    return true;
+  }
+  return false;
+}
+
+void SkipBlanks(std::string_view text, std::size_t* i) {
+  while (*i < text.size() && (text[*i] == ' ' || text[*i] == '\t')) ++*i;
+}
+
+}  // namespace
+
+bool EvaluateName(std::string_view expression, const NameConstants& constants, std::string* name) {
+  name->clear();
+  std::size_t i = 0;
+  for (;;) {
+    SkipBlanks(expression, &i);
+    if (i == expression.size() || !ReadTerm(expression, &i, constants, name)) return false;
+    SkipBlanks(expression, &i);
+    if (i == expression.size()) return true;
+    if (expression[i] != '+') return false;
+    ++i;
+  }
+}
+
+}  // namespace quorvane::compiler_reading

@@ -1,0 +1,183 @@
+#include "core/compiler_reading/keyword_filter.h"
+
+#include <array>
+#include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUORVANE_FILTER_AVX2 1
+#endif
+
+namespace quorvane::compiler_reading {
+namespace {
+
+constexpr std::string_view kKeywords[] = {"PROCEDURE", "INCLUDE", "MODULE", "MACRO", "COMPILER"};
+constexpr std::size_t kPrefix = 3;  // letters of each keyword the block test looks at
+
+inline bool SameLetter(char byte, char upper) {
+  return (static_cast<unsigned char>(byte) | 0x20) == (static_cast<unsigned char>(upper) | 0x20);
+}
+
+inline bool KeywordAt(std::string_view text, std::size_t at, std::string_view keyword) {
+  if (text.size() - at < keyword.size()) return false;
+  for (std::size_t i = 0; i < keyword.size(); ++i)
+    if (!SameLetter(text[at + i], keyword[i])) return false;
+  return true;
+}
+
+inline bool WordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the word that keyword `k` found at `at` belongs to can begin a
+// statement the reading looks at. The keyword must begin its word, but for
+// XIncludeFile, EndModule and EndMacro; and Procedure must be followed by a
+// blank, a type or the C / DLL of its kinds. So EndProcedure,
+// ProcedureReturn and #PB_Compiler_... are passed over, which are most of the
+// places the keywords stand.
+inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t k) {
+  std::size_t word_start = at;
+  if (k == 1 && at > 0 && (text[at - 1] | 0x20) == 'x') {  // XIncludeFile
+    word_start = at - 1;
+  } else if ((k == 2 || k == 3) && at >= 3 && KeywordAt(text, at - 3, "END")) {  // EndModule, EndMacro
+    word_start = at - 3;
+  }
+  if (word_start > 0 && WordByte(text[word_start - 1])) return false;
+  if (k == 0) {
+    const std::size_t after = at + kKeywords[0].size();
+    return after == text.size() || !WordByte(text[after]) || (text[after] | 0x20) == 'c' ||
+           (text[after] | 0x20) == 'd';
+  }
+  return true;
+}
+
+// Whether one of the keywords (only those in `candidates` tried) stands at
+// `at` where it can begin a statement.
+inline bool KeywordsAt(std::string_view text, std::size_t at, unsigned candidates) {
+  for (std::size_t k = 0; k < std::size(kKeywords); ++k)
+    if ((candidates >> k & 1) && KeywordAt(text, at, kKeywords[k]) && CanBeginStatement(text, at, k)) return true;
+  return false;
+}
+
+std::size_t FindPlain(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const unsigned c = static_cast<unsigned char>(text[i]) | 0x20;
+    if ((c == 'p' || c == 'i' || c == 'm' || c == 'c') && KeywordsAt(text, i, 0x1F)) return i;
+  }
+  return std::string_view::npos;
+}
+
+#if QUORVANE_FILTER_AVX2
+// Each keyword is one bit; for each of its first letters (folded to lower
+// case), a table by the byte's low nibble and one by its high nibble hold
+// the bits of the keywords that have that nibble there. A byte matches a
+// keyword's letter exactly when both lookups hold its bit, so 32 places are
+// tested against all keywords with a few shuffles.
+// (Each table is repeated for every 16-byte lane of the widest registers.)
+struct NibbleTables {
+  std::array<std::array<std::uint8_t, 64>, kPrefix> low{}, high{};
+  NibbleTables() {
+    for (std::size_t k = 0; k < std::size(kKeywords); ++k)
+      for (std::size_t j = 0; j < kPrefix; ++j) {
+        const unsigned letter = static_cast<unsigned char>(kKeywords[k][j]) | 0x20;
+        for (std::size_t lane = 0; lane < 64; lane += 16) {
+          low[j][lane + (letter & 15)] |= static_cast<std::uint8_t>(1u << k);
+          high[j][lane + (letter >> 4)] |= static_cast<std::uint8_t>(1u << k);
+        }
+      }
+  }
+};
+
+__attribute__((target("avx2"))) inline __m256i Matches(const char* at, const std::uint8_t* low,
+                                                      const std::uint8_t* high) {
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i folded = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                                         _mm256_set1_epi8(0x20));
+  const __m256i lo = _mm256_and_si256(folded, nibble);
+  const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(folded, 4), nibble);
+  return _mm256_and_si256(
+      _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(low)), lo),
+      _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(high)), hi));
+}
+
+const NibbleTables& Tables() {
+  static const NibbleTables tables;
+  return tables;
+}
+
+__attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std::size_t i) {
+  const NibbleTables& tables = Tables();
+  const char* data = text.data();
+  for (; i + 32 + kPrefix <= text.size(); i += 32) {
+    const __m256i hits =
+        _mm256_and_si256(_mm256_and_si256(Matches(data + i, tables.low[0].data(), tables.high[0].data()),
+                                          Matches(data + i + 1, tables.low[1].data(), tables.high[1].data())),
+                         Matches(data + i + 2, tables.low[2].data(), tables.high[2].data()));
+    unsigned mask = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hits, _mm256_setzero_si256())));
+    if (mask == 0) continue;
+    alignas(32) std::uint8_t bits[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bits), hits);
+    while (mask != 0) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
+      if (KeywordsAt(text, i + at, bits[at])) return i + at;
+      mask &= mask - 1;
+    }
+  }
+  return FindPlain(text, i);
+}
+
+// The same with 64 places at once, where the processor has AVX-512BW.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i Matches512(const char* at, const std::uint8_t* low,
+                                                                      const std::uint8_t* high) {
+  const __m512i nibble = _mm512_set1_epi8(0x0F);
+  const __m512i folded = _mm512_or_si512(_mm512_loadu_si512(at), _mm512_set1_epi8(0x20));
+  const __m512i lo = _mm512_and_si512(folded, nibble);
+  const __m512i hi = _mm512_and_si512(_mm512_srli_epi16(folded, 4), nibble);
+  return _mm512_and_si512(_mm512_shuffle_epi8(_mm512_loadu_si512(low), lo),
+                          _mm512_shuffle_epi8(_mm512_loadu_si512(high), hi));
+}
+
+__attribute__((target("avx512f,avx512bw"))) std::size_t FindAvx512(std::string_view text, std::size_t i) {
+  const NibbleTables& tables = Tables();
+  const char* data = text.data();
+  for (; i + 64 + kPrefix <= text.size(); i += 64) {
+    const __m512i hits = _mm512_and_si512(
+        _mm512_and_si512(Matches512(data + i, tables.low[0].data(), tables.high[0].data()),
+                         Matches512(data + i + 1, tables.low[1].data(), tables.high[1].data())),
+        Matches512(data + i + 2, tables.low[2].data(), tables.high[2].data()));
+    std::uint64_t mask = _mm512_test_epi8_mask(hits, hits);
+    if (mask == 0) continue;
+    alignas(64) std::uint8_t bits[64];
+    _mm512_store_si512(bits, hits);
+    while (mask != 0) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctzll(mask));
+      if (KeywordsAt(text, i + at, bits[at])) return i + at;
+      mask &= mask - 1;
+    }
+  }
+  return FindAvx2(text, i);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return has;
+}
+#endif
+
+}  // namespace
+
+std::size_t FindReadingKeyword(std::string_view text, std::size_t from) {
+  if (from >= text.size()) return std::string_view::npos;
+#if QUORVANE_FILTER_AVX2
+  if (text.size() - from >= 128 && HasAvx512()) return FindAvx512(text, from);
+  if (text.size() - from >= 64 && HasAvx2()) return FindAvx2(text, from);
+#endif
+  return FindPlain(text, from);
+}
+
+}  // namespace quorvane::compiler_reading

@@ -1,0 +1,19 @@
+// Finding the next place where a statement of interest to the compiler-rules
+// reading may stand: one pass for all of its keywords, so that the lines
+// without any of them are passed over at little more than the cost of the
+// default reading's search for one keyword.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace quorvane::compiler_reading {
+
+// Position (0-based) of the first place at or after from where PROCEDURE,
+// INCLUDE, MODULE, MACRO or COMPILER stands in text, in any mix of letter
+// case, so that its word may begin a statement the reading looks at (see
+// CanBeginStatement); npos when there is none. A line without such a place
+// holds no such statement.
+std::size_t FindReadingKeyword(std::string_view text, std::size_t from);
+
+}  // namespace quorvane::compiler_reading

@@ -1,0 +1,51 @@
+#include "core/compiler_reading/paths.h"
+
+#include <vector>
+
+#include "core/text.h"
+
+namespace quorvane::compiler_reading {
+
+std::string FileKey(std::string_view path, bool case_blind) {
+  const bool rooted = !path.empty() && IsPathSeparator(path[0]);
+  std::vector<std::string_view> parts;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    std::size_t j = i;
+    while (j < path.size() && !IsPathSeparator(path[j])) ++j;
+    std::string_view part = path.substr(i, j - i);
+    i = j + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == ".." && !parts.empty() && parts.back() != "..") {
+      parts.pop_back();
+      continue;
+    }
+    if (part == ".." && rooted) continue;  // nothing lies above the root
+    parts.push_back(part);
+  }
+  std::string key = rooted ? "/" : "";
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    if (p > 0) key += '/';
+    key += parts[p];
+  }
+  if (case_blind)
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return key;
+}
+
+bool IsAbsolutePath(std::string_view path) {
+  if (!path.empty() && IsPathSeparator(path[0])) return true;
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+std::string WithFinalSeparator(std::string_view base) {
+  std::string result(base);
+  // The separator the base is written with, so that the name stays in one style.
+  if (!result.empty() && !IsPathSeparator(result.back()))
+    result += result.find('\\') != std::string::npos ? '\\' : '/';
+  return result;
+}
+
+}  // namespace quorvane::compiler_reading

@@ -1,0 +1,39 @@
+#include "core/compiler_reading/procedures.h"
+
+#include "core/compiler_reading/statements.h"
+
+namespace quorvane::compiler_reading {
+namespace {
+
+struct Kind {
+  std::string_view keyword;
+  std::string_view declare;
+};
+constexpr Kind kKinds[] = {{"PROCEDURE", "Declare"},
+                           {"PROCEDUREC", "DeclareC"},
+                           {"PROCEDUREDLL", "DeclareDLL"},
+                           {"PROCEDURECDLL", "DeclareCDLL"}};
+
+}  // namespace
+
+bool DeclareLineFor(std::string_view statement, std::string* declare) {
+  std::string_view word = FirstWord(statement);
+  if (EqualsAnyCase(word, "RUNTIME")) {  // Runtime Procedure ...: the Declare does not carry it
+    statement = TrimBlanks(statement.substr(word.size()));
+    word = FirstWord(statement);
+  }
+  // The keyword must be followed by a blank or a type (".s"): ProcedureIndex
+  // is a variable, ProcedureReturn another keyword.
+  if (word.size() == statement.size()) return false;
+  const char after = statement[word.size()];
+  if (after != ' ' && after != '\t' && after != '.') return false;
+  for (const Kind& kind : kKinds) {
+    if (!EqualsAnyCase(word, kind.keyword)) continue;
+    declare->assign(kind.declare);
+    declare->append(statement.substr(word.size()));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace quorvane::compiler_reading

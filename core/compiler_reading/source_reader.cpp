@@ -1,0 +1,253 @@
+#include "core/compiler_reading/source_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/compiler_reading/keyword_filter.h"
+#include "core/compiler_reading/statements.h"
+#include "core/keyword_search.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUORVANE_COUNT_AVX2 1
+#endif
+
+namespace quorvane::compiler_reading {
+namespace {
+
+constexpr std::size_t kBlock = 256 * 1024;
+constexpr std::size_t kNone = std::string_view::npos;
+
+constexpr char kMark[] = "\xEF\xBB\xBF";
+
+bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+// Line terminators in bytes[0, size): LF, CR, CR LF and NUL each end one
+// line. after_cr tells whether the byte before was a CR, and is updated.
+std::size_t CountPlain(const unsigned char* bytes, std::size_t size, bool* after_cr) {
+  std::size_t count = 0;
+  bool cr = *after_cr;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = bytes[i];
+    count += (c == '\r') | (c == 0) | ((c == '\n') & !cr);
+    cr = c == '\r';
+  }
+  *after_cr = cr;
+  return count;
+}
+
+#if QUORVANE_COUNT_AVX2
+__attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const unsigned char* bytes, std::size_t size,
+                                                              bool* after_cr) {
+  std::size_t count = 0, i = 0;
+  unsigned carry = *after_cr ? 1u : 0u;
+  for (; i + 32 <= size; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+    const unsigned lf = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+    const unsigned cr = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
+    const unsigned nul = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
+    const unsigned second_half = lf & ((cr << 1) | carry);  // the LF of a CR LF
+    count += static_cast<std::size_t>(__builtin_popcount(lf) + __builtin_popcount(cr) + __builtin_popcount(nul) -
+                                      __builtin_popcount(second_half));
+    carry = cr >> 31;
+  }
+  *after_cr = carry != 0;
+  return count + CountPlain(bytes + i, size - i, after_cr);
+}
+
+__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountAvx512(const unsigned char* bytes,
+                                                                           std::size_t size, bool* after_cr) {
+  std::size_t count = 0, i = 0;
+  std::uint64_t carry = *after_cr ? 1u : 0u;
+  for (; i + 64 <= size; i += 64) {
+    const __m512i v = _mm512_loadu_si512(bytes + i);
+    const std::uint64_t lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+    const std::uint64_t cr = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r'));
+    const std::uint64_t nul = _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512());
+    const std::uint64_t second_half = lf & ((cr << 1) | carry);
+    count += static_cast<std::size_t>(__builtin_popcountll(lf) + __builtin_popcountll(cr) +
+                                      __builtin_popcountll(nul) - __builtin_popcountll(second_half));
+    carry = cr >> 63;
+  }
+  *after_cr = carry != 0;
+  return count + CountAvx2(bytes + i, size - i, after_cr);
+}
+#endif
+
+std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+#if QUORVANE_COUNT_AVX2
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx512) return CountAvx512(b, size, after_cr);
+  if (avx2) return CountAvx2(b, size, after_cr);
+#endif
+  return CountPlain(b, size, after_cr);
+}
+
+}  // namespace
+
+SourceReader::SourceReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
+
+bool SourceReader::Fill() {
+  if (at_end_) return false;
+  // Keep the unread bytes, and the line passed over last while its text may
+  // still be asked for.
+  const std::size_t keep = skipped_.valid ? std::min(SkippedBegin(&skipped_), pos_) : pos_;
+  if (keep > 0) {
+    CountUpTo(keep);
+    counted_ -= keep;
+    base_ += keep;
+    std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
+    end_ -= keep;
+    pos_ -= keep;
+    lines_end_ -= keep;
+    skipped_.begin -= std::min(skipped_.begin, keep);
+    skipped_.end -= std::min(skipped_.end, keep);
+    hit_ = kNone;
+    searched_to_ = 0;
+  }
+  if (capacity_ - end_ < kBlock / 2) {
+    const std::size_t bigger = std::max(kBlock, capacity_ * 2);
+    std::unique_ptr<char[]> grown(new char[bigger]);
+    if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
+    buffer_ = std::move(grown);
+    capacity_ = bigger;
+  }
+  std::size_t got = 0;
+  const ReadStatus status = source_ ? source_->Read(buffer_.get() + end_, capacity_ - end_, &got)
+                                    : ReadStatus::kEnd;
+  if (status != ReadStatus::kData) {
+    failed_ = status == ReadStatus::kError;
+    at_end_ = true;
+    source_.reset();
+    lines_end_ = end_;
+    return end_ > pos_;
+  }
+  end_ += got;
+  if (!started_) {
+    // The mark is not part of the first line. Until three bytes are in (or
+    // fewer that could not begin a mark), no line is handed out.
+    const std::size_t have = std::min<std::size_t>(end_, 3);
+    if (std::memcmp(buffer_.get(), kMark, have) != 0) {
+      started_ = true;
+    } else if (have == 3) {
+      started_ = begins_with_bom_ = true;
+      pos_ = 3;
+    } else {
+      lines_end_ = pos_;
+      return true;
+    }
+  }
+  // Complete lines end behind the last terminator; a CR as the very last
+  // byte may be the first half of a CR LF.
+  std::size_t last = buffer_[end_ - 1] == '\r' ? end_ - 1 : end_;
+  while (last > pos_ && !IsTerminator(buffer_[last - 1])) --last;
+  lines_end_ = std::max(last, pos_);
+  return true;
+}
+
+std::size_t SourceReader::NextHit() {
+  if (hit_ == kNone ? searched_to_ < lines_end_ : hit_ < pos_) {
+    hit_ = FindReadingKeyword(std::string_view(buffer_.get(), lines_end_), pos_);
+    searched_to_ = lines_end_;
+  }
+  return hit_;
+}
+
+// Passes over the whole lines in [pos_, until), remembering where the last of
+// them ends. Where it begins is looked for only when asked, but at once when
+// the rest of the buffer is passed over, so that a refill keeps that line only.
+void SourceReader::PassOver(std::size_t until) {
+  if (until == pos_) return;
+  std::size_t end = until - 1;  // its terminator
+  if (buffer_[end] == '\n' && end > pos_ && buffer_[end - 1] == '\r') --end;
+  if (!IsTerminator(buffer_[end])) end = until;  // the file's last line, without one
+  skipped_ = {true, false, pos_, end};
+  if (until == lines_end_) SkippedBegin(&skipped_);
+  pos_ = until;
+}
+
+std::size_t SourceReader::SkippedBegin(Skipped* skipped) {
+  if (!skipped->begin_known) {
+    skipped->begin = std::max(FindLineStart(std::string_view(buffer_.get(), skipped->end), skipped->end),
+                              skipped->begin);
+    skipped->begin_known = true;
+  }
+  return skipped->begin;
+}
+
+bool SourceReader::SkippedLineContinues() {
+  if (!taken_skipped_.valid) return false;
+  const std::size_t begin = SkippedBegin(&taken_skipped_);
+  return LineContinues(std::string_view(buffer_.get() + begin, taken_skipped_.end - begin));
+}
+
+void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
+  const std::string_view lines(buffer_.get(), lines_end_);
+  const std::size_t end = FindLineEnd(lines, begin);
+  line->text = lines.substr(begin, end - begin);
+  line->offset = base_ + begin;
+  taken_skipped_ = skipped_;
+  skipped_.valid = false;
+  pos_ = end;
+  if (pos_ < lines_end_) {
+    ++pos_;
+    if (buffer_[end] == '\r' && pos_ < lines_end_ && buffer_[pos_] == '\n') ++pos_;
+  }
+}
+
+void SourceReader::CountUpTo(std::size_t until) {
+  if (until <= counted_) return;
+  line_number_ += CountTerminators(buffer_.get() + counted_, until - counted_, &after_cr_);
+  counted_ = until;
+}
+
+std::size_t SourceReader::LineNumberAt(std::uint64_t offset) {
+  if (offset >= base_) CountUpTo(static_cast<std::size_t>(offset - base_));
+  return line_number_;
+}
+
+bool SourceReader::NextKeywordLine(SourceLine* line) {
+  taken_skipped_.valid = false;  // it was about the line taken before
+  for (;;) {
+    if (pos_ == lines_end_ && !Fill()) return false;
+    if (pos_ == lines_end_) continue;
+    const std::size_t hit = NextHit();
+    if (hit == kNone) {
+      PassOver(lines_end_);
+      continue;
+    }
+    const std::size_t begin = std::max(FindLineStart(std::string_view(buffer_.get(), hit), hit), pos_);
+    PassOver(begin);
+    TakeLine(begin, line);
+    return true;
+  }
+}
+
+bool SourceReader::NextLine(SourceLine* line) {
+  taken_skipped_.valid = false;  // it was about the line taken before
+  for (;;) {
+    if (pos_ == lines_end_ && !Fill()) return false;
+    if (pos_ == lines_end_) continue;
+    TakeLine(pos_, line);
+    return true;
+  }
+}
+
+void SourceReader::Detach() {
+  if (!source_) return;
+  const std::int64_t size = source_->Size();
+  const std::size_t need = (end_ - pos_) + (size > 0 ? static_cast<std::size_t>(size) : 0) + kBlock;
+  if (need > capacity_ - end_) {  // room for the rest at once
+    std::unique_ptr<char[]> grown(new char[end_ + need]);
+    if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
+    buffer_ = std::move(grown);
+    capacity_ = end_ + need;
+  }
+  while (Fill()) {
+    if (at_end_) break;
+  }
+}
+
+}  // namespace quorvane::compiler_reading

@@ -1,0 +1,60 @@
+// The statements of one source file, one at a time, in the compiler's
+// terms: split at ':' outside literals, without comments, a statement
+// continued over lines joined into one. Lines without any statement of
+// interest to the walk are passed over unread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/compiler_reading/source_reader.h"
+#include "core/compiler_reading/statements.h"
+
+namespace quorvane::compiler_reading {
+
+struct Statement {
+  std::string_view text;  // blanks trimmed
+  std::string joined;     // holds text when it was continued over lines
+  std::size_t line = 0;   // where it begins; 0: the line the stream is on
+  std::string_view comment;  // of the line where it ends
+};
+
+class StatementStream {
+ public:
+  void Open(std::unique_ptr<ByteSource> source) { reader_ = std::make_unique<SourceReader>(std::move(source)); }
+
+  // The next statement; false at the end of the file. Inside a macro's body
+  // (text pasted where the macro is used) no line carries on to the next,
+  // or the body's end would be lost. out is valid until the next call.
+  bool Next(Statement* out, bool in_macro);
+
+  // The number of the line the stream is on (where a statement with line 0
+  // begins).
+  std::size_t LineNumber();
+
+  // Holds the rest of the file in memory and closes it, while the walk reads
+  // a file included here; the rest of the current line stays to be taken.
+  void Detach() {
+    LineNumber();  // counted while its line is still in the reader
+    reader_->Detach();
+  }
+
+  const SourceReader& reader() const { return *reader_; }
+
+ private:
+  void TakeLine(const SourceLine& line);
+  void SkipContinuedPart();
+  std::string_view Text(std::size_t index) const;
+
+  std::unique_ptr<SourceReader> reader_;
+  std::string line_;
+  std::uint64_t line_offset_ = 0;
+  std::size_t line_number_ = 0;  // 0 until asked for
+  LineCode code_;
+  std::size_t next_ = 0;  // the next statement of line_ to take
+};
+
+}  // namespace quorvane::compiler_reading

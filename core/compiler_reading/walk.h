@@ -1,0 +1,55 @@
+// The walk over the sources in compile order: which files the include
+// statements reach, from where and under which branches, and the procedures
+// each file defines. Turning that into sections is compiler_reading.cpp's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/compiler_reading/compiler_reading.h"
+#include "core/compiler_reading/frames.h"
+
+namespace quorvane::compiler_reading {
+
+// One include statement that named an already listed or a newly listed file.
+struct Reach {
+  std::size_t parent = 0;  // the file holding the statement
+  FramePath frames;        // the platform branches around it in that file
+  // Inside a Module or Macro block, or a branch whose condition is unknown:
+  // what it brings in gives no Declare line.
+  bool suppressed = false;
+};
+
+struct DefinedProcedure {
+  std::string declare;
+  FramePath frames;  // the platform branches around it in its file
+};
+
+struct WalkedFile {
+  std::string path;  // as formed when the walk first met it
+  std::vector<Reach> reaches;
+  std::vector<DefinedProcedure> procedures;  // those that are not suppressed
+  bool unreadable = false;
+  bool begins_with_bom = false;
+};
+
+struct PendingWarning {
+  RunWarning::Kind kind;
+  std::size_t file;
+  std::size_t line;  // where the statement begins; 0 for a file
+  std::string statement;
+};
+
+struct WalkResult {
+  std::vector<WalkedFile> files;  // listed order, main file first
+  std::vector<Construct> constructs;
+  std::vector<std::pair<std::size_t, std::size_t>> reach_order;  // (file, reach) as met
+  std::vector<PendingWarning> warnings;
+  std::string declare_file;
+};
+
+WalkResult Walk(FileSystem& files, const std::string& main_file, const CompilerReadingOptions& options);
+
+}  // namespace quorvane::compiler_reading

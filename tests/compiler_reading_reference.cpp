@@ -1,0 +1,681 @@
+#include "tests/compiler_reading_reference.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace quorvane::testing {
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+  return s.substr(a, b - a);
+}
+
+bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+std::string Word(const std::string& s) {
+  std::size_t n = 0;
+  while (n < s.size() && WordChar(s[n])) ++n;
+  return s.substr(0, n);
+}
+
+std::optional<std::string> ReadWhole(std::string path) {
+#if !defined(_WIN32)
+  std::replace(path.begin(), path.end(), '\\', '/');  // as the tool's POSIX file layer reads names
+#endif
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return out.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n' || c == '\0') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// A line cut into its statements' code and its comment.
+struct Cut {
+  std::vector<std::string> parts;
+  std::string comment;
+};
+
+Cut CutLine(const std::string& line) {
+  Cut cut;
+  std::string part;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '~' && i + 1 < line.size() && line[i + 1] == '"') {
+      part += "~\"";
+      for (i += 2; i < line.size(); ++i) {
+        part += line[i];
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          part += line[++i];
+        } else if (line[i] == '"') {
+          break;
+        }
+      }
+    } else if (c == '"' || c == '\'') {
+      part += c;
+      for (++i; i < line.size(); ++i) {
+        part += line[i];
+        if (line[i] == c) break;
+      }
+    } else if (c == ';') {
+      cut.comment = line.substr(i);
+      break;
+    } else if (c == ':' && i + 1 < line.size() && line[i + 1] == ':') {
+      part += "::";
+      ++i;
+    } else if (c == ':') {
+      cut.parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  cut.parts.push_back(part);
+  return cut;
+}
+
+bool Continues(const std::string& code) {
+  std::string t = Trim(code);
+  if (t.empty()) return false;
+  if (t.back() == ',' || t.back() == '+' || t.back() == '|') return true;
+  for (std::string w : {"AND", "OR", "XOR"}) {
+    if (t.size() < w.size() || Upper(t.substr(t.size() - w.size())) != w) continue;
+    if (t.size() == w.size()) return true;
+    char before = t[t.size() - w.size() - 1];
+    if (!WordChar(before) && before != '#' && before != '$' && before != '\\' && before != '.') return true;
+  }
+  return false;
+}
+
+bool Absolute(const std::string& p) {
+  return (!p.empty() && (p[0] == '/' || p[0] == '\\')) ||
+         (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0])));
+}
+
+std::string Dir(const std::string& p) {
+  std::size_t slash = p.find_last_of("/\\");
+  return slash == std::string::npos ? "" : p.substr(0, slash + 1);
+}
+
+std::string Key(const std::string& p) {
+  std::vector<std::string> parts;
+  std::string part;
+  bool rooted = !p.empty() && (p[0] == '/' || p[0] == '\\');
+  for (std::size_t i = 0; i <= p.size(); ++i) {
+    if (i == p.size() || p[i] == '/' || p[i] == '\\') {
+      if (part == "..") {
+        if (!parts.empty() && parts.back() != "..") {
+          parts.pop_back();
+        } else if (!rooted) {
+          parts.push_back(part);
+        }
+      } else if (!part.empty() && part != ".") {
+        parts.push_back(part);
+      }
+      part.clear();
+    } else {
+      part += p[i];
+    }
+  }
+  std::string key = rooted ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) key += (i ? "/" : "") + parts[i];
+  return key;
+}
+
+// The include name: literals and the two path constants joined by '+'.
+std::optional<std::string> Name(const std::string& expression, const std::string& file_dir,
+                                const std::string& home) {
+  std::string name;
+  std::size_t i = 0;
+  const std::string& e = expression;
+  auto blanks = [&] {
+    while (i < e.size() && (e[i] == ' ' || e[i] == '\t')) ++i;
+  };
+  for (;;) {
+    blanks();
+    if (i >= e.size()) return std::nullopt;
+    if (e[i] == '"') {
+      std::size_t close = e.find('"', i + 1);
+      if (close == std::string::npos) return std::nullopt;
+      name += e.substr(i + 1, close - i - 1);
+      i = close + 1;
+    } else if (e.compare(i, 2, "~\"") == 0) {
+      bool closed = false;
+      for (i += 2; i < e.size(); ++i) {
+        if (e[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        }
+        if (e[i] == '\\' && i + 1 < e.size()) {
+          char x = e[++i];
+          std::map<char, char> esc{{'n', '\n'}, {'t', '\t'}, {'r', '\r'}, {'a', '\a'},
+                                   {'b', '\b'}, {'f', '\f'}, {'v', '\v'}};
+          name += esc.count(x) ? esc[x] : x;
+        } else {
+          name += e[i];
+        }
+      }
+      if (!closed) return std::nullopt;
+    } else if (e[i] == '#') {
+      std::string w = Word(e.substr(i + 1));
+      i += 1 + w.size();
+      if (i < e.size() && e[i] == '$') return std::nullopt;
+      if (Upper(w) == "PB_COMPILER_FILEPATH") {
+        name += file_dir;
+      } else if (Upper(w) == "PB_COMPILER_HOME" && !home.empty()) {
+        name += home;
+      } else {
+        return std::nullopt;
+      }
+    } else {
+      return std::nullopt;
+    }
+    blanks();
+    if (i == e.size()) return name;
+    if (e[i] != '+') return std::nullopt;
+    ++i;
+  }
+}
+
+// 'p' platform, 'y'/'n' decided true/false, 'u' unknown.
+char Kind(const std::string& condition, bool main_file, bool allow_decided) {
+  static const std::set<std::string> platform = {
+      "PB_COMPILER_OS", "PB_COMPILER_PROCESSOR", "PB_COMPILER_BACKEND", "PB_COMPILER_EXECUTABLEFORMAT",
+      "PB_COMPILER_VERSION", "PB_COMPILER_DEBUGGER", "PB_COMPILER_THREAD", "PB_COMPILER_UNICODE",
+      "PB_COMPILER_EXECUTABLE", "PB_COMPILER_CONSOLE", "PB_COMPILER_DLL"};
+  // Tokens as text, for a small evaluation of decided conditions.
+  std::vector<std::string> tokens;
+  bool has_platform = false, has_decided = false;
+  const std::string& c = condition;
+  for (std::size_t i = 0; i < c.size();) {
+    char ch = c[i];
+    if (ch == ' ' || ch == '\t') {
+      ++i;
+    } else if (ch == '#') {
+      std::string w = Upper(Word(c.substr(i + 1)));
+      i += 1 + w.size();
+      if (i < c.size() && c[i] == '$') return 'u';
+      if (w == "PB_COMPILER_ISMAINFILE" || w == "PB_COMPILER_ISINCLUDEFILE") {
+        has_decided = true;
+        tokens.push_back((w == "PB_COMPILER_ISMAINFILE") == main_file ? "1" : "0");
+      } else if (w == "TRUE" || w == "FALSE") {
+        tokens.push_back(w == "TRUE" ? "1" : "0");
+      } else if (platform.count(w) || (w.rfind("PB_OS_", 0) == 0 && w.size() > 6) ||
+                 (w.rfind("PB_PROCESSOR_", 0) == 0 && w.size() > 13) ||
+                 (w.rfind("PB_BACKEND_", 0) == 0 && w.size() > 11)) {
+        has_platform = true;
+        tokens.push_back("0");
+      } else {
+        return 'u';
+      }
+    } else if (std::isdigit(static_cast<unsigned char>(ch)) || ch == '$' || ch == '%') {
+      int base = ch == '$' ? 16 : ch == '%' ? 2 : 10;
+      std::string w = Word(c.substr(std::isdigit(static_cast<unsigned char>(ch)) ? i : i + 1));
+      if (w.empty()) return 'u';
+      for (char d : w)
+        if (!std::isxdigit(static_cast<unsigned char>(d)) || (base != 16 && !std::isdigit(static_cast<unsigned char>(d))) ||
+            (base == 2 && d > '1'))
+          return 'u';
+      if (w.size() > 15) return 'u';
+      tokens.push_back(std::to_string(std::stoll(w, nullptr, base)));
+      i += (std::isdigit(static_cast<unsigned char>(ch)) ? 0 : 1) + w.size();
+    } else if (ch == '(' || ch == ')' || ch == ',') {
+      tokens.push_back(std::string(1, ch));
+      ++i;
+    } else if (ch == '<' || ch == '>' || ch == '=') {
+      std::size_t n = (ch != '=' && i + 1 < c.size() && (c[i + 1] == '=' || c[i + 1] == '>')) ? 2 : 1;
+      tokens.push_back(c.substr(i, n));
+      i += n;
+    } else if (WordChar(ch)) {
+      std::string w = Upper(Word(c.substr(i)));
+      if (w != "AND" && w != "OR" && w != "XOR" && w != "NOT") return 'u';
+      tokens.push_back(w);
+      i += w.size();
+    } else {
+      return 'u';
+    }
+  }
+  if (tokens.empty() || (has_platform && has_decided)) return 'u';
+  if (!has_decided) return 'p';
+  if (!allow_decided) return 'u';
+  // Precedence climbing: NOT, comparisons, AND, OR/XOR.
+  std::size_t at = 0;
+  bool ok = true;
+  std::function<long long()> orx, andx, cmp, unary;
+  unary = [&]() -> long long {
+    if (at < tokens.size() && tokens[at] == "NOT") {
+      ++at;
+      return !unary();
+    }
+    if (at >= tokens.size()) return ok = false, 0;
+    std::string t = tokens[at++];
+    if (t == "(") {
+      long long v = orx();
+      if (at >= tokens.size() || tokens[at++] != ")") ok = false;
+      return v;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(t[0]))) return ok = false, 0;
+    return std::stoll(t);
+  };
+  cmp = [&]() -> long long {
+    long long a = unary();
+    if (at < tokens.size()) {
+      std::string op = tokens[at];
+      if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+        ++at;
+        long long b = unary();
+        return op == "=" ? a == b : op == "<>" ? a != b : op == "<" ? a < b : op == ">" ? a > b : op == "<=" ? a <= b : a >= b;
+      }
+    }
+    return a;
+  };
+  andx = [&]() -> long long {
+    long long a = cmp();
+    while (at < tokens.size() && tokens[at] == "AND") {
+      ++at;
+      long long b = cmp();
+      a = a && b;
+    }
+    return a;
+  };
+  orx = [&]() -> long long {
+    long long a = andx();
+    while (at < tokens.size() && (tokens[at] == "OR" || tokens[at] == "XOR")) {
+      bool x = tokens[at++] == "XOR";
+      long long b = andx();
+      a = x ? (!a != !b) : (a || b);
+    }
+    return a;
+  };
+  long long v = orx();
+  if (!ok || at != tokens.size()) return 'u';
+  return v ? 'y' : 'n';
+}
+
+struct Frame {
+  int construct, branch;
+  bool operator==(const Frame&) const = default;
+};
+struct Construct {
+  bool select;
+  std::vector<std::string> statements;
+  bool complete = false;
+  int Branches() const { return static_cast<int>(statements.size()) - (select ? 1 : 0); }
+};
+struct Reach {
+  int parent;
+  std::vector<Frame> frames;
+  bool suppressed;
+};
+struct Proc {
+  std::string declare;
+  std::vector<Frame> frames;
+};
+struct FileRecord {
+  std::string path;
+  std::vector<Reach> reaches;
+  std::vector<Proc> procs;
+  bool unreadable = false;
+};
+
+struct Open {
+  bool select;
+  char mode;  // p y/n(decided) u
+  int id = -1;
+  int branch = -1;
+  char state;  // F framed, K kept, D dropped, S suppressed
+  bool taken = false, unknown = false;
+  std::pair<int, std::string> include_path;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string home) : home_(std::move(home)) {}
+
+  ReferenceRun Run(const std::string& main) {
+    Add(main);
+    Walk(0);
+    ReferenceRun run;
+    run.declare_file = declare_file_;
+    run.bom = bom_;
+    run.warnings = warnings_;
+    // Live files and their frames.
+    std::vector<int> chosen(files_.size(), -1);
+    chosen[0] = 0;
+    std::vector<int> order{0};
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (auto [f, r] : reach_order_) {
+        const Reach& reach = files_[f].reaches[r];
+        if (chosen[f] < 0 && !reach.suppressed && chosen[reach.parent] >= 0) {
+          chosen[f] = r;
+          order.push_back(f);
+          changed = true;
+        }
+      }
+    }
+    std::vector<std::vector<Frame>> outer(files_.size());
+    for (int f : order) {
+      if (f == 0) continue;
+      const Reach& first = files_[f].reaches[chosen[f]];
+      outer[f] = outer[first.parent];
+      for (const Frame& fr : first.frames) {
+        const Construct& c = constructs_[fr.construct];
+        bool all = c.complete;
+        for (int b = 0; all && b < c.Branches(); ++b) {
+          bool found = false;
+          for (const Reach& r : files_[f].reaches)
+            if (!r.suppressed && chosen[r.parent] >= 0 &&
+                std::find(r.frames.begin(), r.frames.end(), Frame{fr.construct, b}) != r.frames.end())
+              found = true;
+          all = found;
+        }
+        if (!all) outer[f].push_back(fr);
+      }
+    }
+    for (std::size_t f = 0; f < files_.size(); ++f) {
+      run.listed.push_back(files_[f].path);
+      std::vector<std::string> lines;
+      if (chosen[f] >= 0 && !files_[f].unreadable) {
+        std::vector<Frame> open;
+        for (const Proc& p : files_[f].procs) {
+          std::vector<Frame> want = outer[f];
+          want.insert(want.end(), p.frames.begin(), p.frames.end());
+          Emit(&open, want, &lines);
+          lines.push_back(p.declare);
+        }
+        Emit(&open, {}, &lines);
+      }
+      std::string text;
+      for (const std::string& l : lines) text += (text.empty() ? "" : "\r\n") + l;
+      run.sections.push_back(text);
+    }
+    return run;
+  }
+
+ private:
+  // Moves the open frames to want, writing the statements between.
+  void Emit(std::vector<Frame>* open, const std::vector<Frame>& want, std::vector<std::string>* lines) {
+    std::size_t same = 0;
+    while (same < open->size() && same < want.size() && (*open)[same] == want[same]) ++same;
+    bool next_branch = same < open->size() && same < want.size() &&
+                       (*open)[same].construct == want[same].construct && (*open)[same].branch < want[same].branch;
+    while (open->size() > same + (next_branch ? 1 : 0)) {
+      lines->push_back(constructs_[open->back().construct].select ? "CompilerEndSelect" : "CompilerEndIf");
+      open->pop_back();
+    }
+    auto statement = [&](const Frame& f, int b) {
+      const Construct& c = constructs_[f.construct];
+      return c.statements[c.select ? b + 1 : b];
+    };
+    if (next_branch) {
+      for (int b = (*open)[same].branch + 1; b <= want[same].branch; ++b) lines->push_back(statement(want[same], b));
+      (*open)[same] = want[same];
+    }
+    for (std::size_t i = open->size(); i < want.size(); ++i) {
+      const Construct& c = constructs_[want[i].construct];
+      lines->push_back(c.statements[0]);
+      for (int b = c.select ? 0 : 1; b <= want[i].branch; ++b) lines->push_back(statement(want[i], b));
+      open->push_back(want[i]);
+    }
+  }
+
+  int Add(const std::string& path) {
+    keys_[Key(path)] = static_cast<int>(files_.size());
+    files_.push_back({path, {}, {}, false});
+    return static_cast<int>(files_.size()) - 1;
+  }
+
+  void Walk(int f) {
+    std::optional<std::string> text = ReadWhole(files_[f].path);
+    if (!text) {
+      files_[f].unreadable = true;
+      warnings_.push_back({0, files_[f].path, 0, ""});
+      return;
+    }
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0) {
+      bom_ = true;
+      text->erase(0, 3);
+    }
+    const std::vector<std::string> lines = SplitLines(*text);
+    FileState st;
+    st.file = f;
+    std::string carried, last_comment;
+    std::size_t carried_line = 0;
+    bool carrying = false;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      Cut cut = CutLine(lines[n]);
+      last_comment = cut.comment;
+      for (std::size_t p = 0; p < cut.parts.size(); ++p) {
+        std::string part = Trim(cut.parts[p]);
+        std::size_t line = n + 1;
+        if (p == 0 && carrying) {
+          if (!part.empty()) carried += (carried.empty() ? "" : " ") + part;
+          part = carried;
+          line = carried_line;
+          carrying = false;
+        }
+        if (p + 1 == cut.parts.size() && Continues(cut.parts[p]) && st.macro == 0) {
+          carrying = true;
+          carried = part;
+          carried_line = line;
+          continue;
+        }
+        Handle(st, part, line, cut.comment);
+      }
+    }
+    if (carrying) Handle(st, carried, carried_line, last_comment);
+    if (!st.opens.empty()) include_path_ = st.opens.front().include_path;
+  }
+
+  struct FileState {
+    int file;
+    std::vector<Open> opens;
+    int dropped_nested = 0;
+    int module = 0, macro = 0;
+  };
+
+  bool Dropped(const FileState& st) const {
+    return st.dropped_nested > 0 || (!st.opens.empty() && st.opens.back().state == 'D');
+  }
+  static bool Suppressed(const FileState& st, std::size_t skip_last = 0) {
+    if (st.module > 0 || st.macro > 0) return true;
+    for (std::size_t i = 0; i + skip_last < st.opens.size(); ++i)
+      if (st.opens[i].state == 'S') return true;
+    return false;
+  }
+  static std::vector<Frame> Frames(const FileState& st) {
+    std::vector<Frame> frames;
+    for (const Open& o : st.opens)
+      if (o.state == 'F') frames.push_back({o.id, o.branch});
+    return frames;
+  }
+
+  void Handle(FileState& st, const std::string& s, std::size_t line, const std::string& comment) {
+    const std::string w = Upper(Word(s));
+    const std::string rest = Trim(s.substr(Word(s).size()));
+    const std::string& path = files_[st.file].path;
+    const bool opens = w == "COMPILERIF" || w == "COMPILERSELECT";
+    const bool closes = w == "COMPILERENDIF" || w == "COMPILERENDSELECT";
+    const bool branch = w == "COMPILERELSEIF" || w == "COMPILERELSE" || w == "COMPILERCASE" || w == "COMPILERDEFAULT";
+    if (opens || closes || branch) {
+      if (Dropped(st)) {
+        if (opens) return void(++st.dropped_nested);
+        if (st.dropped_nested > 0) {
+          if (closes) --st.dropped_nested;
+          return;
+        }
+      }
+      bool main = st.file == 0;
+      if (opens) {
+        Open o;
+        o.select = w == "COMPILERSELECT";
+        o.include_path = include_path_;
+        char k = Kind(rest, main, !o.select);
+        o.mode = k == 'y' || k == 'n' ? 'd' : k;
+        if (k == 'p') {
+          o.id = static_cast<int>(constructs_.size());
+          constructs_.push_back({o.select, {(o.select ? "CompilerSelect " : "CompilerIf ") + rest}});
+          o.state = o.select ? 'D' : 'F';
+        } else if (k == 'u') {
+          o.unknown = true;
+          o.state = 'S';
+          if (!Suppressed(st)) warnings_.push_back({2, path, line, s});
+        } else {
+          o.taken = k == 'y';
+          o.state = o.taken ? 'K' : 'D';
+        }
+        st.opens.push_back(o);
+        return;
+      }
+      if (st.opens.empty()) return;
+      include_path_ = st.opens.back().include_path;
+      if (closes) return st.opens.pop_back();
+      Open& o = st.opens.back();
+      ++o.branch;
+      const bool otherwise = w == "COMPILERELSE" || w == "COMPILERDEFAULT";
+      const bool quiet = Suppressed(st, 1);
+      auto warn = [&] {
+        if (!quiet) warnings_.push_back({2, path, line, s});
+      };
+      if (o.mode == 'p') {
+        if (o.unknown) {
+          o.state = 'S';
+        } else if (otherwise) {
+          constructs_[o.id].statements.push_back(o.select ? "CompilerDefault" : "CompilerElse");
+          constructs_[o.id].complete = true;
+          o.state = 'F';
+        } else if (Kind(rest, main, false) == 'p') {
+          constructs_[o.id].statements.push_back((o.select ? "CompilerCase " : "CompilerElseIf ") + rest);
+          o.state = 'F';
+        } else {
+          o.unknown = true;
+          o.state = 'S';
+          warn();
+        }
+      } else if (o.mode == 'd') {
+        char k = otherwise ? 'y' : Kind(rest, main, true);
+        if (o.taken) {
+          o.state = 'D';
+        } else if (o.unknown) {
+          o.state = 'S';
+        } else if (k == 'y' || k == 'n') {
+          o.taken = k == 'y';
+          o.state = o.taken ? 'K' : 'D';
+        } else {
+          o.unknown = true;
+          o.state = 'S';
+          warn();
+        }
+      } else {
+        o.state = 'S';
+        if (!otherwise && Kind(rest, main, true) == 'u') warn();
+      }
+      return;
+    }
+    if (Dropped(st)) return;
+    if (w == "INCLUDEFILE" || w == "XINCLUDEFILE") return Include(st, s, rest, line, comment);
+    if (w == "INCLUDEPATH") {
+      std::optional<std::string> name = Name(rest, Dir(path), home_);
+      if (!name) {
+        include_path_ = {2, ""};
+        warnings_.push_back({1, path, line, s});
+      } else if (name->empty()) {
+        include_path_ = {0, ""};
+      } else {
+        std::string dir = Absolute(*name) ? *name : Dir(path) + *name;
+        if (dir.back() != '/' && dir.back() != '\\') dir += dir.find('\\') != std::string::npos ? '\\' : '/';
+        include_path_ = {1, dir};
+      }
+      return;
+    }
+    if (w == "MODULE") return void(++st.module);
+    if (w == "ENDMODULE") return void(st.module = std::max(0, st.module - 1));
+    if (w == "MACRO") return void(++st.macro);
+    if (w == "ENDMACRO") return void(st.macro = std::max(0, st.macro - 1));
+    if (Suppressed(st)) return;
+    std::string head = s;
+    if (w == "RUNTIME") head = Trim(s.substr(7));
+    const std::string kw = Upper(Word(head));
+    const std::map<std::string, std::string> kinds{
+        {"PROCEDURE", "Declare"}, {"PROCEDUREC", "DeclareC"}, {"PROCEDUREDLL", "DeclareDLL"}, {"PROCEDURECDLL", "DeclareCDLL"}};
+    if (!kinds.count(kw) || head.size() == kw.size()) return;
+    char after = head[kw.size()];
+    if (after != ' ' && after != '\t' && after != '.') return;
+    files_[st.file].procs.push_back({kinds.at(kw) + head.substr(kw.size()), Frames(st)});
+  }
+
+  void Include(FileState& st, const std::string& s, const std::string& expression, std::size_t line,
+               const std::string& comment) {
+    const std::string& holder = files_[st.file].path;
+    std::optional<std::string> name = Name(expression, Dir(holder), home_);
+    if (!name || (!Absolute(*name) && include_path_.first == 2)) {
+      warnings_.push_back({1, holder, line, s});
+      return;
+    }
+    std::string path = Absolute(*name) ? *name : (include_path_.first == 1 ? include_path_.second : Dir(holder)) + *name;
+    Reach reach{st.file, Frames(st), Suppressed(st)};
+    auto known = keys_.find(Key(path));
+    if (known != keys_.end()) {
+      reach_order_.push_back({known->second, static_cast<int>(files_[known->second].reaches.size())});
+      files_[known->second].reaches.push_back(reach);
+      return;
+    }
+    if (comment.find("%DECLAREFILE") != std::string::npos) return void(declare_file_ = path);
+    if (comment.find("%IGNOREFILE") != std::string::npos) return;
+    int f = Add(path);
+    reach_order_.push_back({f, 0});
+    files_[f].reaches.push_back(reach);
+    Walk(f);
+  }
+
+  std::string home_;
+  std::vector<FileRecord> files_;
+  std::map<std::string, int> keys_;
+  std::vector<Construct> constructs_;
+  std::vector<std::pair<int, int>> reach_order_;
+  std::vector<ReferenceWarning> warnings_;
+  std::pair<int, std::string> include_path_{0, ""};  // 0 none, 1 set, 2 unknown
+  std::string declare_file_;
+  bool bom_ = false;
+};
+
+}  // namespace
+
+ReferenceRun ReferenceCompilerReading(const std::string& main_file, const std::string& pb_home) {
+  return Reader(pb_home).Run(main_file);
+}
+
+}  // namespace quorvane::testing
