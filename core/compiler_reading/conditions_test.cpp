@@ -44,7 +44,9 @@ TEST(ClassifyCondition, PlatformDecidedOrUnknown) {
   for (const Case& c : cases) {
     const Condition condition = ClassifyCondition(c.condition, c.main_file);
     EXPECT_EQ(condition.kind, c.kind) << c.condition;
-    if (c.kind == kDecided) EXPECT_EQ(condition.holds, c.holds) << c.condition;
+    if (c.kind == kDecided) {
+      EXPECT_EQ(condition.holds, c.holds) << c.condition;
+    }
   }
 }
 

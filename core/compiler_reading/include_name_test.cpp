@@ -31,7 +31,9 @@ TEST(EvaluateName, LiteralsAndTheCompilersPathConstants) {
   for (const Case& c : cases) {
     std::string name;
     EXPECT_EQ(EvaluateName(c.expression, {"/p/", c.home}, &name), c.evaluated) << c.expression;
-    if (c.evaluated) EXPECT_EQ(name, c.name) << c.expression;
+    if (c.evaluated) {
+      EXPECT_EQ(name, c.name) << c.expression;
+    }
   }
 }
 

@@ -46,7 +46,9 @@ TEST(FindReadingKeyword, EveryPlaceAgainstTheBlocks) {
     EXPECT_EQ(FindReadingKeyword(text, 0), at) << at;
     EXPECT_EQ(FindReadingKeyword(text, at + 1), std::string_view::npos) << at;
     text[at > 0 ? at - 1 : 0] = at > 0 ? 'z' : ' ';
-    if (at > 0) EXPECT_EQ(FindReadingKeyword(text, 0), std::string_view::npos) << at;
+    if (at > 0) {
+      EXPECT_EQ(FindReadingKeyword(text, 0), std::string_view::npos) << at;
+    }
   }
 }
 
