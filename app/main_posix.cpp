@@ -1,7 +1,8 @@
 // Entry of the command-line tool for Linux and macOS:
-//   quorvane [MAIN [DECLAREFILE]]
+//   quorvane [--compiler-rules] [--pb-home DIR] [MAIN [DECLAREFILE]]
 // Exit code 0 when no error was reported, 1 when one was, 2 for a usage error.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr const char kUsage[] =
-    "Aufruf: quorvane [HAUPTDATEI [DEKLARATIONSDATEI]]\n"
+    "Aufruf: quorvane [--compiler-rules] [--pb-home VERZ] [HAUPTDATEI [DEKLARATIONSDATEI]]\n"
     "\n"
     "Folgt den IncludeFile-Zeilen der HAUPTDATEI und erzeugt für jede Procedure-Zeile\n"
     "eine Declare-Zeile, nach Dateien gruppiert.\n"
@@ -22,8 +23,11 @@ constexpr const char kUsage[] =
     "%DECLAREFILE markiert, wird die Liste in diese Datei geschrieben; sonst geht sie\n"
     "auf die Standardausgabe (Zeilen durch CR LF getrennt).\n"
     "\n"
-    "  --help     diese Hilfe anzeigen\n"
-    "  --version  die Version anzeigen\n";
+    "  --compiler-rules  die Quellen lesen, wie der Compiler sie liest: XIncludeFile,\n"
+    "                    IncludePath, Module-Blöcke, CompilerIf-Zweige (siehe README)\n"
+    "  --pb-home VERZ    das PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME\n"
+    "  --help            diese Hilfe anzeigen\n"
+    "  --version         die Version anzeigen\n";
 
 }  // namespace
 
@@ -47,6 +51,14 @@ int main(int argc, char** argv) {
   MemoryTextPanel declaration_panel;
   ProgramState state(include_panel, declaration_panel);
   TerminalFrontend frontend(state, declaration_panel, stdout, stderr);
+  if (!TakeProgramOptions(state, frontend, &arguments, std::getenv("PUREBASIC_HOME"))) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (arguments.empty()) {  // options, but no file
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   RunProgram(state, frontend, arguments);
   return frontend.reported_error() ? 1 : 0;
 }

@@ -1,9 +1,10 @@
 // Entry of the Windows program, as the PureBasic IDE starts it:
-//   quorvane.exe ["MAIN" ["DECLAREFILE"]]
+//   quorvane.exe [--compiler-rules] [--pb-home "DIR"] ["MAIN" ["DECLAREFILE"]]
 // The exit code is always 0: every failure has been shown in a box, and the
 // IDE does not look at exit codes.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (items.size() > 1) arguments.assign(items.begin() + 1, items.end());
 
   ui::Win32Frontend frontend(state, include_panel, declaration_panel);
-  RunProgram(state, frontend, arguments);
+  if (TakeProgramOptions(state, frontend, &arguments, std::getenv("PUREBASIC_HOME")))
+    RunProgram(state, frontend, arguments);
 
   // Gadgets and windows, images, then what is still queued; no file is
   // open any more by now.

@@ -20,6 +20,7 @@ inline constexpr std::string_view kDeclarationsWritten = "Deklarationen erstellt
 // for a statement, ":" line ": " statement) behind the prefix.
 inline constexpr std::string_view kUnreadableFileBefore = "ACHTUNG: Datei ";
 inline constexpr std::string_view kUnreadableFileAfter = " konnte nicht gelesen werden!";
+inline constexpr std::string_view kUnknownOption = "Unbekannte Option angegeben!";
 inline constexpr std::string_view kIncludeNotEvaluated = "ACHTUNG: Include-Anweisung nicht ausgewertet: ";
 inline constexpr std::string_view kConditionNotEvaluated = "ACHTUNG: Bedingung nicht ausgewertet: ";
 

@@ -15,12 +15,6 @@ inline constexpr char kHomeSeparator = '\\';
 inline constexpr char kHomeSeparator = '/';
 #endif
 
-// The lines --help gives for these options.
-inline constexpr const char kOptionsHelp[] =
-    "  --compiler-rules  die Quellen lesen, wie der Compiler sie liest: XIncludeFile,\n"
-    "                    IncludePath, Module-Blöcke, CompilerIf-Zweige (siehe README)\n"
-    "  --pb-home VERZ    das PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME\n";
-
 struct ProgramOptions {
   bool compiler_rules = false;  // --compiler-rules: read the sources as the compiler does
   std::string pb_home;          // #PB_Compiler_Home, ending with a separator; empty when unknown

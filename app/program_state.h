@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/compiler_reading/compiler_reading.h"
 #include "core/declaration_run.h"
 #include "core/text_panel.h"
 #include "core/workspace.h"
@@ -15,6 +16,11 @@ struct ProgramState {
 
   Workspace workspace;  // MainFile, DeclareFile, MainFileValid and the list
   bool command_line_mode = false;  // started with at least one argument
+  // --compiler-rules: every run reads the sources as today's compiler does
+  // (core/compiler_reading/), with these settings; otherwise the default
+  // reading.
+  bool compiler_rules = false;
+  CompilerReadingOptions compiler_reading;
   TextPanel& include_panel;
   TextPanel& declaration_panel;
   // The last declaration run's warnings, in the order met: the include

@@ -1,8 +1,11 @@
 #include "app/run_view.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/messages.h"
+#include "core/compiler_reading/compiler_reading.h"
 #include "core/include_walk.h"
 #include "core/procedure_scan.h"
 #include "core/text.h"
@@ -68,20 +71,44 @@ void ShowRun(DeclarationRun run, TextPanel& include_panel, TextPanel& declaratio
   }
 }
 
+namespace {
+
+// One run of the reading the program was started with; nothing while the
+// main file is not valid.
+std::optional<DeclarationRun> RunReading(ProgramState& state) {
+  Workspace& workspace = state.workspace;
+  if (!state.compiler_rules) return GenerateDeclarations(workspace);
+  if (!workspace.main_file_valid) return std::nullopt;
+  DeclarationRun run = RunCompilerReading(*workspace.files, workspace.main_file, state.compiler_reading);
+  // A marker names the declare file for this and later runs, as in the
+  // default reading.
+  if (!run.declare_file.empty()) workspace.declare_file = run.declare_file;
+  return run;
+}
+
+}  // namespace
+
 void RunDeclarations(ProgramState& state) {
-  std::optional<DeclarationRun> run = GenerateDeclarations(state.workspace);
+  std::optional<DeclarationRun> run = RunReading(state);
   if (!run) return;
   state.warnings = run->warnings;
   ShowRun(std::move(*run), state.include_panel, state.declaration_panel);
 }
 
 void ListIncludes(ProgramState& state) {
-  if (!RebuildIncludeList(state.workspace)) return;
+  std::vector<std::string> paths;
+  if (state.compiler_rules) {
+    std::optional<DeclarationRun> run = RunReading(state);
+    if (!run) return;
+    paths = std::move(run->listed_files);
+  } else {
+    if (!RebuildIncludeList(state.workspace)) return;
+    paths = state.workspace.include_list.paths();
+  }
   state.warnings.clear();
   state.include_panel.Clear();
   state.declaration_panel.Clear();
-  for (const std::string& path : state.workspace.include_list.paths())
-    state.include_panel.AppendLine(path);
+  for (const std::string& path : paths) state.include_panel.AppendLine(path);
 }
 
 }  // namespace quorvane

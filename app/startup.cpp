@@ -2,6 +2,10 @@
 
 #include "app/command_line.h"
 #include "app/main_file.h"
+#include "app/messages.h"
+#include "app/options.h"
+
+#include <utility>
 
 namespace quorvane {
 
@@ -14,6 +18,19 @@ bool ChoosesBatchRun(const ProgramState& state) {
 void RunBatch(ProgramState& state, Frontend& frontend) {
   if (state.workspace.main_file_valid && SaveDeclareFile(state, frontend, state.workspace.declare_file))
     frontend.ShowNotice();
+}
+
+bool TakeProgramOptions(ProgramState& state, Frontend& frontend, std::vector<std::string>* arguments,
+                        const char* environment_home) {
+  ProgramOptions options = TakeOptions(*arguments, environment_home);
+  if (!options.bad_option.empty()) {
+    frontend.ShowError(kUnknownOption, options.bad_option);
+    return false;
+  }
+  state.compiler_rules = options.compiler_rules;
+  state.compiler_reading = ReadingOptionsFor(options);
+  *arguments = std::move(options.files);
+  return true;
 }
 
 void RunProgram(ProgramState& state, Frontend& frontend,

@@ -18,6 +18,12 @@ bool ChoosesBatchRun(const ProgramState& state);
 // the file holds the list, shows the notice.
 void RunBatch(ProgramState& state, Frontend& frontend);
 
+// Takes the options (--compiler-rules, --pb-home DIR) off the front of
+// arguments into the state. An unknown option is told to the user; false
+// then, and nothing is run.
+bool TakeProgramOptions(ProgramState& state, Frontend& frontend, std::vector<std::string>* arguments,
+                        const char* environment_home);
+
 // ReadCommandLine, then the road it chose.
 void RunProgram(ProgramState& state, Frontend& frontend,
                 const std::vector<std::string>& arguments);
