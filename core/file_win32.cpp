@@ -196,9 +196,21 @@ bool CopyRightsOfFile(const std::string& model, RawFile file, const std::string&
   return SetFileInformationByHandle(ToHandle(file), FileBasicInfo, &info, sizeof info) != FALSE;
 }
 
+// A second run replacing the same file at the same moment, or a reader
+// that has it open for a moment (a virus scanner, the IDE reloading it),
+// makes the move fail for as long as it holds the file; a file held for
+// good still fails after the last try.
 bool MoveRawOver(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         FALSE;
+  constexpr int kTries = 50;
+  constexpr DWORD kPauseMs = 10;
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    const DWORD error = GetLastError();
+    if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
+      return false;
+    Sleep(kPauseMs);
+  }
 }
 
 // A temporary file made read-only to match the old one must lose that
