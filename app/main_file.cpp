@@ -17,7 +17,8 @@ void ValidateMainFile(ProgramState& state, Frontend& frontend) {
 }
 
 DeclareFileResult WritePanelToFile(const TextPanel& panel, const std::string& path) {
-  return WriteDeclareFile(path, panel.Text());
+  std::string scratch;
+  return WriteDeclareFile(path, panel.TextView(&scratch));
 }
 
 bool SaveDeclareFile(ProgramState& state, Frontend& frontend, const std::string& path) {

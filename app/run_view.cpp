@@ -25,15 +25,6 @@ std::string StatementText(std::string_view prefix, const RunWarning& warning) {
   return text;
 }
 
-// A section's text holds its lines joined by CR LF.
-void AppendLines(std::string_view text, TextPanel& panel) {
-  if (text.empty()) return;
-  for (std::size_t end; (end = text.find("\r\n")) != std::string_view::npos;
-       text.remove_prefix(end + 2))
-    panel.AppendLine(text.substr(0, end));
-  panel.AppendLine(text);
-}
-
 }  // namespace
 
 std::string WarningText(const RunWarning& warning) {
@@ -66,8 +57,7 @@ void ShowRun(DeclarationRun run, TextPanel& include_panel, TextPanel& declaratio
   for (RunSection& section : run.sections) {
     declaration_panel.AppendLine("");
     declaration_panel.AppendLine("; --- " + FileNamePart(section.path));
-    AppendLines(section.text, declaration_panel);
-    std::string().swap(section.text);  // the panel holds them now
+    declaration_panel.AppendLines(std::move(section.text));
   }
 }
 

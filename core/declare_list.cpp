@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/keyword_search.h"
+
 namespace quorvane {
 namespace {
 
@@ -62,17 +64,26 @@ void DeclareListCheck::Feed(std::string_view block) {
   Take(block);
 }
 
+// Only a line's head decides; behind it the line is passed over up to its
+// end in one search.
 void DeclareListCheck::Take(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c == '\n' || c == '\r') {
-      EndLine();
-    } else if (c == '\0') {
-      failed_ = true;
-    } else if (in_blanks_ && (c == ' ' || c == '\t')) {
-    } else {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    for (; i < bytes.size() && (in_blanks_ || head_size_ < kDeclareListLineHead); ++i) {
+      const char c = bytes[i];
+      if (c == '\n' || c == '\r' || c == '\0') break;
+      if (in_blanks_ && (c == ' ' || c == '\t')) continue;
       in_blanks_ = false;
-      if (head_size_ < kDeclareListLineHead) head_[head_size_++] = c;
+      head_[head_size_++] = c;
     }
+    const std::size_t end = FindLineEnd(bytes, i);
+    if (end == bytes.size()) return;
+    if (bytes[end] == '\0') {
+      failed_ = true;
+    } else {
+      EndLine();
+    }
+    i = end + 1;
   }
 }
 

@@ -44,6 +44,8 @@ class LineReader {
   bool failed() const { return failed_; }
   std::string ReadLine();
   void Close();
+  // Size of the open file, -1 when it cannot be told or none is open.
+  std::int64_t SourceSize() const { return source_ ? source_->Size() : -1; }
 
   // Block access for fast scanners: the buffered bytes from the read position
   // up to the end of the last complete line (its terminator included, a CR LF

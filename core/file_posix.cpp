@@ -25,13 +25,13 @@ int ToFd(RawFile file) { return static_cast<int>(file.value); }
 
 // Only regular files are sources: a directory cannot be read, and a pipe or
 // a device (an include of "../../dev/zero") would block the open or never
-// end. Opening without blocking lets a pipe be turned away too.
+// end. Opening without blocking lets a pipe be turned away too; on the
+// regular file that is left the flag means nothing, so it stays.
 bool OpenRawForReading(const std::string& path, RawFile* file) {
   int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return false;
   }

@@ -71,6 +71,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
   const Keywords keywords{kIncludeKeyword, side ? side->keyword : std::string_view()};
   std::size_t files_opened = 0;
   std::deque<WalkLevel> levels;
+  HeldLine held;
   auto enter = [&](const std::string& file) {
     // a deque: references to the others stay valid
     WalkLevel& level = levels.emplace_back(workspace.read_block_size);
@@ -79,7 +80,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       return false;
     }
     level.side_file = files_opened++;
-    if (side) side->opened(file);
+    if (side) side->opened(file, level.reader.SourceSize());
     return true;
   };
   if (!enter(path)) return;
@@ -87,13 +88,26 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
   while (!levels.empty()) {
     WalkLevel& level = levels.back();
     if (!level.in_line) {
-      if (!NextLineHolding(level.reader, keywords, &level.line)) {
+      if (!NextLineHolding(level.reader, keywords, &held)) {
         if (side && level.reader.failed()) side->failed(level.side_file);
         levels.pop_back();
         if (!levels.empty()) list.LastEntry();
         continue;
       }
-      if (side) side->line(level.side_file, level.line);
+      // A line whose first keyword is the side scan's is no include line:
+      // the part before its first quote holds that keyword, or holds none.
+      const bool side_first = held.hit != std::string_view::npos && held.second;
+      if (side) {
+        std::size_t at = held.hit;
+        if (at != std::string_view::npos && !held.second)
+          at = FindKeywordAnyCase(held.text, at + 1, {side->keyword, ""});
+        if (held.hit == std::string_view::npos || at != std::string_view::npos)
+          side->line(level.side_file, held.text, at);
+      }
+      if (side_first) continue;
+      // Only an include line is kept, as the walk may read other files
+      // before it is done with it.
+      level.line.assign(held.text);
       level.in_line = true;
       level.rest = 0;
     }

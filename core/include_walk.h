@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,12 +20,15 @@ bool IsListed(IncludeList& list, const std::string& path);
 
 // A second scan made in the same pass over the files the walk reads, so that
 // a declaration run reads each file once. Files are numbered in the order
-// the walk opens them; `line` gets each of their lines that holds keyword,
-// and `failed` is told of a file whose reading failed before its end.
+// the walk opens them, and `opened` learns each one's size (-1: unknown);
+// `line` gets each of their lines that holds keyword, with where the search
+// found its first occurrence (npos where lines come without a search, see
+// AsciiFoldingMatchesUpperCase: then every line comes); `failed` is told of
+// a file whose reading failed before its end.
 struct SideScan {
   std::string_view keyword;
-  std::function<void(const std::string& path)> opened;
-  std::function<void(std::size_t file, std::string_view line)> line;
+  std::function<void(const std::string& path, std::int64_t size)> opened;
+  std::function<void(std::size_t file, std::string_view line, std::size_t keyword_at)> line;
   std::function<void(std::size_t file)> failed;
 };
 

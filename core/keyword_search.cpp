@@ -46,16 +46,33 @@ std::size_t SearchPlain(std::string_view text, std::size_t from, Keywords keywor
 }
 
 #if QUORVANE_AVX2
-// A keyword's first, second and last letter, each as 32 lower-case copies.
+// A keyword's first, second and last letter, each as 32 lower-case copies,
+// and the whole keyword in lower case for one 16-byte comparison (keywords
+// are at most 16 letters long there; longer ones are compared letter by
+// letter).
 struct Pattern {
   __m256i first, second, last;
   std::size_t last_offset;
+  __m128i whole;
+  unsigned whole_mask;  // one bit per letter of the keyword
 };
 
 __attribute__((target("avx2"))) Pattern MakePattern(std::string_view keyword) {
+  alignas(16) char lower[16] = {};
+  for (std::size_t i = 0; i < keyword.size() && i < 16; ++i) lower[i] = static_cast<char>(keyword[i] | 0x20);
   return {_mm256_set1_epi8(static_cast<char>(keyword[0] | 0x20)),
           _mm256_set1_epi8(static_cast<char>(keyword[1] | 0x20)),
-          _mm256_set1_epi8(static_cast<char>(keyword.back() | 0x20)), keyword.size() - 1};
+          _mm256_set1_epi8(static_cast<char>(keyword.back() | 0x20)), keyword.size() - 1,
+          _mm_load_si128(reinterpret_cast<const __m128i*>(lower)),
+          keyword.size() <= 16 ? (1u << keyword.size()) - 1 : 0u};
+}
+
+// The keyword at `at`, given 16 readable bytes there.
+__attribute__((target("avx2"))) inline bool WholeAt(const char* at, const Pattern& p) {
+  const __m128i folded = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                      _mm_set1_epi8(0x20));
+  const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, p.whole)));
+  return p.whole_mask != 0 && (same & p.whole_mask) == p.whole_mask;
 }
 
 __attribute__((target("avx2"))) inline __m256i Folded(const char* at) {
@@ -87,7 +104,11 @@ __attribute__((target("avx2"))) std::size_t SearchAvx2(std::string_view text, st
     unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
     while (mask != 0) {
       std::size_t at = i + static_cast<unsigned>(__builtin_ctz(mask));
-      if (EitherAt(text, at, keywords)) return at;
+      if (at + 16 <= text.size() && first.whole_mask != 0 && second.whole_mask != 0) {
+        if (WholeAt(data + at, first) || WholeAt(data + at, second)) return at;
+      } else if (EitherAt(text, at, keywords)) {
+        return at;
+      }
       mask &= mask - 1;
     }
   }
@@ -132,6 +153,10 @@ namespace plain {
 std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
   if (from >= text.size()) return std::string_view::npos;
   return SearchPlain(text, from, keywords);
+}
+
+bool KeywordStandsAt(std::string_view text, std::size_t at, std::string_view keyword) {
+  return at <= text.size() && MatchesAt(text, at, keyword);
 }
 
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {

@@ -18,6 +18,9 @@ struct Keywords {
 // keywords stands in text in any mix of letter case; npos when there is none.
 std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords);
 
+// True when keyword stands at position at of text in any letter case.
+bool KeywordStandsAt(std::string_view text, std::size_t at, std::string_view keyword);
+
 // Position of the first line terminator (CR, LF or NUL) at or after from;
 // text.size() when there is none.
 std::size_t FindLineEnd(std::string_view text, std::size_t from);

@@ -3,10 +3,14 @@
 #include "core/keyword_search.h"
 
 namespace quorvane {
-bool NextLineHolding(LineReader& reader, Keywords keywords, std::string* line) {
+
+bool NextLineHolding(LineReader& reader, Keywords keywords, HeldLine* line) {
   if (!AsciiFoldingMatchesUpperCase()) {
     if (reader.AtEnd()) return false;
-    *line = reader.ReadLine();
+    line->storage = reader.ReadLine();
+    line->text = line->storage;
+    line->hit = std::string_view::npos;
+    line->second = false;
     return true;
   }
   for (;;) {
@@ -19,15 +23,30 @@ bool NextLineHolding(LineReader& reader, Keywords keywords, std::string* line) {
     }
     std::size_t begin = FindLineStart(block, hit);
     std::size_t end = FindLineEnd(block, hit);
-    line->assign(block.substr(begin, end - begin));
+    line->text = block.substr(begin, end - begin);
+    line->hit = hit - begin;
+    line->second = !KeywordStandsAt(block, hit, keywords.first);
     std::size_t consumed = end;
     if (end < block.size()) {
       consumed = end + 1;
       if (block[end] == '\r' && consumed < block.size() && block[consumed] == '\n') ++consumed;
     }
+    // The bytes stay where they are until the next read: Consume only moves
+    // the read position.
     reader.Consume(consumed);
     return true;
   }
+}
+
+bool NextLineHolding(LineReader& reader, Keywords keywords, std::string* line) {
+  HeldLine held;
+  if (!NextLineHolding(reader, keywords, &held)) return false;
+  if (held.storage.empty()) {
+    line->assign(held.text);
+  } else {
+    line->swap(held.storage);
+  }
+  return true;
 }
 
 }  // namespace quorvane

@@ -1,5 +1,6 @@
 #include "core/procedure_scan.h"
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "core/keyword_search.h"
 #include "core/line_scan.h"
 #include "core/text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QUORVANE_SSE2 1
+#endif
 
 namespace quorvane {
 namespace {
@@ -21,19 +27,8 @@ constexpr Position kNoComment = 9999;
 }  // namespace
 
 bool AppendDeclareLine(std::string_view line, std::string* out) {
-  // The keyword and the marks are looked up in the upper-cased line. Where
-  // upper-casing cannot move them, the line itself serves, without a copy.
-  std::string upper_copy;
-  std::string_view upper = line;
-  Position p = 0;
-  if (AsciiFoldingMatchesUpperCase()) {
-    std::size_t at = FindKeywordAnyCase(line, 0, {kKeyword, ""});
-    p = at == std::string_view::npos ? 0 : static_cast<Position>(at) + 1;
-  } else {
-    upper_copy = UpperCase(line);
-    upper = upper_copy;
-    p = FindText(upper, kKeyword, 1);
-  }
+  const std::string upper = UpperCase(line);
+  Position p = FindText(upper, kKeyword, 1);
   if (p > 1) {
     char before = upper[static_cast<std::size_t>(p - 2)];
     if (before != ' ' && before != ':') {
@@ -56,6 +51,62 @@ bool AppendDeclareLine(std::string_view line, std::string* out) {
   return true;
 }
 
+namespace {
+
+// Where the tail that begins at from ends (one past its last byte): behind
+// the first ':', or failing that behind the first ';', or at the end. Both
+// marks are looked for in one pass; a ';' only stands when no ':' follows.
+std::size_t TailEnd(std::string_view line, std::size_t from) {
+  const char* data = line.data();
+  const std::size_t size = line.size();
+  std::size_t semicolon = std::string_view::npos;
+  std::size_t i = from;
+#if QUORVANE_SSE2
+  const __m128i colons = _mm_set1_epi8(':');
+  const __m128i semicolons = _mm_set1_epi8(';');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned colon = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, colons)));
+    if (colon != 0) return i + static_cast<unsigned>(__builtin_ctz(colon)) + 1;
+    if (semicolon == std::string_view::npos) {
+      const unsigned semi = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolons)));
+      if (semi != 0) semicolon = i + static_cast<unsigned>(__builtin_ctz(semi));
+    }
+  }
+#endif
+  for (; i < size; ++i) {
+    if (data[i] == ':') return i + 1;
+    if (data[i] == ';' && semicolon == std::string_view::npos) semicolon = i;
+  }
+  return semicolon == std::string_view::npos ? size : semicolon + 1;
+}
+
+}  // namespace
+
+// The steps of AppendDeclareLine with the keyword already found and the
+// marks looked for on the line itself, where they stand as in its upper-cased
+// copy. A ';' anywhere before the keyword is a comment around it; with none
+// before it, the 9999 of a line without ';' matters only to a keyword that
+// far on, and only when no ';' follows it either.
+bool DeclareTailAt(std::string_view line, std::size_t at, std::string_view* tail) {
+  if (at == std::string_view::npos) return false;
+  const std::size_t size = line.size();
+  const std::size_t s = at + static_cast<std::size_t>(kKeywordLength);
+  if (at > 0) {
+    const char before = line[at - 1];
+    if (before != ' ' && before != ':') return false;
+    if (s >= size) return false;
+    const char after = line[s];
+    if (after != ' ' && after != '.' && after != ':') return false;
+    if (std::memchr(line.data(), ';', at) != nullptr) return false;
+    if (at + 1 >= static_cast<std::size_t>(kNoComment) &&
+        (s >= size || std::memchr(line.data() + s, ';', size - s) == nullptr))
+      return false;
+  }
+  *tail = line.substr(s, TailEnd(line, s) - s);
+  return true;
+}
+
 std::optional<std::string> DeclareLineFor(std::string_view line) {
   std::string declare;
   if (!AppendDeclareLine(line, &declare)) return std::nullopt;
@@ -65,11 +116,34 @@ std::optional<std::string> DeclareLineFor(std::string_view line) {
 namespace {
 
 // Appends line's Declare line to a section's text, behind a CR LF unless it
-// is the first.
-void AddDeclareLine(std::string_view line, std::string* lines) {
-  const std::size_t before = lines->size();
-  if (before > 0) lines->append("\r\n");
-  if (!AppendDeclareLine(line, lines)) lines->resize(before);
+// is the first. keyword_at is where the search found the keyword; npos where
+// lines come without a search, and then the line is tested whole.
+void AddDeclareLine(std::string_view line, std::size_t keyword_at, std::string* lines) {
+  if (keyword_at == std::string_view::npos && !AsciiFoldingMatchesUpperCase()) {
+    const std::size_t before = lines->size();
+    if (before > 0) lines->append("\r\n");
+    if (!AppendDeclareLine(line, lines)) lines->resize(before);
+    return;
+  }
+  std::string_view tail;
+  if (!DeclareTailAt(line, keyword_at, &tail)) return;
+  if (!lines->empty()) lines->append("\r\n");
+  lines->append("Declare");
+  lines->append(tail);
+}
+
+// In this reading a Declare line is never longer than the source line it
+// comes from, nor are the CR LF between them longer than the line ends they
+// replace, so a file's size is room enough: the text of a large file is
+// never moved while it grows, nor held twice while it moves. Only a file
+// that grows while it is read can need more, and then the string grows as
+// strings do. Small files grow as strings do as well: their copies cost
+// little, and a file's size for each would spread their few lines over
+// fresh pages of their own.
+constexpr std::int64_t kReserveFrom = 1 << 20;
+
+void ReserveForFile(std::int64_t size, std::string* lines) {
+  if (size >= kReserveFrom) lines->reserve(static_cast<std::size_t>(size));
 }
 
 }  // namespace
@@ -77,8 +151,9 @@ void AddDeclareLine(std::string_view line, std::string* lines) {
 bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines) {
   LineReader reader(workspace.read_block_size);
   if (!reader.Open(path, *workspace.files)) return false;
-  std::string line;
-  while (NextLineHolding(reader, {kKeyword, ""}, &line)) AddDeclareLine(line, lines);
+  ReserveForFile(reader.SourceSize(), lines);
+  HeldLine line;
+  while (NextLineHolding(reader, {kKeyword, ""}, &line)) AddDeclareLine(line.text, line.hit, lines);
   if (reader.failed()) {
     lines->clear();
     return false;
@@ -98,9 +173,12 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
   };
   std::vector<ScannedFile> scanned;
   SideScan side{kKeyword,
-                [&](const std::string& path) { scanned.push_back({path, {}}); },
-                [&](std::size_t file, std::string_view line) {
-                  AddDeclareLine(line, &scanned[file].declares);
+                [&](const std::string& path, std::int64_t size) {
+                  scanned.push_back({path, {}});
+                  ReserveForFile(size, &scanned.back().declares);
+                },
+                [&](std::size_t file, std::string_view line, std::size_t keyword_at) {
+                  AddDeclareLine(line, keyword_at, &scanned[file].declares);
                 },
                 [&](std::size_t file) { scanned[file].failed = true; }};
   // The run's declare file is the one a marker met on this walk names; the

@@ -1,6 +1,7 @@
 // Recognising procedure definition lines and the declaration run.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,15 @@ inline constexpr std::string_view kHeaderLine =
 std::optional<std::string> DeclareLineFor(std::string_view line);
 
 // The same test; appends the Declare line to out and reports whether there
-// was one. Saves a string per line where many are gathered.
+// was one. Saves a string per line where many are gathered. It states the
+// rule as written, on the upper-cased copy of the line.
 bool AppendDeclareLine(std::string_view line, std::string* out);
+
+// The same test for a line in which a search in any letter case found the
+// first keyword at keyword_at (0-based; npos: none), made on the line itself
+// without a copy: the tail that follows "Declare", or false. Valid only
+// where AsciiFoldingMatchesUpperCase, which makes both tests one.
+bool DeclareTailAt(std::string_view line, std::size_t keyword_at, std::string_view* tail);
 
 // The Declare lines of one file, joined by CR LF, into *lines; false, and no
 // line, when the file cannot be opened or its reading fails before the end.

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/keyword_search.h"
 #include "core/text.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/reference_rules.h"
@@ -17,6 +18,14 @@ using Paths = std::vector<std::string>;
 using Sections = std::vector<std::pair<std::string, std::string>>;  // path, lines by CR LF
 
 std::optional<std::string> None() { return std::nullopt; }
+
+// The Declare line as the scanners make it: the keyword found by the search
+// in any letter case, the rest tested on the line itself.
+std::optional<std::string> FastDeclareLine(std::string_view line) {
+  std::string_view tail;
+  if (!DeclareTailAt(line, FindKeywordAnyCase(line, 0, {"PROCEDURE", ""}), &tail)) return std::nullopt;
+  return "Declare" + std::string(tail);
+}
 
 TEST(DeclareLineFor, LineTest) {
   struct Case { std::string line; std::optional<std::string> declare; };
@@ -63,7 +72,41 @@ TEST(DeclareLineFor, LineTest) {
       {"\xEF\xBB\xBFProcedure Start()", None()},
       {"PROCEDURE.\xE4", "Declare.\xE4"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DeclareLineFor(c.line), c.declare) << c.line;
+  for (const Case& c : cases) {
+    EXPECT_EQ(DeclareLineFor(c.line), c.declare) << c.line;
+    EXPECT_EQ(FastDeclareLine(c.line), c.declare) << c.line;
+  }
+}
+
+// The test made where the search found the keyword, on the line itself,
+// against the rule as written, over lines made of the pieces the rule looks
+// at: what stands before the keyword, the byte after it, and tails whose
+// ':' and ';' fall on both sides of the 16-byte steps of the mark search.
+TEST(DeclareTailAt, AgreesWithTheRuleAsWritten) {
+  const std::string tail32(32, 'x');
+  const std::string befores[] = {"", " ", "  ", "\t", "\t ", ":", "x:", "End", ";", "a; ", "\"", " ; "};
+  const std::string keywords[] = {"Procedure", "pROCEDURE"};
+  const std::string afters[] = {"", " ", ".", ":", ";", "\t", "R", "Return"};
+  std::vector<std::string> tails = {"", " F()", " a:b", " a;b", " a;b:c", " a:b;c", "Procedure x"};
+  for (std::size_t at : {1u, 15u, 16u, 17u, 31u, 40u}) {
+    for (std::string mark : {":", ";", ";:", ":;"}) {
+      std::string tail = tail32 + tail32;
+      tail.insert(at, mark);
+      tails.push_back(tail);
+    }
+  }
+  for (const std::string& before : befores)
+    for (const std::string& keyword : keywords)
+      for (const std::string& after : afters)
+        for (const std::string& tail : tails) {
+          const std::string line = before + keyword + after + tail;
+          EXPECT_EQ(FastDeclareLine(line), DeclareLineFor(line)) << ::testing::PrintToString(line);
+        }
+  for (Position p : {9997, 9998, 9999, 10000})
+    for (std::string_view rest : {" F()", " F() ;", " F() : x ; y", ""}) {
+      const std::string line = std::string(static_cast<std::size_t>(p - 1), ' ') + "Procedure" + std::string(rest);
+      EXPECT_EQ(FastDeclareLine(line), DeclareLineFor(line)) << p << rest;
+    }
 }
 
 TEST(DeclareLineFor, CommentLimitAt9999) {
