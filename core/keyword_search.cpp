@@ -155,10 +155,6 @@ std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords
   return SearchPlain(text, from, keywords);
 }
 
-bool KeywordStandsAt(std::string_view text, std::size_t at, std::string_view keyword) {
-  return at <= text.size() && MatchesAt(text, at, keyword);
-}
-
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
   while (from < text.size() && !IsTerminator(text[from])) ++from;
   return from;
@@ -210,6 +206,10 @@ std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords
   if (from >= text.size()) return std::string_view::npos;
   if (text.size() - from >= 64 && HasAvx2()) return avx2::FindKeywordAnyCase(text, from, keywords);
   return plain::FindKeywordAnyCase(text, from, keywords);
+}
+
+bool KeywordStandsAt(std::string_view text, std::size_t at, std::string_view keyword) {
+  return at <= text.size() && MatchesAt(text, at, keyword);
 }
 
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
