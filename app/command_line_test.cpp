@@ -13,7 +13,10 @@ namespace {
 using Items = std::vector<std::string>;
 
 TEST(SplitCommandLine, SpacesQuotesAndNoEscape) {
-  struct Case { std::string_view line; Items items; };
+  struct Case {
+    std::string_view line;
+    Items items;
+  };
   const Case cases[] = {
       {"prog", {"prog"}},
       {"prog \"C:\\My Sources\\main.pb\"", {"prog", "C:\\My Sources\\main.pb"}},

@@ -43,11 +43,11 @@ TEST_F(DeclareFileTest, SaveReportsWhatFailed) {
   EXPECT_FALSE(SaveDeclareFile(state, frontend, "/dev/full"));
 #endif
   std::vector<std::string> expected = {
-      "Ausgabedatei konnte nicht geöffnet werden!\n<" + missing_dir + ">",
-      "Ausgabedatei konnte nicht geöffnet werden!\n<" + dir.path() + ">",
-      "Ausgabedatei ist keine Deklarationsdatei!\n<" + source + ">",
+    "Ausgabedatei konnte nicht geöffnet werden!\n<" + missing_dir + ">",
+    "Ausgabedatei konnte nicht geöffnet werden!\n<" + dir.path() + ">",
+    "Ausgabedatei ist keine Deklarationsdatei!\n<" + source + ">",
 #if !defined(_WIN32)
-      "Ausgabedatei konnte nicht geschrieben werden!\n</dev/full>",
+    "Ausgabedatei konnte nicht geschrieben werden!\n</dev/full>",
 #endif
   };
   EXPECT_EQ(frontend.errors, expected);

@@ -10,10 +10,12 @@ inline constexpr std::string_view kVersion = "1.04 [30.04.2015]";
 inline constexpr std::string_view kCopyrightYears = "2007 - 2015";
 inline constexpr std::string_view kErrorTitle = "Fehler";
 inline constexpr std::string_view kInvalidMainFile = "Ungültige Datei angegeben!";
-inline constexpr std::string_view kDeclareFileNotOpened = "Ausgabedatei konnte nicht geöffnet werden!";
+inline constexpr std::string_view kDeclareFileNotOpened =
+    "Ausgabedatei konnte nicht geöffnet werden!";
 inline constexpr std::string_view kDeclareFileNotWritten =
     "Ausgabedatei konnte nicht geschrieben werden!";
-inline constexpr std::string_view kDeclareFileNotAList = "Ausgabedatei ist keine Deklarationsdatei!";
+inline constexpr std::string_view kDeclareFileNotAList =
+    "Ausgabedatei ist keine Deklarationsdatei!";
 inline constexpr std::string_view kDeclarationsWritten = "Deklarationen erstellt!";
 
 // The warnings of a declaration run, each put together with its file (and
@@ -21,7 +23,8 @@ inline constexpr std::string_view kDeclarationsWritten = "Deklarationen erstellt
 inline constexpr std::string_view kUnreadableFileBefore = "ACHTUNG: Datei ";
 inline constexpr std::string_view kUnreadableFileAfter = " konnte nicht gelesen werden!";
 inline constexpr std::string_view kUnknownOption = "Unbekannte Option angegeben!";
-inline constexpr std::string_view kIncludeNotEvaluated = "ACHTUNG: Include-Anweisung nicht ausgewertet: ";
+inline constexpr std::string_view kIncludeNotEvaluated =
+    "ACHTUNG: Include-Anweisung nicht ausgewertet: ";
 inline constexpr std::string_view kConditionNotEvaluated = "ACHTUNG: Bedingung nicht ausgewertet: ";
 
 }  // namespace quorvane

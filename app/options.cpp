@@ -4,7 +4,8 @@ namespace quorvane {
 namespace {
 
 std::string WithSeparator(std::string directory, char separator) {
-  if (!directory.empty() && directory.back() != '/' && directory.back() != '\\') directory += separator;
+  if (!directory.empty() && directory.back() != '/' && directory.back() != '\\')
+    directory += separator;
   return directory;
 }
 

@@ -16,8 +16,8 @@ inline constexpr char kHomeSeparator = '/';
 #endif
 
 struct ProgramOptions {
-  bool compiler_rules = false;  // --compiler-rules: read the sources as the compiler does
-  std::string pb_home;          // #PB_Compiler_Home, ending with a separator; empty when unknown
+  bool compiler_rules = false;     // --compiler-rules: read the sources as the compiler does
+  std::string pb_home;             // #PB_Compiler_Home, ending with a separator; empty when unknown
   std::vector<std::string> files;  // the arguments after the options: main file, declare file
   // Not empty for a usage error: the option that is not known, or that
   // lacks its value.

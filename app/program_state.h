@@ -14,7 +14,7 @@ struct ProgramState {
   ProgramState(TextPanel& includes, TextPanel& declarations)
       : include_panel(includes), declaration_panel(declarations) {}
 
-  Workspace workspace;  // MainFile, DeclareFile, MainFileValid and the list
+  Workspace workspace;             // MainFile, DeclareFile, MainFileValid and the list
   bool command_line_mode = false;  // started with at least one argument
   // --compiler-rules: every run reads the sources as today's compiler does
   // (core/compiler_reading/), with these settings; otherwise the default

@@ -69,7 +69,8 @@ std::optional<DeclarationRun> RunReading(ProgramState& state) {
   Workspace& workspace = state.workspace;
   if (!state.compiler_rules) return GenerateDeclarations(workspace);
   if (!workspace.main_file_valid) return std::nullopt;
-  DeclarationRun run = RunCompilerReading(*workspace.files, workspace.main_file, state.compiler_reading);
+  DeclarationRun run =
+      RunCompilerReading(*workspace.files, workspace.main_file, state.compiler_reading);
   // A marker names the declare file for this and later runs, as in the
   // default reading.
   if (!run.declare_file.empty()) workspace.declare_file = run.declare_file;

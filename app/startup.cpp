@@ -16,12 +16,13 @@ bool ChoosesBatchRun(const ProgramState& state) {
 // The notice says the declare file holds the list: after an error it would
 // report a failure as a success.
 void RunBatch(ProgramState& state, Frontend& frontend) {
-  if (state.workspace.main_file_valid && SaveDeclareFile(state, frontend, state.workspace.declare_file))
+  if (state.workspace.main_file_valid &&
+      SaveDeclareFile(state, frontend, state.workspace.declare_file))
     frontend.ShowNotice();
 }
 
-bool TakeProgramOptions(ProgramState& state, Frontend& frontend, std::vector<std::string>* arguments,
-                        const char* environment_home) {
+bool TakeProgramOptions(ProgramState& state, Frontend& frontend,
+                        std::vector<std::string>* arguments, const char* environment_home) {
   ProgramOptions options = TakeOptions(*arguments, environment_home);
   if (!options.bad_option.empty()) {
     frontend.ShowError(kUnknownOption, options.bad_option);

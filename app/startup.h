@@ -21,11 +21,10 @@ void RunBatch(ProgramState& state, Frontend& frontend);
 // Takes the options (--compiler-rules, --pb-home DIR) off the front of
 // arguments into the state. An unknown option is told to the user; false
 // then, and nothing is run.
-bool TakeProgramOptions(ProgramState& state, Frontend& frontend, std::vector<std::string>* arguments,
-                        const char* environment_home);
+bool TakeProgramOptions(ProgramState& state, Frontend& frontend,
+                        std::vector<std::string>* arguments, const char* environment_home);
 
 // ReadCommandLine, then the road it chose.
-void RunProgram(ProgramState& state, Frontend& frontend,
-                const std::vector<std::string>& arguments);
+void RunProgram(ProgramState& state, Frontend& frontend, const std::vector<std::string>& arguments);
 
 }  // namespace quorvane

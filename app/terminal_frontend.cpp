@@ -48,7 +48,8 @@ void TerminalFrontend::RunInteractive() {
   ReportWarnings();
   const std::string& text = declaration_panel_.TextRef();
   std::fwrite(text.data(), 1, text.size(), out_);
-  if (std::fflush(out_) != 0 || std::ferror(out_)) ShowError(kDeclareFileNotWritten, "Standardausgabe");
+  if (std::fflush(out_) != 0 || std::ferror(out_))
+    ShowError(kDeclareFileNotWritten, "Standardausgabe");
 }
 
 }  // namespace quorvane

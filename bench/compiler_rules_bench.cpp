@@ -108,7 +108,9 @@ int main(int argc, char** argv) {
         GenerateDeclarations(workspace);
         WriteFile(declare_file, declarations.Text());
       });
-    mode_written.Take([&] { WriteFile(declare_file, TextForm(RunCompilerReading(DiskFileSystem(), main_file, options))); });
+    mode_written.Take([&] {
+      WriteFile(declare_file, TextForm(RunCompilerReading(DiskFileSystem(), main_file, options)));
+    });
   }
   std::remove(declare_file.c_str());
   const Times t_default = mode_only ? Times{1, 1} : default_samples.Median();
@@ -121,8 +123,9 @@ int main(int argc, char** argv) {
               t_mode.cpu / t_default.cpu);
   if (!mode_only) {
     const Times w_default = default_written.Median(), w_mode = mode_written.Median();
-    std::printf("with the declare file written: default %.3f s, compiler rules %.3f s wall, ratio %.2fx\n",
-                w_default.wall, w_mode.wall, w_mode.wall / w_default.wall);
+    std::printf(
+        "with the declare file written: default %.3f s, compiler rules %.3f s wall, ratio %.2fx\n",
+        w_default.wall, w_mode.wall, w_mode.wall / w_default.wall);
   }
   return 0;
 }

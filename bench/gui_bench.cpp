@@ -91,9 +91,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   double core = TimedCoreRun(argv[1]);
-  std::printf("the same run without the window: %.2f s; the controls' share of the slower "
-              "Filtern: %.2f s (%.0f%%)\n",
-              core, slowest - core, slowest > 0 ? 100 * (slowest - core) / slowest : 0.0);
+  std::printf(
+      "the same run without the window: %.2f s; the controls' share of the slower "
+      "Filtern: %.2f s (%.0f%%)\n",
+      core, slowest - core, slowest > 0 ? 100 * (slowest - core) / slowest : 0.0);
   PostMessageA(program.window(), WM_SYSCOMMAND, SC_CLOSE, 0);
   return program.WaitForExit(30000) == 0 ? 0 : 1;
 }

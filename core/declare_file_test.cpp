@@ -50,8 +50,8 @@ TEST(WriteDeclareFile, SameListIsNotWrittenAgain) {
   TempDir dir;
   const std::string path = dir.Write("d.pbi", kNew);
   // Whole seconds: Windows keeps file times to 100 ns only.
-  const fs::file_time_type long_ago =
-      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24));
+  const fs::file_time_type long_ago = std::chrono::floor<std::chrono::seconds>(
+      fs::file_time_type::clock::now() - std::chrono::hours(24));
   fs::last_write_time(path, long_ago);
   EXPECT_EQ(WriteDeclareFile(path, kNew), DeclareFileResult::kUnchanged);
   EXPECT_EQ(fs::last_write_time(path), long_ago);
@@ -70,7 +70,8 @@ TEST(WriteDeclareFile, RefusesWhatIsNoDeclareList) {
     EXPECT_EQ(WriteDeclareFile(path, kNew), DeclareFileResult::kNotAList);
     EXPECT_EQ(ReadFileBytes(path), bytes);
   }
-  const std::string hand_written = "\xEF\xBB\xBF; mine\n  declare.s A(x.s)\n\nCompilerIf 1\n  DeclareDLL B()\nCompilerEndIf\n";
+  const std::string hand_written =
+      "\xEF\xBB\xBF; mine\n  declare.s A(x.s)\n\nCompilerIf 1\n  DeclareDLL B()\nCompilerEndIf\n";
   const std::string path = dir.Write("hand.pbi", hand_written);
   EXPECT_EQ(WriteDeclareFile(path, kNew), DeclareFileResult::kWritten);
   EXPECT_EQ(ReadFileBytes(path), kNew);

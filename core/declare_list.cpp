@@ -14,8 +14,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The statements of conditional compilation that a declare list may carry
 // around its Declare lines.
 constexpr std::string_view kCompilerWords[] = {
-    "COMPILERIF",   "COMPILERELSEIF", "COMPILERELSE",    "COMPILERENDIF",
-    "COMPILERSELECT", "COMPILERCASE", "COMPILERDEFAULT", "COMPILERENDSELECT",
+    "COMPILERIF",     "COMPILERELSEIF", "COMPILERELSE",    "COMPILERENDIF",
+    "COMPILERSELECT", "COMPILERCASE",   "COMPILERDEFAULT", "COMPILERENDSELECT",
 };
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -46,14 +46,16 @@ bool IsDeclareListLine(std::string_view line) {
   // so any word that begins with it is one of its lines.
   if (StartsWithWord(rest, "DECLARE")) return true;
   for (std::string_view word : kCompilerWords)
-    if (StartsWithWord(rest, word) && (rest.size() == word.size() || !IsWordChar(rest[word.size()])))
+    if (StartsWithWord(rest, word) &&
+        (rest.size() == word.size() || !IsWordChar(rest[word.size()])))
       return true;
   return false;
 }
 
 void DeclareListCheck::Feed(std::string_view block) {
   if (bom_pending_) {
-    while (!block.empty() && bom_size_ < kByteOrderMark.size() && block[0] == kByteOrderMark[bom_size_]) {
+    while (!block.empty() && bom_size_ < kByteOrderMark.size() &&
+           block[0] == kByteOrderMark[bom_size_]) {
       bom_[bom_size_++] = block[0];
       block.remove_prefix(1);
     }
@@ -113,7 +115,8 @@ ListCheck CheckDeclareFile(RawFile file, std::string_view expected) {
     std::size_t got = ReadRaw(file, buffer.get(), kCompareBlock, &failed);
     if (got == 0) break;
     const std::size_t at = static_cast<std::size_t>(read);
-    if (same && (at + got > expected.size() || std::memcmp(buffer.get(), expected.data() + at, got) != 0))
+    if (same &&
+        (at + got > expected.size() || std::memcmp(buffer.get(), expected.data() + at, got) != 0))
       same = false;
     read += static_cast<std::int64_t>(got);
     check.Feed({buffer.get(), got});

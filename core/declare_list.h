@@ -43,19 +43,19 @@ class DeclareListCheck {
   void Take(std::string_view bytes);
 
   bool failed_ = false;
-  bool in_blanks_ = true;         // still in the line's leading spaces and tabs
+  bool in_blanks_ = true;  // still in the line's leading spaces and tabs
   char head_[kDeclareListLineHead] = {};
   std::size_t head_size_ = 0;
-  bool bom_pending_ = true;       // the first bytes may still be a mark
+  bool bom_pending_ = true;  // the first bytes may still be a mark
   char bom_[3] = {};
   std::size_t bom_size_ = 0;
 };
 
 enum class ListCheck {
-  kSameList,     // a declare list holding exactly the bytes expected
-  kOtherList,    // a declare list, but not those bytes
-  kNotAList,     // some line fails the rule
-  kUnreadable,   // the file could not be read to its end
+  kSameList,    // a declare list holding exactly the bytes expected
+  kOtherList,   // a declare list, but not those bytes
+  kNotAList,    // some line fails the rule
+  kUnreadable,  // the file could not be read to its end
 };
 
 // Reads an open file from its current position to its end, block by block,

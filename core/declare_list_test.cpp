@@ -56,11 +56,15 @@ const std::vector<LineCase>& LineCases() {
       {"EnableExplicit", false},
       {"x = 1 ; Declare A()", false},
       {"Decl A()", false},
-      {"\xEF\xBB\xBF" "Declare A()", false},  // a mark is taken only at the start of a file
+      {"\xEF\xBB\xBF"
+       "Declare A()",
+       false},  // a mark is taken only at the start of a file
       {"some notes", false},
       {std::string("Declare A()\0", 12), false},
       {std::string("\0", 1), false},
-      {"\xA0" "Declare A()", false},
+      {"\xA0"
+       "Declare A()",
+       false},
   };
   return cases;
 }
@@ -74,7 +78,8 @@ TEST(DeclareListLine, Table) {
 // the whole line, wherever the blocks end.
 bool CheckInBlocks(const std::string& file, std::size_t block) {
   DeclareListCheck check;
-  for (std::size_t at = 0; at < file.size(); at += block) check.Feed(std::string_view(file).substr(at, block));
+  for (std::size_t at = 0; at < file.size(); at += block)
+    check.Feed(std::string_view(file).substr(at, block));
   return check.Passed();
 }
 
@@ -90,17 +95,27 @@ TEST(DeclareListCheck, AgreesWithTheLineRuleForEveryBlockSize) {
     EXPECT_TRUE(CheckInBlocks("\r\n\r\n", block));
     for (const LineCase& c : LineCases()) {
       const std::string trace = ::testing::PrintToString(c.line);
-      if (c.line.find('\n') != std::string::npos || c.line.find('\r') != std::string::npos) continue;
-      EXPECT_EQ(CheckInBlocks(c.line, block), c.passes || c.line.rfind("\xEF\xBB\xBF", 0) == 0) << trace;
+      if (c.line.find('\n') != std::string::npos || c.line.find('\r') != std::string::npos)
+        continue;
+      EXPECT_EQ(CheckInBlocks(c.line, block), c.passes || c.line.rfind("\xEF\xBB\xBF", 0) == 0)
+          << trace;
       EXPECT_EQ(CheckInBlocks(good + "\r\n" + c.line + "\r\n; after", block), c.passes) << trace;
-      EXPECT_EQ(CheckInBlocks(c.line + "\nDeclare Z()", block), c.passes || c.line.rfind("\xEF\xBB\xBF", 0) == 0)
+      EXPECT_EQ(CheckInBlocks(c.line + "\nDeclare Z()", block),
+                c.passes || c.line.rfind("\xEF\xBB\xBF", 0) == 0)
           << trace;
     }
     // Only the whole mark is skipped; its first bytes alone are text.
-    EXPECT_FALSE(CheckInBlocks("\xEF\xBB" "Declare A()", block));
-    EXPECT_FALSE(CheckInBlocks("\xEF\xBB\xBF\xEF\xBB\xBF" "Declare A()", block));
+    EXPECT_FALSE(
+        CheckInBlocks("\xEF\xBB"
+                      "Declare A()",
+                      block));
+    EXPECT_FALSE(
+        CheckInBlocks("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "Declare A()",
+                      block));
     // A NUL byte anywhere, also far behind a good head.
-    EXPECT_FALSE(CheckInBlocks("Declare A(" + std::string(100, 'x') + std::string(1, '\0') + ")", block));
+    EXPECT_FALSE(
+        CheckInBlocks("Declare A(" + std::string(100, 'x') + std::string(1, '\0') + ")", block));
   }
 }
 
@@ -109,12 +124,28 @@ TEST(DeclareListCheck, AgreesWithTheLineRuleForEveryBlockSize) {
 // the header, the file comment lines, and the empty separators.
 TEST(DeclareListLine, EveryGeneratedLinePasses) {
   const std::vector<std::string> sources = {
-      "Procedure Start()", "procedure start()", "  Procedure.i Sum(a.i, b.i)",
-      "Procedure Foo() : ProcedureReturn 1 : EndProcedure", "x = 1:Procedure Foo()",
-      ":Procedure Foo()", "Procedure", "Procedure:", "  Procedure:", "ProcedureDLL Init()",
-      "ProcedureCDLL.l Init()", "ProcedureReturn x", "Procedures = 3", "Procedure\tFoo()",
-      "\t Procedure Foo()", "PROCEDURE\xE4()", "Procedure;", "Procedure\xEF\xBB\xBF",
-      "Debug \" Procedure x\"", "Procedure_x = 1", "ProcedureX", "Procedure" + std::string(300, ' '),
+      "Procedure Start()",
+      "procedure start()",
+      "  Procedure.i Sum(a.i, b.i)",
+      "Procedure Foo() : ProcedureReturn 1 : EndProcedure",
+      "x = 1:Procedure Foo()",
+      ":Procedure Foo()",
+      "Procedure",
+      "Procedure:",
+      "  Procedure:",
+      "ProcedureDLL Init()",
+      "ProcedureCDLL.l Init()",
+      "ProcedureReturn x",
+      "Procedures = 3",
+      "Procedure\tFoo()",
+      "\t Procedure Foo()",
+      "PROCEDURE\xE4()",
+      "Procedure;",
+      "Procedure\xEF\xBB\xBF",
+      "Debug \" Procedure x\"",
+      "Procedure_x = 1",
+      "ProcedureX",
+      "Procedure" + std::string(300, ' '),
       "Procedure Foo() ; see: notes",
   };
   int generated = 0;

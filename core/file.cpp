@@ -120,8 +120,7 @@ void LineReader::Detach() {
   // twice the file while it is read.
   const std::int64_t size = source_->Size();
   const std::size_t buffered = end_ - pos_;
-  const std::size_t unread =
-      size > bytes_read_ ? static_cast<std::size_t>(size - bytes_read_) : 0;
+  const std::size_t unread = size > bytes_read_ ? static_cast<std::size_t>(size - bytes_read_) : 0;
   std::unique_ptr<char[]> rest(new char[buffered + unread + 1]);
   if (buffered > 0) std::memcpy(rest.get(), buffer_.get() + pos_, buffered);
   buffer_ = std::move(rest);

@@ -71,9 +71,9 @@ class LineReader {
   // Not a vector: growing it must not zero-fill bytes that a read overwrites.
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
-  std::size_t pos_ = 0;  // next unread byte
-  std::size_t end_ = 0;  // end of the buffered bytes
-  std::size_t lines_end_ = 0;  // end of the last complete line buffered
+  std::size_t pos_ = 0;          // next unread byte
+  std::size_t end_ = 0;          // end of the buffered bytes
+  std::size_t lines_end_ = 0;    // end of the last complete line buffered
   std::int64_t bytes_read_ = 0;  // taken from the source so far
 };
 

@@ -87,7 +87,10 @@ TEST_P(LineReaderBlocks, TerminatorsAndEnds) {
 // on either road, and failed() says what happened.
 TEST_P(LineReaderBlocks, ReadFailureDropsTheLineItCutOff) {
   const std::string bytes = "line1\r\nline2\rline3\n";
-  struct Case { std::size_t offset; Lines lines; };
+  struct Case {
+    std::size_t offset;
+    Lines lines;
+  };
   const Case cases[] = {
       {0, {}},
       {3, {}},

@@ -52,8 +52,8 @@ bool CreateRawForWriting(const std::string& path, RawFile* file) {
             file))
     return true;
   // A file that may be written but not re-created (no right to delete, say).
-  return Store(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+  return Store(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr),
                file);
 }
 

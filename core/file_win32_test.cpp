@@ -65,9 +65,9 @@ TEST(LineReaderWin32, SharesReadingOnly) {
   {
     LineReader reader;
     ASSERT_TRUE(reader.Open(path));
-    HANDLE other_reader = CreateFileA(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE other_reader =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(other_reader, INVALID_HANDLE_VALUE);
     CloseHandle(other_reader);
     HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

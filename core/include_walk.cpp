@@ -21,8 +21,8 @@ struct WalkLevel {
   LineReader reader;
   std::size_t side_file = 0;  // the file's number for the side scan
   std::string line;
-  std::size_t rest = 0;       // where the part still to be looked at begins
-  bool in_line = false;       // line still has a part to be looked at
+  std::size_t rest = 0;  // where the part still to be looked at begins
+  bool in_line = false;  // line still has a part to be looked at
   // Where the last of each marker begins in line (npos: none). A rest holds
   // a marker exactly when that marker's last occurrence lies in it.
   std::size_t last_declare_marker = std::string::npos;

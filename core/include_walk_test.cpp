@@ -13,7 +13,11 @@ namespace {
 using Paths = std::vector<std::string>;
 
 TEST(IsIncludeLine, KeywordQuotesAndSpaces) {
-  struct Case { std::string_view text; bool include; Position open, close; };
+  struct Case {
+    std::string_view text;
+    bool include;
+    Position open, close;
+  };
   const Case cases[] = {
       {"IncludeFile \"x.pbi\"", true, 13, 19},
       {"includefile \"x.pbi\"", true, 13, 19},
@@ -87,11 +91,11 @@ TEST_P(IncludeWalk, DepthFirstDiscoveryOrder) {
 
 TEST_P(IncludeWalk, NamesArePathsFromTheMainDirectory) {
   Write("M.pb",
-        "IncludeFile \"M.pb\"\n"           // itself: not listed twice
-        "IncludeFile \"m.PB\"\n"           // other letter case: another entry
-        "IncludeFile \"  Sub.pbi  \"\n"    // spaces around the name go
-        "IncludeFile \"lib\\a.pbi\"\n"     // a backslash works on every system
-        "IncludeFile \"\"\n");             // the directory itself
+        "IncludeFile \"M.pb\"\n"         // itself: not listed twice
+        "IncludeFile \"m.PB\"\n"         // other letter case: another entry
+        "IncludeFile \"  Sub.pbi  \"\n"  // spaces around the name go
+        "IncludeFile \"lib\\a.pbi\"\n"   // a backslash works on every system
+        "IncludeFile \"\"\n");           // the directory itself
   Write("lib/a.pbi", "IncludeFile \"b.pbi\"\n");
   Write("b.pbi", "");
   Write("lib/b.pbi", "");
@@ -111,8 +115,8 @@ TEST_P(IncludeWalk, Markers) {
         "IncludeFile \"low.pbi\" ; %declarefile\n"
         "IncludeFile \"both.pbi\" ; %IGNOREFILE %DECLAREFILE\n"
         "IncludeFile \"skip.pbi\" ; %IGNOREFILE\n"
-        "IncludeFile \"close.pbi\"%IGNOREFILE\n"    // right behind the quote
-        "IncludeFile \"low.pbi\" ; %IGNOREFILE\n"   // already listed: marker ignored
+        "IncludeFile \"close.pbi\"%IGNOREFILE\n"   // right behind the quote
+        "IncludeFile \"low.pbi\" ; %IGNOREFILE\n"  // already listed: marker ignored
         "IncludeFile \"skip.pbi\"\n");             // unmarked now: listed after all
   Write("decl.pbi", "IncludeFile \"never.pbi\"\n");
   Write("low.pbi", "IncludeFile \"viaLow.pbi\"\n");
@@ -134,7 +138,7 @@ TEST_P(IncludeWalk, SeveralIncludesOnOneLine) {
   Write("M.pb",
         "IncludeFile \"a.pbi\" IncludeFile \"b.pbi\"includefile\"c.pbi\"\n"
         "IncludeFile \"d.pbi\" : IncludeFile \"e.pbi\"\n"
-        "IncludeFile \"x.pbi\n"                      // no closing quote: no include
+        "IncludeFile \"x.pbi\n"                        // no closing quote: no include
         "IncludeFile \"f.pbi\" IncludeFile \"g.pbi\n"  // the second has no closing quote
         "IncludeFile \"h.pbi\"\n");
   Write("a.pbi", "IncludeFile \"a1.pbi\"\n");

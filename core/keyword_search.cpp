@@ -37,7 +37,8 @@ inline bool EitherAt(std::string_view text, std::size_t at, Keywords keywords) {
 std::size_t SearchPlain(std::string_view text, std::size_t from, Keywords keywords) {
   const unsigned first = static_cast<unsigned char>(keywords.first[0]) | 0x20;
   const unsigned second =
-      static_cast<unsigned char>(keywords.second.empty() ? keywords.first[0] : keywords.second[0]) | 0x20;
+      static_cast<unsigned char>(keywords.second.empty() ? keywords.first[0] : keywords.second[0]) |
+      0x20;
   for (std::size_t i = from; i < text.size(); ++i) {
     unsigned c = static_cast<unsigned char>(text[i]) | 0x20;
     if ((c == first || c == second) && EitherAt(text, i, keywords)) return i;
@@ -59,18 +60,20 @@ struct Pattern {
 
 __attribute__((target("avx2"))) Pattern MakePattern(std::string_view keyword) {
   alignas(16) char lower[16] = {};
-  for (std::size_t i = 0; i < keyword.size() && i < 16; ++i) lower[i] = static_cast<char>(keyword[i] | 0x20);
+  for (std::size_t i = 0; i < keyword.size() && i < 16; ++i)
+    lower[i] = static_cast<char>(keyword[i] | 0x20);
   return {_mm256_set1_epi8(static_cast<char>(keyword[0] | 0x20)),
           _mm256_set1_epi8(static_cast<char>(keyword[1] | 0x20)),
-          _mm256_set1_epi8(static_cast<char>(keyword.back() | 0x20)), keyword.size() - 1,
+          _mm256_set1_epi8(static_cast<char>(keyword.back() | 0x20)),
+          keyword.size() - 1,
           _mm_load_si128(reinterpret_cast<const __m128i*>(lower)),
           keyword.size() <= 16 ? (1u << keyword.size()) - 1 : 0u};
 }
 
 // The keyword at `at`, given 16 readable bytes there.
 __attribute__((target("avx2"))) inline bool WholeAt(const char* at, const Pattern& p) {
-  const __m128i folded = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
-                                      _mm_set1_epi8(0x20));
+  const __m128i folded =
+      _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8(0x20));
   const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, p.whole)));
   return p.whole_mask != 0 && (same & p.whole_mask) == p.whole_mask;
 }
@@ -83,15 +86,16 @@ __attribute__((target("avx2"))) inline __m256i Folded(const char* at) {
 // Marks the start positions among the 32 at `at` where a pattern's three
 // letters all stand; only there is the whole keyword compared.
 __attribute__((target("avx2"))) inline __m256i Candidates(const char* at, const Pattern& p,
-                                                         __m256i here, __m256i next) {
+                                                          __m256i here, __m256i next) {
   return _mm256_and_si256(
       _mm256_and_si256(_mm256_cmpeq_epi8(here, p.first), _mm256_cmpeq_epi8(next, p.second)),
       _mm256_cmpeq_epi8(Folded(at + p.last_offset), p.last));
 }
 
 __attribute__((target("avx2"))) std::size_t SearchAvx2(std::string_view text, std::size_t i,
-                                                      Keywords keywords) {
-  const std::string_view second_keyword = keywords.second.empty() ? keywords.first : keywords.second;
+                                                       Keywords keywords) {
+  const std::string_view second_keyword =
+      keywords.second.empty() ? keywords.first : keywords.second;
   const std::size_t reach = 32 + std::max(keywords.first.size(), second_keyword.size());
   const Pattern first = MakePattern(keywords.first);
   const Pattern second = MakePattern(second_keyword);
@@ -117,23 +121,25 @@ __attribute__((target("avx2"))) std::size_t SearchAvx2(std::string_view text, st
 
 __attribute__((target("avx2"))) inline unsigned TerminatorMask(const char* at) {
   const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-  const __m256i hits = _mm256_or_si256(
-      _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')),
-                      _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'))),
-      _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()));
+  const __m256i hits =
+      _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')),
+                                      _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'))),
+                      _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()));
   return static_cast<unsigned>(_mm256_movemask_epi8(hits));
 }
 
 __attribute__((target("avx2"))) std::size_t LineEndAvx2(std::string_view text, std::size_t i) {
   for (; i + 32 <= text.size(); i += 32)
-    if (unsigned mask = TerminatorMask(text.data() + i)) return i + static_cast<unsigned>(__builtin_ctz(mask));
+    if (unsigned mask = TerminatorMask(text.data() + i))
+      return i + static_cast<unsigned>(__builtin_ctz(mask));
   while (i < text.size() && !IsTerminator(text[i])) ++i;
   return i;
 }
 
 __attribute__((target("avx2"))) std::size_t LineStartAvx2(std::string_view text, std::size_t i) {
   for (; i >= 32; i -= 32)
-    if (unsigned mask = TerminatorMask(text.data() + i - 32)) return i - static_cast<unsigned>(__builtin_clz(mask));
+    if (unsigned mask = TerminatorMask(text.data() + i - 32))
+      return i - static_cast<unsigned>(__builtin_clz(mask));
   while (i > 0 && !IsTerminator(text[i - 1])) --i;
   return i;
 }

@@ -21,7 +21,8 @@ struct SearchPath {
 
 void PrintTo(const SearchPath& path, std::ostream* out) { *out << path.name; }
 
-const SearchPath kPlain{"plain", plain::FindKeywordAnyCase, plain::FindLineEnd, plain::FindLineStart};
+const SearchPath kPlain{"plain", plain::FindKeywordAnyCase, plain::FindLineEnd,
+                        plain::FindLineStart};
 const SearchPath kAvx2{"avx2", avx2::FindKeywordAnyCase, avx2::FindLineEnd, avx2::FindLineStart};
 const SearchPath kChosen{"chosen", FindKeywordAnyCase, FindLineEnd, FindLineStart};
 
@@ -37,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(, SearchPaths, ::testing::Values(kPlain, kAvx2, kChosen
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(SearchPaths, KeywordInAnyLetterCaseOnlyLetters) {
-  struct Case { std::string text; std::size_t from, expected; };
+  struct Case {
+    std::string text;
+    std::size_t from, expected;
+  };
   const Case cases[] = {
       {"procedure", 0, 0},
       {"x PrOcEdUrE", 0, 2},
@@ -46,19 +50,22 @@ TEST_P(SearchPaths, KeywordInAnyLetterCaseOnlyLetters) {
       {"procedure", 9, npos},
       {"", 0, npos},
       {"EndProcedure : Procedure", 4, 15},
-      {"proc\xE9" "dure", 0, npos},                // only a-z/A-Z fold
+      {"proc\xE9"
+       "dure",
+       0, npos},  // only a-z/A-Z fold
       {"pROCEDURE\x80", 0, 0},
-      {"0ROCEDURE", 0, npos},                      // '0' | 0x20 is not 'p'
-      {"P\x12OCEDURE", 0, npos},                   // 0x12 | 0x20 == 'r' ^ 0x40: no letter
+      {"0ROCEDURE", 0, npos},     // '0' | 0x20 is not 'p'
+      {"P\x12OCEDURE", 0, npos},  // 0x12 | 0x20 == 'r' ^ 0x40: no letter
       {std::string(70, 'p') + "PROCEDURE", 0, 70},
       {std::string(70, 'p') + "PROCEDUR", 0, npos},
       {"procedure" + std::string(70, ' ') + "procedure", 1, 79},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetParam().keyword(c.text, c.from, Keywords{"PROCEDURE", ""}), c.expected) << c.text;
-  EXPECT_EQ(GetParam().keyword(std::string(40, '.') + "includefile" + std::string(40, '.') + "procedure",
-                               0, Keywords{"PROCEDURE", "INCLUDEFILE"}),
-            40u);
+  EXPECT_EQ(
+      GetParam().keyword(std::string(40, '.') + "includefile" + std::string(40, '.') + "procedure",
+                         0, Keywords{"PROCEDURE", "INCLUDEFILE"}),
+      40u);
 }
 
 // The vector loop takes 32 start positions at a time; every offset of the
@@ -75,14 +82,17 @@ TEST_P(SearchPaths, KeywordAtEveryOffsetAcrossBlocks) {
 }
 
 TEST_P(SearchPaths, LineEndAndLineStart) {
-  struct Case { std::string text; std::size_t at, end, start; };
+  struct Case {
+    std::string text;
+    std::size_t at, end, start;
+  };
   const std::string wide(40, 'x');
   const Case cases[] = {
       {"", 0, 0, 0},
       {"abc", 0, 3, 0},
       {"abc", 3, 3, 0},
       {"ab\ncd", 1, 2, 0},
-      {"ab\ncd", 2, 2, 0},   // the terminator ends the line it stands in
+      {"ab\ncd", 2, 2, 0},  // the terminator ends the line it stands in
       {"ab\ncd", 3, 5, 3},
       {"ab\ncd", 5, 5, 3},
       {"ab\r\ncd", 4, 6, 4},
@@ -97,8 +107,10 @@ TEST_P(SearchPaths, LineEndAndLineStart) {
       {wide + wide + wide + "\n", 0, 120, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(GetParam().line_end(c.text, c.at), c.end) << ::testing::PrintToString(c.text) << " " << c.at;
-    EXPECT_EQ(GetParam().line_start(c.text, c.at), c.start) << ::testing::PrintToString(c.text) << " " << c.at;
+    EXPECT_EQ(GetParam().line_end(c.text, c.at), c.end)
+        << ::testing::PrintToString(c.text) << " " << c.at;
+    EXPECT_EQ(GetParam().line_start(c.text, c.at), c.start)
+        << ::testing::PrintToString(c.text) << " " << c.at;
   }
 }
 
@@ -114,7 +126,8 @@ TEST(SearchPathsAgree, OnRandomTexts) {
   for (int round = 0; round < 20000; ++round) {
     std::string text(random() % 200, ' ');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
-    if (round % 3 == 0 && text.size() > 20) text.replace(random() % (text.size() - 12), 9, "pRoCeDuRe");
+    if (round % 3 == 0 && text.size() > 20)
+      text.replace(random() % (text.size() - 12), 9, "pRoCeDuRe");
     const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
     const Keywords k = keywords[round % 3];
     ASSERT_EQ(avx2::FindKeywordAnyCase(text, at, k), plain::FindKeywordAnyCase(text, at, k))

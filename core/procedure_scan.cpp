@@ -69,7 +69,8 @@ std::size_t TailEnd(std::string_view line, std::size_t from) {
     const unsigned colon = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, colons)));
     if (colon != 0) return i + static_cast<unsigned>(__builtin_ctz(colon)) + 1;
     if (semicolon == std::string_view::npos) {
-      const unsigned semi = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolons)));
+      const unsigned semi =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, semicolons)));
       if (semi != 0) semicolon = i + static_cast<unsigned>(__builtin_ctz(semi));
     }
   }

@@ -23,12 +23,16 @@ std::optional<std::string> None() { return std::nullopt; }
 // in any letter case, the rest tested on the line itself.
 std::optional<std::string> FastDeclareLine(std::string_view line) {
   std::string_view tail;
-  if (!DeclareTailAt(line, FindKeywordAnyCase(line, 0, {"PROCEDURE", ""}), &tail)) return std::nullopt;
+  if (!DeclareTailAt(line, FindKeywordAnyCase(line, 0, {"PROCEDURE", ""}), &tail))
+    return std::nullopt;
   return "Declare" + std::string(tail);
 }
 
 TEST(DeclareLineFor, LineTest) {
-  struct Case { std::string line; std::optional<std::string> declare; };
+  struct Case {
+    std::string line;
+    std::optional<std::string> declare;
+  };
   const Case cases[] = {
       {"Procedure Start()", "Declare Start()"},
       {"procedure start()", "Declare start()"},
@@ -84,7 +88,8 @@ TEST(DeclareLineFor, LineTest) {
 // ':' and ';' fall on both sides of the 16-byte steps of the mark search.
 TEST(DeclareTailAt, AgreesWithTheRuleAsWritten) {
   const std::string tail32(32, 'x');
-  const std::string befores[] = {"", " ", "  ", "\t", "\t ", ":", "x:", "End", ";", "a; ", "\"", " ; "};
+  const std::string befores[] = {"",   " ",   "  ", "\t",  "\t ", ":",
+                                 "x:", "End", ";",  "a; ", "\"",  " ; "};
   const std::string keywords[] = {"Procedure", "pROCEDURE"};
   const std::string afters[] = {"", " ", ".", ":", ";", "\t", "R", "Return"};
   std::vector<std::string> tails = {"", " F()", " a:b", " a;b", " a;b:c", " a:b;c", "Procedure x"};
@@ -104,7 +109,8 @@ TEST(DeclareTailAt, AgreesWithTheRuleAsWritten) {
         }
   for (Position p : {9997, 9998, 9999, 10000})
     for (std::string_view rest : {" F()", " F() ;", " F() : x ; y", ""}) {
-      const std::string line = std::string(static_cast<std::size_t>(p - 1), ' ') + "Procedure" + std::string(rest);
+      const std::string line =
+          std::string(static_cast<std::size_t>(p - 1), ' ') + "Procedure" + std::string(rest);
       EXPECT_EQ(FastDeclareLine(line), DeclareLineFor(line)) << p << rest;
     }
 }
@@ -157,7 +163,8 @@ class Run : public ::testing::TestWithParam<std::size_t> {
   }
   static Sections SectionsOf(const quorvane::DeclarationRun& run) {
     Sections sections;
-    for (const RunSection& section : run.sections) sections.emplace_back(section.path, section.text);
+    for (const RunSection& section : run.sections)
+      sections.emplace_back(section.path, section.text);
     return sections;
   }
   static Paths WarnedFiles(const quorvane::DeclarationRun& run) {
@@ -187,9 +194,10 @@ TEST_P(Run, WorkedExample) {
   Write("common.pbi", testing::ReadFileBytes(fixtures + "common.pbi"));
   const quorvane::DeclarationRun run = Generate(P("main.pb"));
   EXPECT_EQ(run.listed_files, (Paths{P("main.pb"), P("common.pbi"), P("missing.pbi")}));
-  EXPECT_EQ(SectionsOf(run), (Sections{{P("main.pb"), "Declare Start()\r\nDeclare.s Name(id.i = 0) ;"},
-                                       {P("common.pbi"), "Declare.i Sum(a.i, b.i)\r\nDeclareDLL Init() :"},
-                                       {P("missing.pbi"), ""}}));
+  EXPECT_EQ(SectionsOf(run),
+            (Sections{{P("main.pb"), "Declare Start()\r\nDeclare.s Name(id.i = 0) ;"},
+                      {P("common.pbi"), "Declare.i Sum(a.i, b.i)\r\nDeclareDLL Init() :"},
+                      {P("missing.pbi"), ""}}));
   EXPECT_EQ(run.unreadable_files, Paths{P("missing.pbi")});
   EXPECT_EQ(WarnedFiles(run), Paths{P("missing.pbi")});
   EXPECT_EQ(run.declare_file, "");
@@ -203,7 +211,9 @@ TEST_P(Run, WorkedExample) {
 }
 
 TEST_P(Run, EmptyAndUnreadableFilesAndMixedLineEnds) {
-  Write("m.pb", "IncludeFile \"e.pbi\"\rIncludeFile \"sub\"\nProcedure A()\r\n  Procedure.l B()\rProcedure C()");
+  Write("m.pb",
+        "IncludeFile \"e.pbi\"\rIncludeFile \"sub\"\nProcedure A()\r\n  Procedure.l B()\rProcedure "
+        "C()");
   Write("e.pbi", "");
   files.AddDirectory(P("sub"));  // listed, but a directory
   const quorvane::DeclarationRun run = Generate(P("m.pb"));
@@ -219,7 +229,8 @@ TEST_P(Run, EmptyAndUnreadableFilesAndMixedLineEnds) {
 // own file's section.
 TEST_P(Run, LinesAroundNestedIncludesStayInTheirSections) {
   Write("m.pb", "Procedure M1()\nIncludeFile \"a.pbi\" : Procedure M2()\nProcedure M3()\n");
-  Write("a.pbi", "Procedure A1()\r\nIncludeFile \"b.pbi\"\r\nProcedure A2()\r\nIncludeFile \"m.pb\"");
+  Write("a.pbi",
+        "Procedure A1()\r\nIncludeFile \"b.pbi\"\r\nProcedure A2()\r\nIncludeFile \"m.pb\"");
   Write("b.pbi", "Procedure B1()");
   const quorvane::DeclarationRun run = Generate(P("m.pb"));
   EXPECT_EQ(SectionsOf(run), (Sections{{P("m.pb"), "Declare M1()\r\nDeclare M2()\r\nDeclare M3()"},
@@ -233,7 +244,7 @@ TEST_P(Run, MarkerNamesTheRunsDeclareFile) {
   Write("n.pb", "");
   EXPECT_EQ(Generate(P("m.pb")).declare_file, P("d.pbi"));
   EXPECT_EQ(Generate(P("n.pb")).declare_file, "");  // this run found none...
-  EXPECT_EQ(workspace.declare_file, P("d.pbi"));     // ...the earlier one stays known
+  EXPECT_EQ(workspace.declare_file, P("d.pbi"));    // ...the earlier one stays known
 }
 
 // A read that fails before the end of a file makes it a file that cannot be
@@ -241,32 +252,56 @@ TEST_P(Run, MarkerNamesTheRunsDeclareFile) {
 // before the failure. Includes of those lines were followed already and
 // stay in the list.
 TEST_P(Run, ReadFailureMakesTheFileUnreadable) {
-  const std::string a = "Procedure A1()\nIncludeFile \"x.pbi\"\nProcedure A2()\nIncludeFile \"y.pbi\"\n";
+  const std::string a =
+      "Procedure A1()\nIncludeFile \"x.pbi\"\nProcedure A2()\nIncludeFile \"y.pbi\"\n";
   struct Case {
     const char* what;
-    std::string path;    // the file whose reading fails
-    std::size_t offset;  // where
+    std::string path;      // the file whose reading fails
+    std::size_t offset;    // where
     std::size_t refusals;  // opens that fail before (the walk's, then the scan's)
     Paths listed;
     Sections sections;
   };
   const std::string m = "Procedure M()\nIncludeFile \"a.pbi\"\nIncludeFile \"late.pbi\"\n";
   const Case cases[] = {
-      {"in an included file, after one include", P("a.pbi"), a.find("A2"), 0,
+      {"in an included file, after one include",
+       P("a.pbi"),
+       a.find("A2"),
+       0,
        {P("m.pb"), P("a.pbi"), P("x.pbi"), P("late.pbi")},
-       {{P("m.pb"), "Declare M()"}, {P("a.pbi"), ""}, {P("x.pbi"), "Declare X()"}, {P("late.pbi"), "Declare Late()"}}},
-      {"at the very end of a file", P("a.pbi"), a.size(), 0,
+       {{P("m.pb"), "Declare M()"},
+        {P("a.pbi"), ""},
+        {P("x.pbi"), "Declare X()"},
+        {P("late.pbi"), "Declare Late()"}}},
+      {"at the very end of a file",
+       P("a.pbi"),
+       a.size(),
+       0,
        {P("m.pb"), P("a.pbi"), P("x.pbi"), P("y.pbi"), P("late.pbi")},
-       {{P("m.pb"), "Declare M()"}, {P("a.pbi"), ""}, {P("x.pbi"), "Declare X()"},
-        {P("y.pbi"), "Declare Y()"}, {P("late.pbi"), "Declare Late()"}}},
-      {"in the main file, before its second include", P("m.pb"), m.find("late"), 0,
+       {{P("m.pb"), "Declare M()"},
+        {P("a.pbi"), ""},
+        {P("x.pbi"), "Declare X()"},
+        {P("y.pbi"), "Declare Y()"},
+        {P("late.pbi"), "Declare Late()"}}},
+      {"in the main file, before its second include",
+       P("m.pb"),
+       m.find("late"),
+       0,
        {P("m.pb"), P("a.pbi"), P("x.pbi"), P("y.pbi")},
-       {{P("m.pb"), ""}, {P("a.pbi"), "Declare A1()\r\nDeclare A2()"}, {P("x.pbi"), "Declare X()"},
+       {{P("m.pb"), ""},
+        {P("a.pbi"), "Declare A1()\r\nDeclare A2()"},
+        {P("x.pbi"), "Declare X()"},
         {P("y.pbi"), "Declare Y()"}}},
-      {"in a file only the scan after the walk could open", P("late.pbi"), 3, 1,
+      {"in a file only the scan after the walk could open",
+       P("late.pbi"),
+       3,
+       1,
        {P("m.pb"), P("a.pbi"), P("x.pbi"), P("y.pbi"), P("late.pbi")},
-       {{P("m.pb"), "Declare M()"}, {P("a.pbi"), "Declare A1()\r\nDeclare A2()"},
-        {P("x.pbi"), "Declare X()"}, {P("y.pbi"), "Declare Y()"}, {P("late.pbi"), ""}}},
+       {{P("m.pb"), "Declare M()"},
+        {P("a.pbi"), "Declare A1()\r\nDeclare A2()"},
+        {P("x.pbi"), "Declare X()"},
+        {P("y.pbi"), "Declare Y()"},
+        {P("late.pbi"), ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,10 +43,10 @@ std::int64_t FileSizeOf(const std::string& path);
 
 // What a path names once symbolic links are followed to their end.
 enum class PathKind {
-  kNothing,      // nothing exists there (yet)
+  kNothing,  // nothing exists there (yet)
   kRegularFile,
-  kDevice,       // a device, a pipe or a socket: written in place, never replaced
-  kNoFile,       // a directory, a drive, a loop of links
+  kDevice,  // a device, a pipe or a socket: written in place, never replaced
+  kNoFile,  // a directory, a drive, a loop of links
 };
 
 // *target receives the path of what the path finally names: a link's target,

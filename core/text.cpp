@@ -4,9 +4,7 @@
 
 namespace quorvane {
 
-Position TextLength(std::string_view text) {
-  return static_cast<Position>(text.size());
-}
+Position TextLength(std::string_view text) { return static_cast<Position>(text.size()); }
 
 Position FindText(std::string_view text, std::string_view pattern, Position start) {
   if (text.empty() || pattern.empty()) return 0;
@@ -19,8 +17,7 @@ Position FindText(std::string_view text, std::string_view pattern, Position star
 std::string SubText(std::string_view text, Position start, Position count) {
   if (start < 1) start = 1;
   if (count <= 0 || start > TextLength(text)) return {};
-  return std::string(text.substr(static_cast<size_t>(start - 1),
-                                 static_cast<size_t>(count)));
+  return std::string(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
 }
 
 unsigned FirstCharCode(std::string_view text) {
@@ -36,9 +33,8 @@ std::string TextField(std::string_view text, Position index, char separator) {
     field_start = sep + 1;
   }
   size_t end = text.find(separator, field_start);
-  return std::string(text.substr(field_start, end == std::string_view::npos
-                                                  ? std::string_view::npos
-                                                  : end - field_start));
+  return std::string(text.substr(
+      field_start, end == std::string_view::npos ? std::string_view::npos : end - field_start));
 }
 
 std::string TrimLeadingSpaces(std::string_view text) {
@@ -61,8 +57,7 @@ std::string RightText(std::string_view text, Position count) {
   return std::string(text.substr(text.size() - static_cast<size_t>(count)));
 }
 
-std::string ReplaceAll(std::string_view text, std::string_view find,
-                       std::string_view replacement) {
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
   if (find.empty()) return std::string(text);
   std::string result;
   result.reserve(text.size());
@@ -78,9 +73,7 @@ std::string ReplaceAll(std::string_view text, std::string_view find,
 
 bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 
-static size_t LastSeparator(std::string_view path) {
-  return path.find_last_of("\\/");
-}
+static size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
 
 std::string DirectoryPart(std::string_view path) {
   size_t sep = LastSeparator(path);

@@ -28,8 +28,7 @@ std::string TrimLeadingSpaces(std::string_view text);
 std::string TrimTrailingSpaces(std::string_view text);
 std::string TrimSpaces(std::string_view text);
 std::string RightText(std::string_view text, Position count);
-std::string ReplaceAll(std::string_view text, std::string_view find,
-                       std::string_view replacement);
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
 
 // Both '\' and '/' separate path parts.
 bool IsPathSeparator(char c);

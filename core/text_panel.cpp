@@ -8,7 +8,8 @@ namespace quorvane {
 void TextPanel::AppendLines(std::string lines) {
   if (lines.empty()) return;
   std::string_view text = lines;
-  for (std::size_t end; (end = text.find("\r\n")) != std::string_view::npos; text.remove_prefix(end + 2))
+  for (std::size_t end; (end = text.find("\r\n")) != std::string_view::npos;
+       text.remove_prefix(end + 2))
     AppendLine(text.substr(0, end));
   AppendLine(text);
 }

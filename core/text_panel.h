@@ -48,7 +48,7 @@ class MemoryTextPanel : public TextPanel {
   std::string text_;
   bool has_lines_ = false;
   mutable std::vector<std::size_t> line_starts_;  // offset of each line in text_
-  mutable std::size_t starts_found_to_ = 0;        // text_ before here is in line_starts_
+  mutable std::size_t starts_found_to_ = 0;       // text_ before here is in line_starts_
 };
 
 }  // namespace quorvane

@@ -44,7 +44,9 @@ class RecordingPanel : public TextPanel {
 // A text of lines is never one empty line: that is no line.
 TEST(MemoryTextPanel, AppendLinesAsLineByLine) {
   using Lines = std::vector<std::string>;
-  struct Case { Lines before, lines, after; };
+  struct Case {
+    Lines before, lines, after;
+  };
   const Case cases[] = {
       {{}, {}, {}},
       {{}, {"Declare A()"}, {}},
@@ -69,7 +71,8 @@ TEST(MemoryTextPanel, AppendLinesAsLineByLine) {
       lines.reserve(lines.size() + room);
       const char* storage = lines.data();
       const std::string& held = by_text.TextRef();
-      const bool panel_full = held.capacity() - held.size() < text.size() + (c.before.empty() ? 0 : 2);
+      const bool panel_full =
+          held.capacity() - held.size() < text.size() + (c.before.empty() ? 0 : 2);
       by_text.AppendLines(std::move(lines));
       if (room > 0 && panel_full && !text.empty()) {
         EXPECT_EQ(by_text.TextRef().data(), storage);
@@ -82,7 +85,8 @@ TEST(MemoryTextPanel, AppendLinesAsLineByLine) {
       }
       EXPECT_EQ(by_text.Text(), by_line.Text());
       ASSERT_EQ(by_text.LineCount(), by_line.LineCount());
-      for (std::size_t i = 0; i < by_line.LineCount(); ++i) EXPECT_EQ(by_text.Line(i), by_line.Line(i));
+      for (std::size_t i = 0; i < by_line.LineCount(); ++i)
+        EXPECT_EQ(by_text.Line(i), by_line.Line(i));
     }
   }
 }

@@ -6,11 +6,14 @@ namespace quorvane {
 namespace {
 
 TEST(FindText, EdgesOfStartAndPattern) {
-  struct Case { std::string_view text, pattern; Position start, expected; };
+  struct Case {
+    std::string_view text, pattern;
+    Position start, expected;
+  };
   const Case cases[] = {
-      {"abcabc", "bc", 3, 5}, {"abcabc", "bc", 0, 2}, {"abcabc", "bc", -5, 2},
-      {"abcabc", "bc", 7, 0}, {"abcabc", "", 1, 0},   {"", "a", 1, 0},
-      {"abcabc", "bc", 6, 0}, {"abc", "abcd", 1, 0},  {"aaa", "aa", 2, 2},
+      {"abcabc", "bc", 3, 5},  {"abcabc", "bc", 0, 2}, {"abcabc", "bc", -5, 2},
+      {"abcabc", "bc", 7, 0},  {"abcabc", "", 1, 0},   {"", "a", 1, 0},
+      {"abcabc", "bc", 6, 0},  {"abc", "abcd", 1, 0},  {"aaa", "aa", 2, 2},
       {"abcabc", "abc", 4, 4},
   };
   for (const Case& c : cases)
@@ -19,11 +22,15 @@ TEST(FindText, EdgesOfStartAndPattern) {
 }
 
 TEST(SubText, EdgesOfStartAndCount) {
-  struct Case { std::string_view text; Position start, count; std::string_view expected; };
+  struct Case {
+    std::string_view text;
+    Position start, count;
+    std::string_view expected;
+  };
   const Case cases[] = {
-      {"abcdef", 2, 3, "bcd"}, {"abc", 0, 2, "ab"}, {"abc", -3, 2, "ab"}, {"abc", 4, 1, ""},
-      {"abc", 1, -1, ""},      {"abc", 2, 10, "bc"}, {"abc", 3, 1, "c"},   {"", 1, 1, ""},
-      {"abc", 1, 0, ""},
+      {"abcdef", 2, 3, "bcd"}, {"abc", 0, 2, "ab"}, {"abc", -3, 2, "ab"},
+      {"abc", 4, 1, ""},       {"abc", 1, -1, ""},  {"abc", 2, 10, "bc"},
+      {"abc", 3, 1, "c"},      {"", 1, 1, ""},      {"abc", 1, 0, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SubText(c.text, c.start, c.count), c.expected)
@@ -50,7 +57,9 @@ TEST(TextOperations, FieldsTrimsAndRightText) {
   EXPECT_EQ(RightText("abc", 2), "bc");
   EXPECT_EQ(RightText("abc", 0), "");
   EXPECT_EQ(RightText("abc", -2), "");
-  EXPECT_EQ(TextLength("a\xFC" "b"), 3);
+  EXPECT_EQ(TextLength("a\xFC"
+                       "b"),
+            3);
 }
 
 TEST(ReplaceAll, LeftToRightWithoutOverlap) {

@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(workspace.include_list.paths() == walk.paths);
   FUZZ_CHECK(workspace.declare_file == walk.declare_file);
   CheckShape(declarations, walk.paths);
-  FUZZ_CHECK(declarations.TextRef() == reference::DeclarationList(walk.paths, reference::ReadFromDisk));
+  FUZZ_CHECK(declarations.TextRef() ==
+             reference::DeclarationList(walk.paths, reference::ReadFromDisk));
   FUZZ_CHECK(includes.TextRef() == ExpectedIncludes(walk.paths));
 
   const std::string first = declarations.Text();

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1:
         list.AddEntry();
         model.current = model.current == kBeforeFirst ? 0 : model.current + 1;
-        model.entries.insert(model.entries.begin() + static_cast<std::ptrdiff_t>(model.current), "");
+        model.entries.insert(model.entries.begin() + static_cast<std::ptrdiff_t>(model.current),
+                             "");
         break;
       case 2:
         list.RemoveCurrentEntry();
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t e = 0; e < model.entries.size() && found == kBeforeFirst; ++e)
           if (model.entries[e] == path) found = e;
         FUZZ_CHECK(list.Find(path) == (found != kBeforeFirst));
-        model.current = found != kBeforeFirst ? found
+        model.current = found != kBeforeFirst   ? found
                         : model.entries.empty() ? kBeforeFirst
                                                 : model.entries.size() - 1;
         break;

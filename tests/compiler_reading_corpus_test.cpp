@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 const std::string kCorpus = QUORVANE_CORPUS;
 
 struct Expected {
-  std::string main;                    // relative to the corpus
-  std::vector<std::string> listed;     // relative to the main file's directory
+  std::string main;                 // relative to the corpus
+  std::vector<std::string> listed;  // relative to the main file's directory
   std::vector<std::string> main_section;
   std::vector<std::pair<std::string, std::size_t>> warnings;  // file name, line
 };
@@ -40,16 +40,19 @@ TEST(CompilerReadingCorpus, HandCheckedLists) {
       // inside the module brings in a file whose procedures give nothing.
       {maagic + "PbFw_Module_Prime.pb",
        {"PbFw_Module_Prime.pb", "PbFw_Module_PbFw.pb", "PbFw_ASM_Macros.pbi"},
-       {"Declare.i PrimSquares(Lim, Array *Primes(1), N, Array *OutSquares(1))", "Declare CountPrimesMod()",
-        "Declare RestCombi()", "Declare Test_PrimeFactors()"},
+       {"Declare.i PrimSquares(Lim, Array *Primes(1), N, Array *OutSquares(1))",
+        "Declare CountPrimesMod()", "Declare RestCombi()", "Declare Test_PrimeFactors()"},
        {}},
       // Both includes are one-line guards on Defined(...): followed, but
       // what they bring gives no Declare line, and each condition is named.
       {"Hoeppner1867__PureBasic/DateEx/DateExModule.pbi",
        {"DateExModule.pbi", "Date64Module.pbi", "CalendarModule.pbi"},
        {},
-       {{"DateExModule.pbi", 69}, {"DateExModule.pbi", 70}, {"CalendarModule.pbi", 79},
-        {"CalendarModule.pbi", 136}, {"DateExModule.pbi", 117}}},
+       {{"DateExModule.pbi", 69},
+        {"DateExModule.pbi", 70},
+        {"CalendarModule.pbi", 79},
+        {"CalendarModule.pbi", 136},
+        {"DateExModule.pbi", 117}}},
       // Continued lines inside macro bodies (which never carry on) around the
       // module's procedures; the test code's two procedures are the list.
       {maagic + "PbFw_Module_Bit.pb",
@@ -66,7 +69,8 @@ TEST(CompilerReadingCorpus, HandCheckedLists) {
     EXPECT_EQ(run.listed_files, listed) << c.main;
     ASSERT_FALSE(run.sections.empty());
     EXPECT_EQ(run.sections[0].text, Join(c.main_section)) << c.main;
-    for (std::size_t i = 1; i < run.sections.size(); ++i) EXPECT_EQ(run.sections[i].text, "") << c.main;
+    for (std::size_t i = 1; i < run.sections.size(); ++i)
+      EXPECT_EQ(run.sections[i].text, "") << c.main;
     ASSERT_EQ(run.warnings.size(), c.warnings.size()) << c.main;
     for (std::size_t i = 0; i < c.warnings.size(); ++i) {
       EXPECT_EQ(run.warnings[i].kind, RunWarning::Kind::kConditionNotEvaluated);
@@ -98,17 +102,21 @@ TEST(CompilerReadingCorpus, EveryFileAsMainAgreesWithThePlainReading) {
     options.pb_home = "/opt/purebasic/";
     options.case_blind = false;
     const DeclarationRun run = RunCompilerReading(DiskFileSystem(), main, options);
-    const testing::ReferenceRun reference = testing::ReferenceCompilerReading(main, options.pb_home);
+    const testing::ReferenceRun reference =
+        testing::ReferenceCompilerReading(main, options.pb_home);
     ASSERT_EQ(run.listed_files, reference.listed) << main;
     ASSERT_EQ(run.sections.size(), reference.sections.size());
     for (std::size_t i = 0; i < run.sections.size(); ++i) {
-      EXPECT_EQ(run.sections[i].text, reference.sections[i]) << main << " / " << run.listed_files[i];
+      EXPECT_EQ(run.sections[i].text, reference.sections[i])
+          << main << " / " << run.listed_files[i];
       EXPECT_TRUE(testing::PassesDeclareFileRule(run.sections[i].text)) << run.listed_files[i];
-      declare_lines += static_cast<std::size_t>(std::count(run.sections[i].text.begin(), run.sections[i].text.end(), '\n'));
+      declare_lines += static_cast<std::size_t>(
+          std::count(run.sections[i].text.begin(), run.sections[i].text.end(), '\n'));
     }
     ASSERT_EQ(run.warnings.size(), reference.warnings.size()) << main;
     for (std::size_t i = 0; i < run.warnings.size(); ++i) {
-      EXPECT_EQ(static_cast<int>(run.warnings[i].kind), reference.warnings[i].kind) << main << " " << i;
+      EXPECT_EQ(static_cast<int>(run.warnings[i].kind), reference.warnings[i].kind)
+          << main << " " << i;
       EXPECT_EQ(run.warnings[i].path, reference.warnings[i].path) << main << " " << i;
       EXPECT_EQ(run.warnings[i].line, reference.warnings[i].line) << main << " " << i;
       EXPECT_EQ(run.warnings[i].statement, reference.warnings[i].statement) << main << " " << i;

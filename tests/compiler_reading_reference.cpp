@@ -113,7 +113,8 @@ bool Continues(const std::string& code) {
     if (t.size() < w.size() || Upper(t.substr(t.size() - w.size())) != w) continue;
     if (t.size() == w.size()) return true;
     char before = t[t.size() - w.size() - 1];
-    if (!WordChar(before) && before != '#' && before != '$' && before != '\\' && before != '.') return true;
+    if (!WordChar(before) && before != '#' && before != '$' && before != '\\' && before != '.')
+      return true;
   }
   return false;
 }
@@ -212,9 +213,12 @@ std::optional<std::string> Name(const std::string& expression, const std::string
 // 'p' platform, 'y'/'n' decided true/false, 'u' unknown.
 char Kind(const std::string& condition, bool main_file, bool allow_decided) {
   static const std::set<std::string> platform = {
-      "PB_COMPILER_OS", "PB_COMPILER_PROCESSOR", "PB_COMPILER_BACKEND", "PB_COMPILER_EXECUTABLEFORMAT",
-      "PB_COMPILER_VERSION", "PB_COMPILER_DEBUGGER", "PB_COMPILER_THREAD", "PB_COMPILER_UNICODE",
-      "PB_COMPILER_EXECUTABLE", "PB_COMPILER_CONSOLE", "PB_COMPILER_DLL"};
+      "PB_COMPILER_OS",         "PB_COMPILER_PROCESSOR",
+      "PB_COMPILER_BACKEND",    "PB_COMPILER_EXECUTABLEFORMAT",
+      "PB_COMPILER_VERSION",    "PB_COMPILER_DEBUGGER",
+      "PB_COMPILER_THREAD",     "PB_COMPILER_UNICODE",
+      "PB_COMPILER_EXECUTABLE", "PB_COMPILER_CONSOLE",
+      "PB_COMPILER_DLL"};
   // Tokens as text, for a small evaluation of decided conditions.
   std::vector<std::string> tokens;
   bool has_platform = false, has_decided = false;
@@ -245,8 +249,8 @@ char Kind(const std::string& condition, bool main_file, bool allow_decided) {
       std::string w = Word(c.substr(std::isdigit(static_cast<unsigned char>(ch)) ? i : i + 1));
       if (w.empty()) return 'u';
       for (char d : w)
-        if (!std::isxdigit(static_cast<unsigned char>(d)) || (base != 16 && !std::isdigit(static_cast<unsigned char>(d))) ||
-            (base == 2 && d > '1'))
+        if (!std::isxdigit(static_cast<unsigned char>(d)) ||
+            (base != 16 && !std::isdigit(static_cast<unsigned char>(d))) || (base == 2 && d > '1'))
           return 'u';
       if (w.size() > 15) return 'u';
       tokens.push_back(std::to_string(std::stoll(w, nullptr, base)));
@@ -255,7 +259,8 @@ char Kind(const std::string& condition, bool main_file, bool allow_decided) {
       tokens.push_back(std::string(1, ch));
       ++i;
     } else if (ch == '<' || ch == '>' || ch == '=') {
-      std::size_t n = (ch != '=' && i + 1 < c.size() && (c[i + 1] == '=' || c[i + 1] == '>')) ? 2 : 1;
+      std::size_t n =
+          (ch != '=' && i + 1 < c.size() && (c[i + 1] == '=' || c[i + 1] == '>')) ? 2 : 1;
       tokens.push_back(c.substr(i, n));
       i += n;
     } else if (WordChar(ch)) {
@@ -296,7 +301,12 @@ char Kind(const std::string& condition, bool main_file, bool allow_decided) {
       if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
         ++at;
         long long b = unary();
-        return op == "=" ? a == b : op == "<>" ? a != b : op == "<" ? a < b : op == ">" ? a > b : op == "<=" ? a <= b : a >= b;
+        return op == "="    ? a == b
+               : op == "<>" ? a != b
+               : op == "<"  ? a < b
+               : op == ">"  ? a > b
+               : op == "<=" ? a <= b
+                            : a >= b;
       }
     }
     return a;
@@ -398,7 +408,8 @@ class Reader {
           bool found = false;
           for (const Reach& r : files_[f].reaches)
             if (!r.suppressed && chosen[r.parent] >= 0 &&
-                std::find(r.frames.begin(), r.frames.end(), Frame{fr.construct, b}) != r.frames.end())
+                std::find(r.frames.begin(), r.frames.end(), Frame{fr.construct, b}) !=
+                    r.frames.end())
               found = true;
           all = found;
         }
@@ -427,13 +438,16 @@ class Reader {
 
  private:
   // Moves the open frames to want, writing the statements between.
-  void Emit(std::vector<Frame>* open, const std::vector<Frame>& want, std::vector<std::string>* lines) {
+  void Emit(std::vector<Frame>* open, const std::vector<Frame>& want,
+            std::vector<std::string>* lines) {
     std::size_t same = 0;
     while (same < open->size() && same < want.size() && (*open)[same] == want[same]) ++same;
     bool next_branch = same < open->size() && same < want.size() &&
-                       (*open)[same].construct == want[same].construct && (*open)[same].branch < want[same].branch;
+                       (*open)[same].construct == want[same].construct &&
+                       (*open)[same].branch < want[same].branch;
     while (open->size() > same + (next_branch ? 1 : 0)) {
-      lines->push_back(constructs_[open->back().construct].select ? "CompilerEndSelect" : "CompilerEndIf");
+      lines->push_back(constructs_[open->back().construct].select ? "CompilerEndSelect"
+                                                                  : "CompilerEndIf");
       open->pop_back();
     }
     auto statement = [&](const Frame& f, int b) {
@@ -441,13 +455,15 @@ class Reader {
       return c.statements[c.select ? b + 1 : b];
     };
     if (next_branch) {
-      for (int b = (*open)[same].branch + 1; b <= want[same].branch; ++b) lines->push_back(statement(want[same], b));
+      for (int b = (*open)[same].branch + 1; b <= want[same].branch; ++b)
+        lines->push_back(statement(want[same], b));
       (*open)[same] = want[same];
     }
     for (std::size_t i = open->size(); i < want.size(); ++i) {
       const Construct& c = constructs_[want[i].construct];
       lines->push_back(c.statements[0]);
-      for (int b = c.select ? 0 : 1; b <= want[i].branch; ++b) lines->push_back(statement(want[i], b));
+      for (int b = c.select ? 0 : 1; b <= want[i].branch; ++b)
+        lines->push_back(statement(want[i], b));
       open->push_back(want[i]);
     }
   }
@@ -529,7 +545,8 @@ class Reader {
     const std::string& path = files_[st.file].path;
     const bool opens = w == "COMPILERIF" || w == "COMPILERSELECT";
     const bool closes = w == "COMPILERENDIF" || w == "COMPILERENDSELECT";
-    const bool branch = w == "COMPILERELSEIF" || w == "COMPILERELSE" || w == "COMPILERCASE" || w == "COMPILERDEFAULT";
+    const bool branch = w == "COMPILERELSEIF" || w == "COMPILERELSE" || w == "COMPILERCASE" ||
+                        w == "COMPILERDEFAULT";
     if (opens || closes || branch) {
       if (Dropped(st)) {
         if (opens) return void(++st.dropped_nested);
@@ -547,7 +564,8 @@ class Reader {
         o.mode = k == 'y' || k == 'n' ? 'd' : k;
         if (k == 'p') {
           o.id = static_cast<int>(constructs_.size());
-          constructs_.push_back({o.select, {(o.select ? "CompilerSelect " : "CompilerIf ") + rest}});
+          constructs_.push_back(
+              {o.select, {(o.select ? "CompilerSelect " : "CompilerIf ") + rest}});
           o.state = o.select ? 'D' : 'F';
         } else if (k == 'u') {
           o.unknown = true;
@@ -578,7 +596,8 @@ class Reader {
           constructs_[o.id].complete = true;
           o.state = 'F';
         } else if (Kind(rest, main, false) == 'p') {
-          constructs_[o.id].statements.push_back((o.select ? "CompilerCase " : "CompilerElseIf ") + rest);
+          constructs_[o.id].statements.push_back((o.select ? "CompilerCase " : "CompilerElseIf ") +
+                                                 rest);
           o.state = 'F';
         } else {
           o.unknown = true;
@@ -616,7 +635,8 @@ class Reader {
         include_path_ = {0, ""};
       } else {
         std::string dir = Absolute(*name) ? *name : Dir(path) + *name;
-        if (dir.back() != '/' && dir.back() != '\\') dir += dir.find('\\') != std::string::npos ? '\\' : '/';
+        if (dir.back() != '/' && dir.back() != '\\')
+          dir += dir.find('\\') != std::string::npos ? '\\' : '/';
         include_path_ = {1, dir};
       }
       return;
@@ -629,8 +649,10 @@ class Reader {
     std::string head = s;
     if (w == "RUNTIME") head = Trim(s.substr(7));
     const std::string kw = Upper(Word(head));
-    const std::map<std::string, std::string> kinds{
-        {"PROCEDURE", "Declare"}, {"PROCEDUREC", "DeclareC"}, {"PROCEDUREDLL", "DeclareDLL"}, {"PROCEDURECDLL", "DeclareCDLL"}};
+    const std::map<std::string, std::string> kinds{{"PROCEDURE", "Declare"},
+                                                   {"PROCEDUREC", "DeclareC"},
+                                                   {"PROCEDUREDLL", "DeclareDLL"},
+                                                   {"PROCEDURECDLL", "DeclareCDLL"}};
     if (!kinds.count(kw) || head.size() == kw.size()) return;
     char after = head[kw.size()];
     if (after != ' ' && after != '\t' && after != '.') return;
@@ -645,11 +667,14 @@ class Reader {
       warnings_.push_back({1, holder, line, s});
       return;
     }
-    std::string path = Absolute(*name) ? *name : (include_path_.first == 1 ? include_path_.second : Dir(holder)) + *name;
+    std::string path =
+        Absolute(*name) ? *name
+                        : (include_path_.first == 1 ? include_path_.second : Dir(holder)) + *name;
     Reach reach{st.file, Frames(st), Suppressed(st)};
     auto known = keys_.find(Key(path));
     if (known != keys_.end()) {
-      reach_order_.push_back({known->second, static_cast<int>(files_[known->second].reaches.size())});
+      reach_order_.push_back(
+          {known->second, static_cast<int>(files_[known->second].reaches.size())});
       files_[known->second].reaches.push_back(reach);
       return;
     }

@@ -50,7 +50,9 @@ std::vector<std::string> Lines(const std::string& path) {
 std::string FirstWordUpper(const std::string& line) {
   std::size_t i = line.find_first_not_of(" \t");
   std::string word;
-  for (; i != std::string::npos && i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_'); ++i)
+  for (; i != std::string::npos && i < line.size() &&
+         (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_');
+       ++i)
     word += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
   return word;
 }
@@ -75,10 +77,12 @@ FileProcedures Classify(const std::string& path) {
       ++result.default_declares;
       if (depth > 0) ++result.default_inside;
     }
-    if (word == "PROCEDURE" || word == "PROCEDUREC" || word == "PROCEDUREDLL" || word == "PROCEDURECDLL") {
+    if (word == "PROCEDURE" || word == "PROCEDUREC" || word == "PROCEDUREDLL" ||
+        word == "PROCEDURECDLL") {
       std::string head = line.substr(line.find_first_not_of(" \t"));
       std::string declare = "Declare" + head.substr(9);
-      while (!declare.empty() && (declare.back() == ' ' || declare.back() == '\t')) declare.pop_back();
+      while (!declare.empty() && (declare.back() == ' ' || declare.back() == '\t'))
+        declare.pop_back();
       if (depth > 0) {
         result.inside_declares.insert(declare);
       } else {
@@ -143,8 +147,8 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("%zu main files of %zu sources in %s\n", mains, sources.size(), corpus.c_str());
-  std::printf("%-16s %28s %22s %34s\n", "reading", "procedures outside modules", "Declare lines written",
-              "Declare lines for module procedures");
+  std::printf("%-16s %28s %22s %34s\n", "reading", "procedures outside modules",
+              "Declare lines written", "Declare lines for module procedures");
   std::printf("%-16s %28zu %22zu %34zu\n", "default", d_outside, d_written, d_inside);
   std::printf("%-16s %28zu %22zu %34zu\n", "compiler rules", m_outside, m_written, m_inside);
   return 0;

@@ -31,8 +31,9 @@ const std::string kNotOpened = "Ausgabedatei konnte nicht geöffnet werden!";
 const std::string kNotWritten = "Ausgabedatei konnte nicht geschrieben werden!";
 const std::string kNotAList = "Ausgabedatei ist keine Deklarationsdatei!";
 const std::string kInvalid = "Ungültige Datei angegeben!";
-const std::string kOldList = "; the user's own declarations, longer than any new list here\r\n"
-                             "Declare Old1()\r\nDeclare Old2()\r\nDeclare Old3()\r\n";
+const std::string kOldList =
+    "; the user's own declarations, longer than any new list here\r\n"
+    "Declare Old1()\r\nDeclare Old2()\r\nDeclare Old3()\r\n";
 
 struct Entry {
   std::string kind;  // "file", "directory", "link", "other"
@@ -74,7 +75,8 @@ std::string Describe(const std::map<std::string, Entry>& entries) {
   for (const auto& [path, entry] : entries) {
     char mode[16];
     std::snprintf(mode, sizeof mode, "%04o", entry.mode);
-    text += path + " " + entry.kind + " " + mode + " " + std::to_string(entry.bytes.size()) + " bytes\n";
+    text += path + " " + entry.kind + " " + mode + " " + std::to_string(entry.bytes.size()) +
+            " bytes\n";
   }
   return text;
 }
@@ -95,17 +97,18 @@ struct Project {
 };
 
 const std::string& NewList() {
-  static const std::string list = DeclarationList(
-      {{"M.pb", {"Declare Main()"}}, {"a.pbi", {"Declare.s A(x.s = \"a:", "Declare B()", "Declare C()"}}});
+  static const std::string list =
+      DeclarationList({{"M.pb", {"Declare Main()"}},
+                       {"a.pbi", {"Declare.s A(x.s = \"a:", "Declare B()", "Declare C()"}}});
   return list;
 }
 
 struct FaultCase {
   const char* what;
   std::function<std::string(Project&)> prepare;  // returns argument 2, the declare file
-  std::string message;       // the "Fehler" message; empty for a run that succeeds
-  std::string holds_list;    // the file that holds the new list after a success
-  int mode_after = -1;       // its permission bits then; -1: as before
+  std::string message;     // the "Fehler" message; empty for a run that succeeds
+  std::string holds_list;  // the file that holds the new list after a success
+  int mode_after = -1;     // its permission bits then; -1: as before
   std::uint64_t file_size_limit = 0;
   std::string main = "p/M.pb";
 };
@@ -146,7 +149,9 @@ void RunCase(const FaultCase& c, int user) {
     EXPECT_EQ(run.err, "Fehler: " + c.message + "\n<" + named + ">\n");
   }
   const auto after = Snapshot(project.dir.path());
-  EXPECT_TRUE(after == expected) << "expected:\n" << Describe(expected) << "found:\n" << Describe(after);
+  EXPECT_TRUE(after == expected) << "expected:\n"
+                                 << Describe(expected) << "found:\n"
+                                 << Describe(after);
 }
 
 TEST(DeclareFileFaults, EachLeavesTheOldFileOrTheWholeNewList) {
@@ -162,20 +167,22 @@ TEST(DeclareFileFaults, EachLeavesTheOldFileOrTheWholeNewList) {
          return p.dir.Path("p/d.pbi");
        },
        "", "p/d.pbi", 0604},
-      {"a new declare file gets the mode of a plain create", in_project("p/new.pbi"), "", "p/new.pbi",
-       static_cast<int>(PlainCreateMode())},
+      {"a new declare file gets the mode of a plain create", in_project("p/new.pbi"), "",
+       "p/new.pbi", static_cast<int>(PlainCreateMode())},
       {"the list is unchanged: neither bytes nor time change",
        [](Project& p) {
          p.dir.Write("p/d.pbi", NewList());
-         fs::last_write_time(p.dir.Path("p/d.pbi"), fs::file_time_type::clock::now() - std::chrono::hours(48));
+         fs::last_write_time(p.dir.Path("p/d.pbi"),
+                             fs::file_time_type::clock::now() - std::chrono::hours(48));
          return p.dir.Path("p/d.pbi");
        },
        "", ""},
       {"a hand-written declare file is replaced",
        [](Project& p) {
-         return p.dir.Write("p/d.pbi",
-                            "\xEF\xBB\xBF; mine\n\n  declare.s A(x.s)\nCompilerIf #True\n\tDeclareDLL B()\n"
-                            "CompilerEndIf ; end\n   \n");
+         return p.dir.Write(
+             "p/d.pbi",
+             "\xEF\xBB\xBF; mine\n\n  declare.s A(x.s)\nCompilerIf #True\n\tDeclareDLL B()\n"
+             "CompilerEndIf ; end\n   \n");
        },
        "", "p/d.pbi"},
       {"a symbolic link is replaced at its target and stays a link",

@@ -19,8 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kWritten = "Deklarationen erstellt!\n";
-const std::string kOldDeclarations = "; the user's own declarations, longer than any new list here\r\n"
-                                     "Declare Old1()\r\nDeclare Old2()\r\nDeclare Old3()\r\n";
+const std::string kOldDeclarations =
+    "; the user's own declarations, longer than any new list here\r\n"
+    "Declare Old1()\r\nDeclare Old2()\r\nDeclare Old3()\r\n";
 
 // A literal's bytes, NUL bytes included.
 template <std::size_t N>
@@ -48,12 +49,16 @@ TEST(DeclareFileFaults, PipesAndDevicesAreUnreadable) {
   TempDir dir;
   ASSERT_EQ(mkfifo(dir.Path("pipe.pbi").c_str(), 0600), 0);
   std::string up;
-  for (char c : dir.path()) if (c == '/') up += "../";
-  dir.Write("M.pb", "IncludeFile \"pipe.pbi\"\nIncludeFile \"" + up + "dev/zero\"\nProcedure Main()\n");
+  for (char c : dir.path())
+    if (c == '/') up += "../";
+  dir.Write("M.pb",
+            "IncludeFile \"pipe.pbi\"\nIncludeFile \"" + up + "dev/zero\"\nProcedure Main()\n");
   ToolResult run = RunTool({dir.Path("M.pb")});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, DeclarationList({{"M.pb", {"Declare Main()"}}, {"pipe.pbi", {}}, {"zero", {}}}));
-  EXPECT_EQ(run.err, Warning(dir.Path("pipe.pbi")) + "\n" + Warning(dir.Path(up + "dev/zero")) + "\n");
+  EXPECT_EQ(run.out,
+            DeclarationList({{"M.pb", {"Declare Main()"}}, {"pipe.pbi", {}}, {"zero", {}}}));
+  EXPECT_EQ(run.err,
+            Warning(dir.Path("pipe.pbi")) + "\n" + Warning(dir.Path(up + "dev/zero")) + "\n");
 }
 
 // --- a main file named with a trailing separator ---------------------------
@@ -92,17 +97,16 @@ TEST(OddBytes, InSourcesNamesAndPaths) {
   const std::string sub = "\xC4rger/";
   dir.Write(sub + "M.pb",
             Bytes("\xEF\xBB\xBFIncludeFile \"\xE4\xF6.pbi\"\r"  // the mark hides the keyword
-                        "IncludeFile \"\xE4\xF6.pbi\"\r"
-                        "IncludeFile \"nul\0.pbi\"\n"                 // NUL ends the line first
-                        "Procedure A()\0Procedure B(t.s = \"\xFC\")\r\r\n"
-                        "\xA0Procedure NoBreakSpace()\r"
-                        " Procedure \xC9t\xE9()"));
-  dir.Write(sub + "\xE4\xF6.pbi",
-            Bytes("\xEF\xBB\xBFProcedure Hidden()\n"
-                        "IncludeFile \"gone\xFF.pbi\"\n"
-                        "Procedure.\xFC Sh\xF6wn()\r"
-                        "\0\0\r\r"
-                        "PROCEDURE\xE4()"));
+                  "IncludeFile \"\xE4\xF6.pbi\"\r"
+                  "IncludeFile \"nul\0.pbi\"\n"  // NUL ends the line first
+                  "Procedure A()\0Procedure B(t.s = \"\xFC\")\r\r\n"
+                  "\xA0Procedure NoBreakSpace()\r"
+                  " Procedure \xC9t\xE9()"));
+  dir.Write(sub + "\xE4\xF6.pbi", Bytes("\xEF\xBB\xBFProcedure Hidden()\n"
+                                        "IncludeFile \"gone\xFF.pbi\"\n"
+                                        "Procedure.\xFC Sh\xF6wn()\r"
+                                        "\0\0\r\r"
+                                        "PROCEDURE\xE4()"));
   const std::string list = DeclarationList({
       {"M.pb", {"Declare A()", "Declare B(t.s = \"\xFC\")", "Declare \xC9t\xE9()"}},
       {"\xE4\xF6.pbi", {"Declare.\xFC Sh\xF6wn()", "Declare\xE4()"}},
@@ -110,7 +114,10 @@ TEST(OddBytes, InSourcesNamesAndPaths) {
   });
   const std::string warning = Warning(dir.Path(sub + "gone\xFF.pbi")) + "\n";
 
-  std::string out = dir.Write(sub + "d\xE9" "cl.pbi", kOldDeclarations);
+  std::string out = dir.Write(sub +
+                                  "d\xE9"
+                                  "cl.pbi",
+                              kOldDeclarations);
   ToolResult run = RunTool({dir.Path(sub + "M.pb"), out});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, kWritten);

@@ -68,7 +68,8 @@ TEST_F(Scale, SingleLineOfHundredMegabytes) {
   dir.Write("M.pb", "Procedure.s First()\rProcedure Big(t.s = \"" + payload + "\")\r\n" + late +
                         "\n  procedure After()");
   std::string expected = DeclarationList(
-      {{"M.pb", {"Declare.s First()", "Declare Big(t.s = \"" + payload + "\")", "Declare After()"}}});
+      {{"M.pb",
+        {"Declare.s First()", "Declare Big(t.s = \"" + payload + "\")", "Declare After()"}}});
   ToolResult run = Run("M.pb", 16);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, kWritten);
@@ -83,7 +84,8 @@ TEST_F(Scale, LineOfHundredMegabytesOfIncludes) {
   while (line.size() < 100 * 1024 * 1024) line += Include("x.pbi") + " ";
   dir.Write("x.pbi", "Procedure X()");
   dir.Write("M.pb", line + "\r\nProcedure Main()");
-  std::string expected = DeclarationList({{"M.pb", {"Declare Main()"}}, {"x.pbi", {"Declare X()"}}});
+  std::string expected =
+      DeclarationList({{"M.pb", {"Declare Main()"}}, {"x.pbi", {"Declare X()"}}});
   ToolResult run = Run("M.pb", expected.size() + 1);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, kWritten);

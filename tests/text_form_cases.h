@@ -35,7 +35,10 @@ inline const std::vector<TextFormCase>& TextFormCases() {
 
 inline void ApplySteps(TextPanel& panel, const std::vector<std::string>& steps) {
   for (const std::string& step : steps) {
-    if (step == kClear) panel.Clear(); else panel.AppendLine(step);
+    if (step == kClear)
+      panel.Clear();
+    else
+      panel.AppendLine(step);
   }
 }
 

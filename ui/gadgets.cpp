@@ -74,7 +74,8 @@ std::string WindowText(HWND handle) {
   // or Rich Edit control of another thread's window for its text.
   LRESULT length = SendMessageA(handle, WM_GETTEXTLENGTH, 0, 0);
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  LRESULT got = SendMessageA(handle, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  LRESULT got =
+      SendMessageA(handle, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(got));
   return text;
 }
@@ -105,8 +106,8 @@ void DropQueuedEvents() {
   }
 }
 
-HWND CreateCentredWindow(const char* class_name, const char* title, DWORD style,
-                         int client_width, int client_height) {
+HWND CreateCentredWindow(const char* class_name, const char* title, DWORD style, int client_width,
+                         int client_height) {
   RECT frame = {0, 0, client_width, client_height};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   const int width = frame.right - frame.left;

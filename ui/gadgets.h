@@ -37,8 +37,8 @@ void SetGadgetText(int gadget, const std::string& text);
 // Creates a top-level window, invisible, whose client area has the given
 // size, centred on the primary screen (at 0 along a side the screen is too
 // small for). Returns nullptr when the system refuses it.
-HWND CreateCentredWindow(const char* class_name, const char* title, DWORD style,
-                         int client_width, int client_height);
+HWND CreateCentredWindow(const char* class_name, const char* title, DWORD style, int client_width,
+                         int client_height);
 std::string WindowText(HWND handle);
 
 // What the windows report, one at a time, in the order it happened.

@@ -39,9 +39,9 @@ HWND OpenNoticeWindow() {
   if (!window) return nullptr;
   SetWindowNumber(kWindow, window);
   std::string text(kDeclarationsWritten);
-  HWND label = CreateWindowExA(0, "Static", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 3,
-                               300, 20, window, reinterpret_cast<HMENU>(kNoticeLabel), instance,
-                               nullptr);
+  HWND label =
+      CreateWindowExA(0, "Static", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 3, 300, 20,
+                      window, reinterpret_cast<HMENU>(kNoticeLabel), instance, nullptr);
   if (label)
     SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);

@@ -52,8 +52,7 @@ bool RichEditPanel::Create(int gadget, HWND parent, int x, int y, int width, int
            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
            // With a visual style the themed border takes the place of the sunken edge.
-           static_cast<DWORD>(themed_ ? 0 : WS_EX_CLIENTEDGE),
-           x, y, width, height, ""};
+           static_cast<DWORD>(themed_ ? 0 : WS_EX_CLIENTEDGE), x, y, width, height, ""};
   return MakeControl(parent) != nullptr;
 }
 
@@ -131,9 +130,9 @@ void RichEditPanel::Flush() const {
   // Character positions: version 2.0 counts a line break as one, version
   // 1.0 holds the CR LF it was given.
   GETTEXTLENGTHEX how = {GTL_DEFAULT, CP_ACP};
-  LRESULT length = version1_ ? GetWindowTextLengthA(control)
-                             : SendMessageA(control, EM_GETTEXTLENGTHEX,
-                                            reinterpret_cast<WPARAM>(&how), 0);
+  LRESULT length =
+      version1_ ? GetWindowTextLengthA(control)
+                : SendMessageA(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0);
   CHARRANGE end = {static_cast<LONG>(length), static_cast<LONG>(length)};
   SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
   // Streamed in rather than inserted with EM_REPLACESEL: Wine's control

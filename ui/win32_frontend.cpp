@@ -12,9 +12,7 @@ void Win32Frontend::ShowError(std::string_view message, std::string_view path) {
   ShowErrorBox(ErrorText(message, path));
 }
 
-void Win32Frontend::ShowMainFile(const std::string& path) {
-  SetGadgetText(kGadgetFilePath, path);
-}
+void Win32Frontend::ShowMainFile(const std::string& path) { SetGadgetText(kGadgetFilePath, path); }
 
 void Win32Frontend::ShowNotice() { ShowNoticeWindow(); }
 

@@ -31,7 +31,8 @@ std::vector<std::size_t> LiveReaches(const WalkResult& walk, std::vector<std::si
     changed = false;
     for (const auto& [file, index] : walk.reach_order) {
       const Reach& reach = walk.files[file].reaches[index];
-      if (chosen[file] != kNotLive || reach.suppressed || chosen[reach.parent] == kNotLive) continue;
+      if (chosen[file] != kNotLive || reach.suppressed || chosen[reach.parent] == kNotLive)
+        continue;
       chosen[file] = index;
       order->push_back(file);
       changed = true;
@@ -42,7 +43,8 @@ std::vector<std::size_t> LiveReaches(const WalkResult& walk, std::vector<std::si
 
 // The frames around the include statement that first reached the file,
 // without the constructs through every branch of which it is reached.
-FramePath OwnFrames(const WalkResult& walk, const std::vector<std::size_t>& chosen, std::size_t file) {
+FramePath OwnFrames(const WalkResult& walk, const std::vector<std::size_t>& chosen,
+                    std::size_t file) {
   const WalkedFile& walked = walk.files[file];
   FramePath frames;
   for (const Frame& frame : walked.reaches[chosen[file]].frames) {
@@ -51,7 +53,8 @@ FramePath OwnFrames(const WalkResult& walk, const std::vector<std::size_t>& chos
     for (std::size_t b = 0; every_branch && b < construct.branch_count(); ++b) {
       every_branch = std::any_of(walked.reaches.begin(), walked.reaches.end(), [&](const Reach& r) {
         return !r.suppressed && chosen[r.parent] != kNotLive &&
-               std::find(r.frames.begin(), r.frames.end(), Frame{frame.construct, b}) != r.frames.end();
+               std::find(r.frames.begin(), r.frames.end(), Frame{frame.construct, b}) !=
+                   r.frames.end();
       });
     }
     if (!every_branch) frames.push_back(frame);
@@ -62,7 +65,8 @@ FramePath OwnFrames(const WalkResult& walk, const std::vector<std::size_t>& chos
 std::vector<RunWarning> Warnings(const WalkResult& walk) {
   std::vector<RunWarning> warnings;
   for (const auto& pending : walk.warnings)
-    warnings.push_back({pending.kind, walk.files[pending.file].path, pending.line, pending.statement});
+    warnings.push_back(
+        {pending.kind, walk.files[pending.file].path, pending.line, pending.statement});
   return warnings;
 }
 

@@ -73,9 +73,13 @@ const Project kProjects[] = {
       {"/p/setup.pbi", "IncludePath \"inc\"\n"},
       {"/p/inc/x.pbi", "Procedure X()\nEndProcedure\n"},
       {"/p/y.pbi", "Procedure Y()\nEndProcedure\n"}},
-     {{"/p/main.pb", {}}, {"/p/setup.pbi", {}}, {"/p/inc/x.pbi", {"Declare X()"}}, {"/p/y.pbi", {"Declare Y()"}}}},
+     {{"/p/main.pb", {}},
+      {"/p/setup.pbi", {}},
+      {"/p/inc/x.pbi", {"Declare X()"}},
+      {"/p/y.pbi", {"Declare Y()"}}}},
 
-    {"an IncludePath inside a branch holds to the branch's end; one not evaluated stops relative names",
+    {"an IncludePath inside a branch holds to the branch's end; one not evaluated stops relative "
+     "names",
      {{"/p/main.pb",
        "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\n"
        "  IncludePath \"inc\"\n"
@@ -87,7 +91,8 @@ const Project kProjects[] = {
       {"/p/y.pbi", "Procedure Y()\nEndProcedure\n"},
       {"/abs/w.pbi", "Procedure W()\nEndProcedure\n"}},
      {{"/p/main.pb", {}}, {"/p/y.pbi", {"Declare Y()"}}, {"/abs/w.pbi", {"Declare W()"}}},
-     {{kInclude, "/p/main.pb", 5, "IncludePath #Dir"}, {kInclude, "/p/main.pb", 6, "XIncludeFile \"z.pbi\""}}},
+     {{kInclude, "/p/main.pb", 5, "IncludePath #Dir"},
+      {kInclude, "/p/main.pb", 6, "XIncludeFile \"z.pbi\""}}},
 
     {"statements after ':' and tabs; literals holding ';' and ':'; '::'; a label",
      {{"/p/main.pb",
@@ -101,7 +106,8 @@ const Project kProjects[] = {
       {"/p/a.pbi", ""},
       {"/p/b.pbi", ""}},
      {{"/p/main.pb",
-       {"Declare One(t.s = \"x;y:z\")", "Declare.i Two()", "Declare Three()", "Declare Four()", "Declare Five()"}},
+       {"Declare One(t.s = \"x;y:z\")", "Declare.i Two()", "Declare Three()", "Declare Four()",
+        "Declare Five()"}},
       {"/p/a.pbi", {}},
       {"/p/b.pbi", {}}}},
 
@@ -122,7 +128,8 @@ const Project kProjects[] = {
        "  b = 2)\n"}},
      {{"/p/main.pb",
        {"Declare R()", "DeclareC.l C()", "DeclareDLL\tD()", "DeclareCDLL E()",
-        "Declare Long(a.i, b.i = 2 | 4, c.s = \"x\" + \"y\")", "Declare.s Cond(a = 1 And b = 2)"}}}},
+        "Declare Long(a.i, b.i = 2 | 4, c.s = \"x\" + \"y\")",
+        "Declare.s Cond(a = 1 And b = 2)"}}}},
 
     {"a module, a file included inside it, a macro; DeclareModule and UseModule open no block",
      {{"/p/main.pb",
@@ -154,9 +161,10 @@ const Project kProjects[] = {
        "CompilerEndSelect\n"
        "Procedure After()\nEndProcedure\n"}},
      {{"/p/main.pb",
-       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Declare Open()", "CompilerElse", "Declare Open()",
-        "CompilerEndIf", "CompilerSelect #PB_Compiler_OS", "CompilerCase #PB_OS_Windows",
-        "CompilerCase #PB_OS_Linux", "Declare Tux()", "CompilerEndSelect", "Declare After()"}}}},
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Declare Open()", "CompilerElse",
+        "Declare Open()", "CompilerEndIf", "CompilerSelect #PB_Compiler_OS",
+        "CompilerCase #PB_OS_Windows", "CompilerCase #PB_OS_Linux", "Declare Tux()",
+        "CompilerEndSelect", "Declare After()"}}}},
 
     {"a file included only in a CompilerElse branch, one through every branch, a one-line guard",
      {{"/p/main.pb",
@@ -167,18 +175,22 @@ const Project kProjects[] = {
        "  XIncludeFile \"other.pbi\"\n"
        "  XIncludeFile \"both.pbi\"\n"
        "CompilerEndIf\n"
-       "CompilerIf #PB_Compiler_Processor = #PB_Processor_x64 : XIncludeFile \"x64.pbi\" : CompilerEndIf\n"},
+       "CompilerIf #PB_Compiler_Processor = #PB_Processor_x64 : XIncludeFile \"x64.pbi\" : "
+       "CompilerEndIf\n"},
       {"/p/win.pbi", "Procedure Win()\nEndProcedure\n"},
       {"/p/both.pbi", "Procedure Both()\nEndProcedure\n"},
       {"/p/other.pbi", "Procedure Other()\nEndProcedure\n"},
       {"/p/x64.pbi", "Procedure Wide()\nEndProcedure\n"}},
      {{"/p/main.pb", {}},
-      {"/p/win.pbi", {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Declare Win()", "CompilerEndIf"}},
+      {"/p/win.pbi",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Declare Win()", "CompilerEndIf"}},
       {"/p/both.pbi", {"Declare Both()"}},
       {"/p/other.pbi",
-       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "CompilerElse", "Declare Other()", "CompilerEndIf"}},
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "CompilerElse", "Declare Other()",
+        "CompilerEndIf"}},
       {"/p/x64.pbi",
-       {"CompilerIf #PB_Compiler_Processor = #PB_Processor_x64", "Declare Wide()", "CompilerEndIf"}}}},
+       {"CompilerIf #PB_Compiler_Processor = #PB_Processor_x64", "Declare Wide()",
+        "CompilerEndIf"}}}},
 
     {"#PB_Compiler_IsMainFile decided by the tool in the main and in an included file",
      {{"/p/main.pb",
@@ -198,7 +210,8 @@ const Project kProjects[] = {
        "  Procedure Included()\n  EndProcedure\n"
        "CompilerEndIf\n"},
       {"/p/never.pbi", "Procedure Never()\nEndProcedure\n"}},
-     {{"/p/main.pb", {"Declare MainOnly()"}}, {"/p/lib.pbi", {"Declare Lib()", "Declare Included()"}}}},
+     {{"/p/main.pb", {"Declare MainOnly()"}},
+      {"/p/lib.pbi", {"Declare Lib()", "Declare Included()"}}}},
 
     {"a Defined(...) condition and a program constant: no Declare line, and a warning",
      {{"/p/main.pb",
@@ -245,14 +258,13 @@ const Project kProjects[] = {
      "/p/decl.pbi"},
 
     {"warnings name the line where the statement begins, also behind an include and over lines",
-     {{"/p/main.pb",
-       std::string(300000, '\n') +  // more than the reader holds at once
-       "XIncludeFile \"a.pbi\" : XIncludeFile #X\n"
-       "XIncludeFile #PB_Compiler_FilePath +\n"
-       "             #Y ; two lines\n"
-       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux And\n"
-       "           #Custom\n"
-       "CompilerEndIf\n"},
+     {{"/p/main.pb", std::string(300000, '\n') +  // more than the reader holds at once
+                         "XIncludeFile \"a.pbi\" : XIncludeFile #X\n"
+                         "XIncludeFile #PB_Compiler_FilePath +\n"
+                         "             #Y ; two lines\n"
+                         "CompilerIf #PB_Compiler_OS = #PB_OS_Linux And\n"
+                         "           #Custom\n"
+                         "CompilerEndIf\n"},
       {"/p/a.pbi", std::string(300000, '\n') + "Procedure A()\nEndProcedure\n"}},
      {{"/p/main.pb", {}}, {"/p/a.pbi", {"Declare A()"}}},
      {{kInclude, "/p/main.pb", 300001, "XIncludeFile #X"},

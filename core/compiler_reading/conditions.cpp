@@ -11,11 +11,18 @@ namespace {
 
 // The compiler's constants whose value is the same wherever they are read.
 constexpr std::string_view kPlatformConstants[] = {
-    "PB_COMPILER_OS",         "PB_COMPILER_PROCESSOR", "PB_COMPILER_BACKEND",
-    "PB_COMPILER_EXECUTABLEFORMAT", "PB_COMPILER_VERSION", "PB_COMPILER_DEBUGGER",
-    "PB_COMPILER_THREAD",     "PB_COMPILER_UNICODE",
+    "PB_COMPILER_OS",
+    "PB_COMPILER_PROCESSOR",
+    "PB_COMPILER_BACKEND",
+    "PB_COMPILER_EXECUTABLEFORMAT",
+    "PB_COMPILER_VERSION",
+    "PB_COMPILER_DEBUGGER",
+    "PB_COMPILER_THREAD",
+    "PB_COMPILER_UNICODE",
     // the values #PB_Compiler_ExecutableFormat is compared with
-    "PB_COMPILER_EXECUTABLE", "PB_COMPILER_CONSOLE",   "PB_COMPILER_DLL",
+    "PB_COMPILER_EXECUTABLE",
+    "PB_COMPILER_CONSOLE",
+    "PB_COMPILER_DLL",
 };
 constexpr std::string_view kPlatformValuePrefixes[] = {"PB_OS_", "PB_PROCESSOR_", "PB_BACKEND_"};
 
@@ -31,8 +38,8 @@ bool IsPlatformConstant(std::string_view name) {
 // One token of a condition, for the evaluation of a decided one.
 struct Token {
   enum Kind { kNumber, kOperator, kOpen, kClose, kComma } kind;
-  long long value = 0;   // kNumber
-  std::string op;        // kOperator: = <> < > <= >= AND OR XOR NOT
+  long long value = 0;  // kNumber
+  std::string op;       // kOperator: = <> < > <= >= AND OR XOR NOT
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -40,20 +47,22 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Splits expression into tokens and finds which constants it names; false
 // for anything that is neither a number, an operator, a parenthesis, a comma
 // nor one of the compiler's constants.
-bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* tokens,
-              bool* platform, bool* decided) {
+bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* tokens, bool* platform,
+              bool* decided) {
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
     if (c == ' ' || c == '\t') {
       ++i;
-    } else if (IsDigit(c) || ((c == '$' || c == '%') && i + 1 < text.size() && IsWordByte(text[i + 1]))) {
+    } else if (IsDigit(c) ||
+               ((c == '$' || c == '%') && i + 1 < text.size() && IsWordByte(text[i + 1]))) {
       const int base = c == '$' ? 16 : c == '%' ? 2 : 10;
       std::size_t j = IsDigit(c) ? i : i + 1;
       const std::string_view word = FirstWord(text.substr(j));
       if (word.empty()) return false;
       long long value = 0;
-      const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+      const auto [end, error] =
+          std::from_chars(word.data(), word.data() + word.size(), value, base);
       if (error != std::errc() || end != word.data() + word.size()) return false;  // 1e3, too big
       tokens->push_back({Token::kNumber, value, {}});
       i = j + word.size();
@@ -61,7 +70,8 @@ bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* toke
       const std::string_view name = FirstWord(text.substr(i + 1));
       i += 1 + name.size();
       if (i < text.size() && text[i] == '$') return false;
-      if (EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE") || EqualsAnyCase(name, "PB_COMPILER_ISINCLUDEFILE")) {
+      if (EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE") ||
+          EqualsAnyCase(name, "PB_COMPILER_ISINCLUDEFILE")) {
         const bool main = EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE");
         tokens->push_back({Token::kNumber, main == in_main_file ? 1 : 0, {}});
         *decided = true;
@@ -74,7 +84,11 @@ bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* toke
         return false;
       }
     } else if (c == '(' || c == ')' || c == ',') {
-      tokens->push_back({c == '(' ? Token::kOpen : c == ')' ? Token::kClose : Token::kComma, 0, {}});
+      tokens->push_back({c == '('   ? Token::kOpen
+                         : c == ')' ? Token::kClose
+                                    : Token::kComma,
+                         0,
+                         {}});
       ++i;
     } else if (c == '=' || c == '<' || c == '>') {
       std::size_t n = 1;
@@ -83,8 +97,8 @@ bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* toke
       i += n;
     } else if (IsWordByte(c)) {
       const std::string_view word = FirstWord(text.substr(i));
-      if (!EqualsAnyCase(word, "AND") && !EqualsAnyCase(word, "OR") && !EqualsAnyCase(word, "XOR") &&
-          !EqualsAnyCase(word, "NOT"))
+      if (!EqualsAnyCase(word, "AND") && !EqualsAnyCase(word, "OR") &&
+          !EqualsAnyCase(word, "XOR") && !EqualsAnyCase(word, "NOT"))
         return false;  // Defined(...), a variable, a procedure
       std::string op(word);
       for (char& ch : op) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
@@ -141,8 +155,12 @@ class Evaluator {
       long long right = 0;
       if (!Unary(&right)) return false;
       const std::string_view o = op;
-      *value = o == "=" ? *value == right : o == "<>" ? *value != right : o == "<" ? *value < right
-             : o == ">" ? *value > right : o == "<=" ? *value <= right : *value >= right;
+      *value = o == "="    ? *value == right
+               : o == "<>" ? *value != right
+               : o == "<"  ? *value < right
+               : o == ">"  ? *value > right
+               : o == "<=" ? *value <= right
+                           : *value >= right;
       return true;
     }
     return true;

@@ -18,7 +18,8 @@ TEST(ClassifyCondition, PlatformDecidedOrUnknown) {
   };
   const Case cases[] = {
       {"#PB_Compiler_OS = #PB_OS_Windows", false, kPlatform, false},
-      {"#PB_Compiler_OS <> #PB_OS_MacOS And #PB_Compiler_Processor = #PB_Processor_x64", false, kPlatform, false},
+      {"#PB_Compiler_OS <> #PB_OS_MacOS And #PB_Compiler_Processor = #PB_Processor_x64", false,
+       kPlatform, false},
       {"(#PB_Compiler_Version >= 600) Or Not #PB_Compiler_Unicode", false, kPlatform, false},
       {"#PB_Compiler_Backend = #PB_Backend_C", false, kPlatform, false},
       {"#PB_Compiler_ExecutableFormat = #PB_Compiler_DLL", false, kPlatform, false},

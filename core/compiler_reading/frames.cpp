@@ -11,8 +11,7 @@ void SectionWriter::Line(std::string_view line) {
 // statement itself, for a CompilerSelect every branch has its own.
 void SectionWriter::Branches(const Frame& frame, std::size_t from, std::size_t to) {
   const Construct& construct = constructs_[frame.construct];
-  for (std::size_t b = from; b <= to; ++b)
-    Line(construct.statements[construct.select ? b + 1 : b]);
+  for (std::size_t b = from; b <= to; ++b) Line(construct.statements[construct.select ? b + 1 : b]);
 }
 
 void SectionWriter::Open(const Frame& frame) {

@@ -7,14 +7,22 @@ namespace {
 
 char Escaped(char c) {
   switch (c) {
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'v': return '\v';
-    default: return c;  // \" \\ and any other: the character itself
+    case 'a':
+      return '\a';
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    case 'v':
+      return '\v';
+    default:
+      return c;  // \" \\ and any other: the character itself
   }
 }
 
@@ -46,7 +54,8 @@ bool ReadTerm(std::string_view text, std::size_t* i, const NameConstants& consta
   if (text[at] == '#') {
     const std::string_view word = FirstWord(text.substr(at + 1));
     const std::size_t after = at + 1 + word.size();
-    if (after < text.size() && text[after] == '$') return false;  // a string constant of the program
+    if (after < text.size() && text[after] == '$')
+      return false;  // a string constant of the program
     if (EqualsAnyCase(word, "PB_COMPILER_FILEPATH")) {
       out->append(constants.file_path);
     } else if (EqualsAnyCase(word, "PB_COMPILER_HOME") && !constants.home.empty()) {

@@ -39,7 +39,8 @@ inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t
   std::size_t word_start = at;
   if (k == 1 && at > 0 && (text[at - 1] | 0x20) == 'x') {  // XIncludeFile
     word_start = at - 1;
-  } else if ((k == 2 || k == 3) && at >= 3 && KeywordAt(text, at - 3, "END")) {  // EndModule, EndMacro
+  } else if ((k == 2 || k == 3) && at >= 3 &&
+             KeywordAt(text, at - 3, "END")) {  // EndModule, EndMacro
     word_start = at - 3;
   }
   if (word_start > 0 && WordByte(text[word_start - 1])) return false;
@@ -55,7 +56,9 @@ inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t
 // `at` where it can begin a statement.
 inline bool KeywordsAt(std::string_view text, std::size_t at, unsigned candidates) {
   for (std::size_t k = 0; k < std::size(kKeywords); ++k)
-    if ((candidates >> k & 1) && KeywordAt(text, at, kKeywords[k]) && CanBeginStatement(text, at, k)) return true;
+    if ((candidates >> k & 1) && KeywordAt(text, at, kKeywords[k]) &&
+        CanBeginStatement(text, at, k))
+      return true;
   return false;
 }
 
@@ -89,7 +92,7 @@ struct NibbleTables {
 };
 
 __attribute__((target("avx2"))) inline __m256i Matches(const char* at, const std::uint8_t* low,
-                                                      const std::uint8_t* high) {
+                                                       const std::uint8_t* high) {
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i folded = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
                                          _mm256_set1_epi8(0x20));
@@ -109,11 +112,12 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
   const NibbleTables& tables = Tables();
   const char* data = text.data();
   for (; i + 32 + kPrefix <= text.size(); i += 32) {
-    const __m256i hits =
-        _mm256_and_si256(_mm256_and_si256(Matches(data + i, tables.low[0].data(), tables.high[0].data()),
-                                          Matches(data + i + 1, tables.low[1].data(), tables.high[1].data())),
-                         Matches(data + i + 2, tables.low[2].data(), tables.high[2].data()));
-    unsigned mask = ~static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hits, _mm256_setzero_si256())));
+    const __m256i hits = _mm256_and_si256(
+        _mm256_and_si256(Matches(data + i, tables.low[0].data(), tables.high[0].data()),
+                         Matches(data + i + 1, tables.low[1].data(), tables.high[1].data())),
+        Matches(data + i + 2, tables.low[2].data(), tables.high[2].data()));
+    unsigned mask = ~static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(hits, _mm256_setzero_si256())));
     if (mask == 0) continue;
     alignas(32) std::uint8_t bits[32];
     _mm256_store_si256(reinterpret_cast<__m256i*>(bits), hits);
@@ -127,7 +131,8 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
 }
 
 // The same with 64 places at once, where the processor has AVX-512BW.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i Matches512(const char* at, const std::uint8_t* low,
+__attribute__((target("avx512f,avx512bw"))) inline __m512i Matches512(const char* at,
+                                                                      const std::uint8_t* low,
                                                                       const std::uint8_t* high) {
   const __m512i nibble = _mm512_set1_epi8(0x0F);
   const __m512i folded = _mm512_or_si512(_mm512_loadu_si512(at), _mm512_set1_epi8(0x20));
@@ -137,7 +142,8 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i Matches512(const char
                           _mm512_shuffle_epi8(_mm512_loadu_si512(high), hi));
 }
 
-__attribute__((target("avx512f,avx512bw"))) std::size_t FindAvx512(std::string_view text, std::size_t i) {
+__attribute__((target("avx512f,avx512bw"))) std::size_t FindAvx512(std::string_view text,
+                                                                   std::size_t i) {
   const NibbleTables& tables = Tables();
   const char* data = text.data();
   for (; i + 64 + kPrefix <= text.size(); i += 64) {

@@ -23,7 +23,8 @@ TEST(FileKey, OneFileTwoSpellings) {
       {"x.pbi", "/x.pbi", false, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FileKey(c.a, c.case_blind) == FileKey(c.b, c.case_blind), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(FileKey(c.a, c.case_blind) == FileKey(c.b, c.case_blind), c.same)
+        << c.a << " " << c.b;
 }
 
 TEST(Paths, AbsoluteNamesAndFinalSeparators) {

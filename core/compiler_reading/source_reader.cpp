@@ -37,26 +37,29 @@ std::size_t CountPlain(const unsigned char* bytes, std::size_t size, bool* after
 }
 
 #if QUORVANE_COUNT_AVX2
-__attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const unsigned char* bytes, std::size_t size,
-                                                              bool* after_cr) {
+__attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const unsigned char* bytes,
+                                                             std::size_t size, bool* after_cr) {
   std::size_t count = 0, i = 0;
   unsigned carry = *after_cr ? 1u : 0u;
   for (; i + 32 <= size; i += 32) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
-    const unsigned lf = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
-    const unsigned cr = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
-    const unsigned nul = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
+    const unsigned lf =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+    const unsigned cr =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
+    const unsigned nul =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
     const unsigned second_half = lf & ((cr << 1) | carry);  // the LF of a CR LF
-    count += static_cast<std::size_t>(__builtin_popcount(lf) + __builtin_popcount(cr) + __builtin_popcount(nul) -
-                                      __builtin_popcount(second_half));
+    count += static_cast<std::size_t>(__builtin_popcount(lf) + __builtin_popcount(cr) +
+                                      __builtin_popcount(nul) - __builtin_popcount(second_half));
     carry = cr >> 31;
   }
   *after_cr = carry != 0;
   return count + CountPlain(bytes + i, size - i, after_cr);
 }
 
-__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountAvx512(const unsigned char* bytes,
-                                                                           std::size_t size, bool* after_cr) {
+__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountAvx512(
+    const unsigned char* bytes, std::size_t size, bool* after_cr) {
   std::size_t count = 0, i = 0;
   std::uint64_t carry = *after_cr ? 1u : 0u;
   for (; i + 64 <= size; i += 64) {
@@ -65,8 +68,9 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountAvx512(const
     const std::uint64_t cr = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r'));
     const std::uint64_t nul = _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512());
     const std::uint64_t second_half = lf & ((cr << 1) | carry);
-    count += static_cast<std::size_t>(__builtin_popcountll(lf) + __builtin_popcountll(cr) +
-                                      __builtin_popcountll(nul) - __builtin_popcountll(second_half));
+    count +=
+        static_cast<std::size_t>(__builtin_popcountll(lf) + __builtin_popcountll(cr) +
+                                 __builtin_popcountll(nul) - __builtin_popcountll(second_half));
     carry = cr >> 63;
   }
   *after_cr = carry != 0;
@@ -77,7 +81,8 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountAvx512(const
 std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
 #if QUORVANE_COUNT_AVX2
-  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  static const bool avx512 =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   static const bool avx2 = __builtin_cpu_supports("avx2");
   if (avx512) return CountAvx512(b, size, after_cr);
   if (avx2) return CountAvx2(b, size, after_cr);
@@ -115,8 +120,8 @@ bool SourceReader::Fill() {
     capacity_ = bigger;
   }
   std::size_t got = 0;
-  const ReadStatus status = source_ ? source_->Read(buffer_.get() + end_, capacity_ - end_, &got)
-                                    : ReadStatus::kEnd;
+  const ReadStatus status =
+      source_ ? source_->Read(buffer_.get() + end_, capacity_ - end_, &got) : ReadStatus::kEnd;
   if (status != ReadStatus::kData) {
     failed_ = status == ReadStatus::kError;
     at_end_ = true;
@@ -170,8 +175,8 @@ void SourceReader::PassOver(std::size_t until) {
 
 std::size_t SourceReader::SkippedBegin(Skipped* skipped) {
   if (!skipped->begin_known) {
-    skipped->begin = std::max(FindLineStart(std::string_view(buffer_.get(), skipped->end), skipped->end),
-                              skipped->begin);
+    skipped->begin = std::max(
+        FindLineStart(std::string_view(buffer_.get(), skipped->end), skipped->end), skipped->begin);
     skipped->begin_known = true;
   }
   return skipped->begin;
@@ -218,7 +223,8 @@ bool SourceReader::NextKeywordLine(SourceLine* line) {
       PassOver(lines_end_);
       continue;
     }
-    const std::size_t begin = std::max(FindLineStart(std::string_view(buffer_.get(), hit), hit), pos_);
+    const std::size_t begin =
+        std::max(FindLineStart(std::string_view(buffer_.get(), hit), hit), pos_);
     PassOver(begin);
     TakeLine(begin, line);
     return true;

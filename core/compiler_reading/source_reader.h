@@ -14,8 +14,8 @@
 namespace quorvane::compiler_reading {
 
 struct SourceLine {
-  std::string_view text;      // without its terminator; valid until the next call
-  std::uint64_t offset = 0;   // where it begins in the file (the mark counted)
+  std::string_view text;     // without its terminator; valid until the next call
+  std::uint64_t offset = 0;  // where it begins in the file (the mark counted)
 };
 
 class SourceReader {

@@ -22,7 +22,8 @@ std::string MixedText(std::vector<Line>* keyword_lines) {
   const char* const ends[] = {"\n", "\r\n", "\r", std::string_view("\0", 1).data()};
   std::string text = "\xEF\xBB\xBF";
   for (std::size_t n = 1; n <= 3000; ++n) {
-    std::string line = n % 5 == 0 ? "Procedure P" + std::to_string(n) + "()" : std::string(n % 37, 'x');
+    std::string line =
+        n % 5 == 0 ? "Procedure P" + std::to_string(n) + "()" : std::string(n % 37, 'x');
     if (n % 5 == 0) keyword_lines->push_back({line, n});
     text += line;
     const std::size_t end = n % 4;

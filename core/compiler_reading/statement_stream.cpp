@@ -7,14 +7,22 @@ namespace {
 bool BeginsStatementOfInterest(std::string_view word) {
   if (word.size() < 5) return false;
   switch (word[0] | 0x20) {
-    case 'c': return EqualsAnyCase(word.substr(0, 8), "COMPILER");
-    case 'e': return EqualsAnyCase(word, "ENDMODULE") || EqualsAnyCase(word, "ENDMACRO");
-    case 'i': return EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "INCLUDEPATH");
-    case 'm': return EqualsAnyCase(word, "MODULE") || EqualsAnyCase(word, "MACRO");
-    case 'p': return EqualsAnyCase(word.substr(0, 9), "PROCEDURE");
-    case 'r': return EqualsAnyCase(word, "RUNTIME");
-    case 'x': return EqualsAnyCase(word, "XINCLUDEFILE");
-    default: return false;
+    case 'c':
+      return EqualsAnyCase(word.substr(0, 8), "COMPILER");
+    case 'e':
+      return EqualsAnyCase(word, "ENDMODULE") || EqualsAnyCase(word, "ENDMACRO");
+    case 'i':
+      return EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "INCLUDEPATH");
+    case 'm':
+      return EqualsAnyCase(word, "MODULE") || EqualsAnyCase(word, "MACRO");
+    case 'p':
+      return EqualsAnyCase(word.substr(0, 9), "PROCEDURE");
+    case 'r':
+      return EqualsAnyCase(word, "RUNTIME");
+    case 'x':
+      return EqualsAnyCase(word, "XINCLUDEFILE");
+    default:
+      return false;
   }
 }
 
@@ -72,8 +80,9 @@ bool StatementStream::Next(Statement* out, bool in_macro) {
         }
         out->text = out->joined;
       }
-      out->comment = code_.comment == std::string_view::npos ? std::string_view()
-                                                              : std::string_view(line_).substr(code_.comment);
+      out->comment = code_.comment == std::string_view::npos
+                         ? std::string_view()
+                         : std::string_view(line_).substr(code_.comment);
       return true;
     }
     SourceLine line;

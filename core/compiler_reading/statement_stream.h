@@ -16,15 +16,17 @@
 namespace quorvane::compiler_reading {
 
 struct Statement {
-  std::string_view text;  // blanks trimmed
-  std::string joined;     // holds text when it was continued over lines
-  std::size_t line = 0;   // where it begins; 0: the line the stream is on
+  std::string_view text;     // blanks trimmed
+  std::string joined;        // holds text when it was continued over lines
+  std::size_t line = 0;      // where it begins; 0: the line the stream is on
   std::string_view comment;  // of the line where it ends
 };
 
 class StatementStream {
  public:
-  void Open(std::unique_ptr<ByteSource> source) { reader_ = std::make_unique<SourceReader>(std::move(source)); }
+  void Open(std::unique_ptr<ByteSource> source) {
+    reader_ = std::make_unique<SourceReader>(std::move(source));
+  }
 
   // The next statement; false at the end of the file. Inside a macro's body
   // (text pasted where the macro is used) no line carries on to the next,

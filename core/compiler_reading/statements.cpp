@@ -55,15 +55,10 @@ bool CodeContinues(std::string_view code) {
   return EndsWithWord(code, "AND") || EndsWithWord(code, "OR") || EndsWithWord(code, "XOR");
 }
 
-
-
-
 bool StartsWithWord(std::string_view text, std::string_view keyword) {
   return text.size() >= keyword.size() && EqualsAnyCase(text.substr(0, keyword.size()), keyword) &&
          (text.size() == keyword.size() || !IsWordByte(text[keyword.size()]));
 }
-
-
 
 void SplitLine(std::string_view line, LineCode* code) {
   code->statements.clear();
@@ -98,7 +93,7 @@ void SplitLine(std::string_view line, LineCode* code) {
 }
 
 bool OneStatementOfNoInterest(std::string_view line,
-                               bool (*of_interest)(std::string_view first_word)) {
+                              bool (*of_interest)(std::string_view first_word)) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   const std::string_view word = FirstWord(line.substr(i));
@@ -106,7 +101,7 @@ bool OneStatementOfNoInterest(std::string_view line,
   for (i += word.size(); i < line.size(); ++i) {
     const char c = line[i];
     if (c == ';') return !CodeContinues(line.substr(0, i));  // a ':' behind it is in the comment
-    if (c == ':' || c == '"' || c == '\'') return false;    // there may be another statement
+    if (c == ':' || c == '"' || c == '\'') return false;     // there may be another statement
   }
   return !CodeContinues(line);
 }
@@ -118,7 +113,13 @@ bool LineContinues(std::string_view line) {
   while (last > 0 && (line[last - 1] == ' ' || line[last - 1] == '\t')) --last;
   if (last == 0) return false;
   switch (line[last - 1]) {
-    case ',': case '+': case '|': case 'd': case 'D': case 'r': case 'R':
+    case ',':
+    case '+':
+    case '|':
+    case 'd':
+    case 'D':
+    case 'r':
+    case 'R':
       break;
     default:
       if (line.find(';') == std::string_view::npos) return false;

@@ -15,7 +15,7 @@ struct StatementSpan {
 };
 
 struct LineCode {
-  std::vector<StatementSpan> statements;  // in order; never empty
+  std::vector<StatementSpan> statements;         // in order; never empty
   std::size_t comment = std::string_view::npos;  // where the ';' comment begins
   bool continues = false;  // the code ends with a token that carries on to the next line
 };
@@ -36,7 +36,8 @@ bool CodeContinues(std::string_view code);
 // Is line one statement that does not continue and whose first word
 // of_interest rejects? Told in one look at the line for the common line;
 // false whenever it would take the splitting to know (a literal, a ':').
-bool OneStatementOfNoInterest(std::string_view line, bool (*of_interest)(std::string_view first_word));
+bool OneStatementOfNoInterest(std::string_view line,
+                              bool (*of_interest)(std::string_view first_word));
 
 // Spaces and tabs trimmed at both ends.
 inline std::string_view TrimBlanks(std::string_view text) {

@@ -59,7 +59,8 @@ std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
 
 class Walker {
  public:
-  Walker(FileSystem& files, const CompilerReadingOptions& options) : files_(files), options_(options) {}
+  Walker(FileSystem& files, const CompilerReadingOptions& options)
+      : files_(files), options_(options) {}
 
   WalkResult Run(const std::string& main_file) {
     List(main_file);
@@ -120,7 +121,8 @@ class Walker {
   }
 
   bool Dropped(const Level& level) const {
-    return level.dropped_depth > 0 || (!level.constructs.empty() && level.constructs.back().state == Branch::kDropped);
+    return level.dropped_depth > 0 ||
+           (!level.constructs.empty() && level.constructs.back().state == Branch::kDropped);
   }
 
   // Whether what stands here gives no Declare line, in this file and in the
@@ -169,9 +171,11 @@ class Walker {
     if (word.size() < 10 || !EqualsAnyCase(word.substr(0, 8), "COMPILER")) return false;
     const std::string_view rest = AfterKeyword(statement.text, word);
     const bool opens = EqualsAnyCase(word, "COMPILERIF") || EqualsAnyCase(word, "COMPILERSELECT");
-    const bool closes = EqualsAnyCase(word, "COMPILERENDIF") || EqualsAnyCase(word, "COMPILERENDSELECT");
-    const bool branches = EqualsAnyCase(word, "COMPILERELSEIF") || EqualsAnyCase(word, "COMPILERELSE") ||
-                          EqualsAnyCase(word, "COMPILERCASE") || EqualsAnyCase(word, "COMPILERDEFAULT");
+    const bool closes =
+        EqualsAnyCase(word, "COMPILERENDIF") || EqualsAnyCase(word, "COMPILERENDSELECT");
+    const bool branches =
+        EqualsAnyCase(word, "COMPILERELSEIF") || EqualsAnyCase(word, "COMPILERELSE") ||
+        EqualsAnyCase(word, "COMPILERCASE") || EqualsAnyCase(word, "COMPILERDEFAULT");
     if (!opens && !closes && !branches) return false;
     if (Dropped(level)) {  // only the nesting counts
       if (opens) {
@@ -191,15 +195,18 @@ class Walker {
       include_path_ = level.constructs.back().include_path;
       level.constructs.pop_back();
     } else {
-      include_path_ = level.constructs.back().include_path;  // an IncludePath holds to its branch's end
-      const bool otherwise = EqualsAnyCase(word, "COMPILERELSE") || EqualsAnyCase(word, "COMPILERDEFAULT");
+      include_path_ =
+          level.constructs.back().include_path;  // an IncludePath holds to its branch's end
+      const bool otherwise =
+          EqualsAnyCase(word, "COMPILERELSE") || EqualsAnyCase(word, "COMPILERDEFAULT");
       NextBranch(level, statement, otherwise, rest);
     }
     return true;
   }
 
   void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement) {
-    Warn(kind, level.file, statement.line != 0 ? statement.line : level.statements.LineNumber(), statement.text);
+    Warn(kind, level.file, statement.line != 0 ? statement.line : level.statements.LineNumber(),
+         statement.text);
   }
   void WarnCondition(Level& level, const Statement& statement) {
     WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement);
@@ -211,13 +218,16 @@ class Walker {
     construct.select = select;
     construct.include_path = include_path_;
     Condition classified = ClassifyCondition(condition, level.file == 0);
-    if (select && classified.kind == ConditionKind::kDecided) classified.kind = ConditionKind::kUnknown;
+    if (select && classified.kind == ConditionKind::kDecided)
+      classified.kind = ConditionKind::kUnknown;
     construct.mode = classified.kind;
     switch (classified.kind) {
       case ConditionKind::kPlatform:
         construct.id = result_.constructs.size();
         result_.constructs.push_back(
-            {select, {std::string(select ? "CompilerSelect " : "CompilerIf ") + std::string(condition)}, false});
+            {select,
+             {std::string(select ? "CompilerSelect " : "CompilerIf ") + std::string(condition)},
+             false});
         // Before its first CompilerCase a CompilerSelect holds nothing.
         construct.state = select ? Branch::kDropped : Branch::kFramed;
         break;
@@ -235,7 +245,8 @@ class Walker {
     level.constructs.push_back(std::move(construct));
   }
 
-  void NextBranch(Level& level, const Statement& statement, bool otherwise, std::string_view condition) {
+  void NextBranch(Level& level, const Statement& statement, bool otherwise,
+                  std::string_view condition) {
     OpenConstruct& construct = level.constructs.back();
     ++construct.branch;
     const bool quiet = SuppressedOutside(level);
@@ -255,8 +266,9 @@ class Walker {
           record.complete = true;
           construct.state = Branch::kFramed;
         } else if (ClassifyCondition(condition, in_main).kind == ConditionKind::kPlatform) {
-          record.statements.push_back(std::string(construct.select ? "CompilerCase " : "CompilerElseIf ") +
-                                      std::string(condition));
+          record.statements.push_back(
+              std::string(construct.select ? "CompilerCase " : "CompilerElseIf ") +
+              std::string(condition));
           construct.state = Branch::kFramed;
         } else {
           unknown();
@@ -271,7 +283,8 @@ class Walker {
         } else if (otherwise) {
           construct.taken = true;
           construct.state = Branch::kKept;
-        } else if (const Condition c = ClassifyCondition(condition, in_main); c.kind == ConditionKind::kDecided) {
+        } else if (const Condition c = ClassifyCondition(condition, in_main);
+                   c.kind == ConditionKind::kDecided) {
           construct.taken = c.holds;
           construct.state = c.holds ? Branch::kKept : Branch::kDropped;
         } else {
@@ -281,7 +294,8 @@ class Walker {
       }
       case ConditionKind::kUnknown:
         construct.state = Branch::kSuppressed;
-        if (!otherwise && !quiet && ClassifyCondition(condition, in_main).kind == ConditionKind::kUnknown)
+        if (!otherwise && !quiet &&
+            ClassifyCondition(condition, in_main).kind == ConditionKind::kUnknown)
           WarnCondition(level, statement);
         break;
     }
@@ -350,13 +364,15 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   } else if (name.empty()) {
     include_path_ = {};
   } else {
-    include_path_ = {IncludePath::kSet, WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name)};
+    include_path_ = {IncludePath::kSet,
+                     WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name)};
   }
 }
 
 }  // namespace
 
-WalkResult Walk(FileSystem& files, const std::string& main_file, const CompilerReadingOptions& options) {
+WalkResult Walk(FileSystem& files, const std::string& main_file,
+                const CompilerReadingOptions& options) {
   return Walker(files, options).Run(main_file);
 }
 

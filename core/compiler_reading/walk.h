@@ -50,6 +50,7 @@ struct WalkResult {
   std::string declare_file;
 };
 
-WalkResult Walk(FileSystem& files, const std::string& main_file, const CompilerReadingOptions& options);
+WalkResult Walk(FileSystem& files, const std::string& main_file,
+                const CompilerReadingOptions& options);
 
 }  // namespace quorvane::compiler_reading

@@ -8,10 +8,10 @@
 namespace quorvane::testing {
 
 inline bool PassesDeclareFileRule(std::string_view text) {
-  constexpr std::string_view kAllowed[] = {
-      "Declare",      "DeclareC",       "DeclareDLL",   "DeclareCDLL",     "CompilerIf",
-      "CompilerElseIf", "CompilerElse", "CompilerEndIf", "CompilerSelect", "CompilerCase",
-      "CompilerDefault", "CompilerEndSelect"};
+  constexpr std::string_view kAllowed[] = {"Declare",      "DeclareC",        "DeclareDLL",
+                                           "DeclareCDLL",  "CompilerIf",      "CompilerElseIf",
+                                           "CompilerElse", "CompilerEndIf",   "CompilerSelect",
+                                           "CompilerCase", "CompilerDefault", "CompilerEndSelect"};
   while (!text.empty()) {
     std::size_t end = text.find("\r\n");
     std::string_view line = text.substr(0, end);
@@ -20,7 +20,8 @@ inline bool PassesDeclareFileRule(std::string_view text) {
     if (first == std::string_view::npos || line[first] == ';') continue;
     line.remove_prefix(first);
     std::size_t word = 0;
-    while (word < line.size() && line[word] != ' ' && line[word] != '\t' && line[word] != '.') ++word;
+    while (word < line.size() && line[word] != ' ' && line[word] != '\t' && line[word] != '.')
+      ++word;
     bool allowed = false;
     for (std::string_view keyword : kAllowed) allowed = allowed || line.substr(0, word) == keyword;
     if (!allowed) return false;

@@ -95,8 +95,8 @@ std::optional<std::string> DeclareLine(std::string_view line) {
 
   std::size_t end = line.find(':', after);
   if (end == std::string_view::npos) end = line.find(';', after);
-  std::string_view tail = end == std::string_view::npos ? line.substr(after)
-                                                        : line.substr(after, end - after + 1);
+  std::string_view tail =
+      end == std::string_view::npos ? line.substr(after) : line.substr(after, end - after + 1);
   return "Declare" + std::string(tail);
 }
 

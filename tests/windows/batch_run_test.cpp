@@ -83,7 +83,8 @@ TEST(BatchRun, InvalidMainFileRaisesItsBox) {
   WorkedTree tree;
   std::string kept = tree.root + "kept.pbi";
   tree.dir.Write("kept.pbi", "Declare Kept()");
-  const std::string main_files[] = {tree.root + "missing.pb", tree.sources.substr(0, tree.sources.size() - 1)};
+  const std::string main_files[] = {tree.root + "missing.pb",
+                                    tree.sources.substr(0, tree.sources.size() - 1)};
   for (const std::string& main : main_files) {
     SCOPED_TRACE(main);
     ChildRun run = tree.Run(" \"" + main + "\" \"" + kept + "\"");
@@ -119,15 +120,17 @@ TEST(BatchRun, UncreatableDeclareFileRaisesItsBox) {
 // from the PureBasic directory; a module's procedure gets no Declare line.
 TEST(BatchRun, CompilerRulesAsTheIdeStartsThem) {
   WorkedTree tree;
-  tree.dir.Write("project/main.pb", "XIncludeFile \"sub\\a.pbi\" : XIncludeFile #PB_Compiler_Home + \"lib.pbi\"\r\n"
-                                    "DeclareModule M : EndDeclareModule\r\n"
-                                    "Module M : Procedure Hidden() : EndProcedure : EndModule\r\n"
-                                    "XIncludeFile \"decl.pbi\" ; %DECLAREFILE\r\n");
+  tree.dir.Write("project/main.pb",
+                 "XIncludeFile \"sub\\a.pbi\" : XIncludeFile #PB_Compiler_Home + \"lib.pbi\"\r\n"
+                 "DeclareModule M : EndDeclareModule\r\n"
+                 "Module M : Procedure Hidden() : EndProcedure : EndModule\r\n"
+                 "XIncludeFile \"decl.pbi\" ; %DECLAREFILE\r\n");
   tree.dir.Write("project/sub/a.pbi", "XIncludeFile \"b.pbi\"\r\nProcedure.i A(x.i)\r\n");
   tree.dir.Write("project/sub/b.pbi", "Procedure B()");
   tree.dir.Write("PureBasic/lib.pbi", "ProcedureDLL Lib()");
   const std::string project = tree.root + "project\\";
-  ChildRun run = tree.Run(" --compiler-rules --pb-home \"" + tree.root + "PureBasic\" \"" + project + "main.pb\"");
+  ChildRun run = tree.Run(" --compiler-rules --pb-home \"" + tree.root + "PureBasic\" \"" +
+                          project + "main.pb\"");
   ExpectBatchEnd(run);
   EXPECT_TRUE(run.error_boxes.empty());
   EXPECT_EQ(ReadFileBytes(project + "decl.pbi"),
@@ -143,7 +146,8 @@ TEST(BatchRun, UnknownOptionRaisesItsBox) {
   std::string out = tree.root + "out.pbi";
   ChildRun run = tree.Run(" --compiler-ruls \"" + tree.sources + "main.pb\" \"" + out + "\"");
   ExpectBatchEnd(run, 0);
-  EXPECT_EQ(run.error_boxes, std::vector<std::string>{"Unbekannte Option angegeben!\n<--compiler-ruls>"});
+  EXPECT_EQ(run.error_boxes,
+            std::vector<std::string>{"Unbekannte Option angegeben!\n<--compiler-ruls>"});
   EXPECT_FALSE(tree.Exists(out));
 }
 
@@ -171,8 +175,8 @@ TEST(BatchRun, UnchangedListIsNotWrittenAgain) {
   WorkedTree tree;
   const std::string out = tree.root + "out.pbi";
   tree.dir.Write("out.pbi", tree.expected);
-  HANDLE file = CreateFileA(out.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA(out.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   FILETIME long_ago = {0x12345600, 0x01D00000};  // in 2014
   ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &long_ago));
@@ -232,8 +236,8 @@ TEST(BatchRun, RefusedReplacementKeepsTheOldFile) {
   WorkedTree tree;
   const std::string out = tree.root + "out.pbi";
   tree.dir.Write("out.pbi", kOldList);
-  HANDLE holder = CreateFileA(out.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE holder = CreateFileA(out.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   ChildRun run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");
   CloseHandle(holder);
@@ -267,8 +271,10 @@ TEST(BatchRun, TwoRunsAtOnceLeaveOneWholeList) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     ChildRun small_run, big_run;
-    std::thread small([&] { small_run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\""); });
-    std::thread large([&] { big_run = tree.Run(" \"" + tree.root + "big\\main.pb\" \"" + out + "\""); });
+    std::thread small(
+        [&] { small_run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\""); });
+    std::thread large(
+        [&] { big_run = tree.Run(" \"" + tree.root + "big\\main.pb\" \"" + out + "\""); });
     small.join();
     large.join();
     EXPECT_TRUE(small_run.ended);
@@ -309,7 +315,10 @@ TEST(BatchRun, ReadOnlyFileIsRefused) {
 // The texts are Windows-1252 bytes, as a Western system shows them.
 TEST(BatchRun, BoxTextsAreInTheAnsiCodePage) {
   EXPECT_NE(std::string(kInvalid).find("Ung\xFCltige"), std::string::npos);
-  EXPECT_NE(std::string(kNotOpened).find("ge\xF6" "ffnet"), std::string::npos);
+  EXPECT_NE(std::string(kNotOpened)
+                .find("ge\xF6"
+                      "ffnet"),
+            std::string::npos);
   EXPECT_EQ(std::string(kNotOpened).find('\xC3'), std::string::npos);  // no UTF-8 left
 }
 

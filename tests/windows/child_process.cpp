@@ -94,8 +94,8 @@ ChildRun RunChild(const std::string& command_line, const std::string& directory)
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   std::string text = command_line;  // CreateProcessA may write into it
-  if (!CreateProcessA(nullptr, text.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      directory.c_str(), &startup, &process))
+  if (!CreateProcessA(nullptr, text.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(),
+                      &startup, &process))
     return run;
   run.started = true;
   Watch watch{process.dwProcessId, &run, {}};

@@ -12,15 +12,15 @@ namespace quorvane::testing {
 // What one run of quorvane.exe showed.
 struct ChildRun {
   bool started = false;
-  bool ended = false;        // within the time allowed
-  DWORD exit_code = 259;     // STILL_ACTIVE
+  bool ended = false;                    // within the time allowed
+  DWORD exit_code = 259;                 // STILL_ACTIVE
   std::vector<std::string> error_boxes;  // texts of the "Fehler" boxes, in order
   bool boxes_had_owner = false;
-  bool boxes_ok_only = true;    // an OK button and no other
-  bool boxes_had_icon = true;   // a picture beside the text
+  bool boxes_ok_only = true;   // an OK button and no other
+  bool boxes_had_icon = true;  // a picture beside the text
   int notices = 0;
   std::string notice_title, notice_text;
-  bool window_shown = false;  // the main window became visible
+  bool window_shown = false;                                 // the main window became visible
   std::string path_field, include_panel, declaration_panel;  // as shown then
 };
 

@@ -12,9 +12,9 @@ const char kNotOpened[] = "Ausgabedatei konnte nicht geöffnet werden!\n<";
 
 struct Expected {
   std::vector<std::string> boxes;
-  std::string written;      // a declare file holding the worked list, or "" (no notice)
-  bool window;              // the interactive road
-  std::string path_field;   // what the window shows in it
+  std::string written;     // a declare file holding the worked list, or "" (no notice)
+  bool window;             // the interactive road
+  std::string path_field;  // what the window shows in it
 };
 
 Expected Batch(std::vector<std::string> boxes, std::string written) {
@@ -63,8 +63,7 @@ TEST(CommandLineRun, QuotesSpacesAndExtraArguments) {
   EXPECT_FALSE(tree.Exists(third));
   // Unquoted, the space splits the path: "...\My" is the main file and
   // "Sources\main.pb" the declare file, which an invalid main file leaves alone.
-  Check(tree, " " + main + " " + out + "x",
-        Batch({kInvalid + tree.root + "My>"}, ""));
+  Check(tree, " " + main + " " + out + "x", Batch({kInvalid + tree.root + "My>"}, ""));
   EXPECT_FALSE(tree.Exists(tree.root + "Sources\\main.pb"));
   EXPECT_FALSE(tree.Exists(out + "x"));
 }

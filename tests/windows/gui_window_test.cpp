@@ -173,17 +173,16 @@ std::string CaseName(const ::testing::TestParamInfo<CloseCase>& info) {
          ways[static_cast<int>(info.param.close)];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllWays, WindowClose,
-    ::testing::Values(CloseCase{Shape::kNormal, Close::kCloseBox},
-                      CloseCase{Shape::kNormal, Close::kAltF4},
-                      CloseCase{Shape::kNormal, Close::kSystemMenu},
-                      CloseCase{Shape::kMaximised, Close::kCloseBox},
-                      CloseCase{Shape::kMaximised, Close::kAltF4},
-                      CloseCase{Shape::kMaximised, Close::kSystemMenu},
-                      CloseCase{Shape::kMinimised, Close::kAltF4},
-                      CloseCase{Shape::kMinimised, Close::kSystemMenu}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(AllWays, WindowClose,
+                         ::testing::Values(CloseCase{Shape::kNormal, Close::kCloseBox},
+                                           CloseCase{Shape::kNormal, Close::kAltF4},
+                                           CloseCase{Shape::kNormal, Close::kSystemMenu},
+                                           CloseCase{Shape::kMaximised, Close::kCloseBox},
+                                           CloseCase{Shape::kMaximised, Close::kAltF4},
+                                           CloseCase{Shape::kMaximised, Close::kSystemMenu},
+                                           CloseCase{Shape::kMinimised, Close::kAltF4},
+                                           CloseCase{Shape::kMinimised, Close::kSystemMenu}),
+                         CaseName);
 
 }  // namespace
 }  // namespace quorvane::gui_test

@@ -33,9 +33,7 @@ struct WorkedTree {
 
   // The command line the IDE would build: the program's path in quotes.
   static std::string Program() { return "\"" + ProgramDirectory() + "quorvane.exe\""; }
-  ChildRun Run(const std::string& arguments) const {
-    return RunChild(Program() + arguments, root);
-  }
+  ChildRun Run(const std::string& arguments) const { return RunChild(Program() + arguments, root); }
   bool Exists(const std::string& path) const {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
