@@ -58,6 +58,11 @@ wine_session_start() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     printf '== creating the Wine prefix\n'
     wineboot -i >"$log_dir/wineboot.log" 2>&1 </dev/null
+    # wineboot leaves its own server running, one that ends a few seconds
+    # after its last program: "wineserver -p" would find it and start no
+    # persistent one, and once it ends every program starts a new server
+    # that holds CTest's output for three seconds after it. Let it end first.
+    timeout 60 wineserver -w >/dev/null 2>&1 </dev/null || true
   fi
   # A server still running for this prefix (an earlier run) is kept.
   wineserver -p >"$log_dir/wineserver.log" 2>&1 </dev/null || true
