@@ -55,7 +55,11 @@ def make_tree(files, copies, corpus, work):
             target = os.path.join(top, rel)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copyfile(path, target)
-            includes.append('IncludeFile "%s"\r\n' % rel.replace(os.sep, "\\"))
+            # A file of the corpus may set an IncludePath, which the compiler
+            # keeps across files; ending it before each line lets both
+            # readings take every name from the main file's directory (the
+            # default reading passes the line over).
+            includes.append('IncludePath ""\r\nIncludeFile "%s"\r\n' % rel.replace(os.sep, "\\"))
             all_files.append(target)
     main = os.path.join(top, "main.pb")
     with open(main, "w", newline="") as out:

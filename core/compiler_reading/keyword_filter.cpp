@@ -12,7 +12,7 @@ namespace quorvane::compiler_reading {
 namespace {
 
 constexpr std::string_view kKeywords[] = {"PROCEDURE", "INCLUDE", "MODULE", "MACRO", "COMPILER"};
-constexpr std::size_t kPrefix = 3;  // letters of each keyword the block test looks at
+constexpr std::size_t kPrefix = 4;  // letters of each keyword the block test looks at
 
 inline bool SameLetter(char byte, char upper) {
   return (static_cast<unsigned char>(byte) | 0x20) == (static_cast<unsigned char>(upper) | 0x20);
@@ -115,7 +115,8 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
     const __m256i hits = _mm256_and_si256(
         _mm256_and_si256(Matches(data + i, tables.low[0].data(), tables.high[0].data()),
                          Matches(data + i + 1, tables.low[1].data(), tables.high[1].data())),
-        Matches(data + i + 2, tables.low[2].data(), tables.high[2].data()));
+        _mm256_and_si256(Matches(data + i + 2, tables.low[2].data(), tables.high[2].data()),
+                         Matches(data + i + 3, tables.low[3].data(), tables.high[3].data())));
     unsigned mask = ~static_cast<unsigned>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(hits, _mm256_setzero_si256())));
     if (mask == 0) continue;
@@ -142,16 +143,53 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i Matches512(const char
                           _mm512_shuffle_epi8(_mm512_loadu_si512(high), hi));
 }
 
+// The places among 64 where a letter, digit or '_' stands.
+__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t WordBytes512(const char* at) {
+  const __m512i bytes = _mm512_loadu_si512(at);
+  const __m512i folded = _mm512_or_si512(bytes, _mm512_set1_epi8(0x20));
+  return _mm512_cmplt_epu8_mask(_mm512_sub_epi8(folded, _mm512_set1_epi8('a')),
+                                _mm512_set1_epi8(26)) |
+         _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8('0')),
+                                _mm512_set1_epi8(10)) |
+         _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('_'));
+}
+
+// The places among 64 holding 'c' or 'd' in either case.
+__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t KindLetters512(const char* at) {
+  const __m512i folded = _mm512_or_si512(_mm512_loadu_si512(at), _mm512_set1_epi8(0x20));
+  return _mm512_cmpeq_epi8_mask(folded, _mm512_set1_epi8('c')) |
+         _mm512_cmpeq_epi8_mask(folded, _mm512_set1_epi8('d'));
+}
+
 __attribute__((target("avx512f,avx512bw"))) std::size_t FindAvx512(std::string_view text,
                                                                    std::size_t i) {
   const NibbleTables& tables = Tables();
   const char* data = text.data();
-  for (; i + 64 + kPrefix <= text.size(); i += 64) {
+  // The byte before each place is looked at in the block test: the first
+  // place of the text has none.
+  if (i == 0) {
+    if (KeywordsAt(text, 0, 0x1F)) return 0;
+    i = 1;
+  }
+  // Behind PROCEDURE: the byte that tells it from ProcedureReturn.
+  constexpr std::size_t kAfter = 9;
+  for (; i + 64 + kAfter <= text.size(); i += 64) {
     const __m512i hits = _mm512_and_si512(
         _mm512_and_si512(Matches512(data + i, tables.low[0].data(), tables.high[0].data()),
                          Matches512(data + i + 1, tables.low[1].data(), tables.high[1].data())),
-        Matches512(data + i + 2, tables.low[2].data(), tables.high[2].data()));
+        _mm512_and_si512(Matches512(data + i + 2, tables.low[2].data(), tables.high[2].data()),
+                         Matches512(data + i + 3, tables.low[3].data(), tables.high[3].data())));
     std::uint64_t mask = _mm512_test_epi8_mask(hits, hits);
+    if (mask == 0) continue;
+    // Most places found are EndProcedure, ProcedureReturn and
+    // #PB_Compiler_...: the keyword does not begin its word there, or
+    // Procedure runs on into another word. (The prefixes differ in their
+    // first two letters, so a place holds at most one keyword's bit.)
+    const std::uint64_t procedure = _mm512_test_epi8_mask(hits, _mm512_set1_epi8(1));
+    const std::uint64_t compiler = _mm512_test_epi8_mask(hits, _mm512_set1_epi8(16));
+    const std::uint64_t after_word = WordBytes512(data + i - 1);
+    mask &= ~((procedure | compiler) & after_word);
+    mask &= ~(procedure & WordBytes512(data + i + kAfter) & ~KindLetters512(data + i + kAfter));
     if (mask == 0) continue;
     alignas(64) std::uint8_t bits[64];
     _mm512_store_si512(bits, hits);

@@ -15,7 +15,7 @@
 namespace quorvane::compiler_reading {
 namespace {
 
-constexpr std::size_t kBlock = 256 * 1024;
+constexpr std::size_t kBlock = 128 * 1024;
 constexpr std::size_t kNone = std::string_view::npos;
 
 constexpr char kMark[] = "\xEF\xBB\xBF";

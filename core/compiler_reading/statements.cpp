@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace quorvane::compiler_reading {
 namespace {
 
@@ -15,6 +19,44 @@ struct SpecialBytes {
   bool operator()(char c) const { return at[static_cast<unsigned char>(c)]; }
 };
 constexpr SpecialBytes kSpecial;
+
+std::size_t NextSpecialPlain(std::string_view line, std::size_t i) {
+  while (i < line.size() && !kSpecial(line[i])) ++i;
+  return i;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// 64 bytes at a time; the masked load reads nothing past the line's end.
+__attribute__((target("avx512f,avx512bw"))) std::size_t NextSpecialAvx512(std::string_view line,
+                                                                          std::size_t i) {
+  for (; i < line.size(); i += 64) {
+    const std::size_t left = line.size() - i;
+    const __mmask64 valid = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+    const __m512i bytes = _mm512_maskz_loadu_epi8(valid, line.data() + i);
+    const __mmask64 found = valid & (_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('"')) |
+                                     _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\'')) |
+                                     _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('~')) |
+                                     _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(';')) |
+                                     _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(':')));
+    if (found != 0) return i + static_cast<std::size_t>(__builtin_ctzll(found));
+  }
+  return line.size();
+}
+
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  return has;
+}
+#endif
+
+// The first byte at or after i where the splitting has something to decide;
+// line.size() when there is none. Most of a line is plain code.
+inline std::size_t NextSpecial(std::string_view line, std::size_t i) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasAvx512()) return NextSpecialAvx512(line, i);
+#endif
+  return NextSpecialPlain(line, i);
+}
 
 // Position after the literal that begins at i (a '"', a '~"' or a '''); the
 // end of the line when it is not closed there.
@@ -65,11 +107,7 @@ void SplitLine(std::string_view line, LineCode* code) {
   code->comment = std::string_view::npos;
   std::size_t begin = 0;
   std::size_t i = 0;
-  while (i < line.size()) {
-    if (!kSpecial(line[i])) {
-      ++i;
-      continue;
-    }
+  while ((i = NextSpecial(line, i)) < line.size()) {
     const char c = line[i];
     if (c == '"' || c == '\'' || (c == '~' && i + 1 < line.size() && line[i + 1] == '"')) {
       i = SkipLiteral(line, i);
@@ -126,7 +164,8 @@ bool LineContinues(std::string_view line) {
   }
   // Most lines hold no literal and no comment: then the code is the line.
   bool plain = true;
-  for (char c : line) plain = plain && (!kSpecial(c) || c == ':' || c == '~');
+  for (std::size_t i = 0; plain && (i = NextSpecial(line, i)) < line.size(); ++i)
+    plain = line[i] == ':' || line[i] == '~';
   if (plain) return CodeContinues(line);
   LineCode code;
   SplitLine(line, &code);
