@@ -122,8 +122,7 @@ int main(int argc, char** argv) {
   for (const std::string& main : sources) {
     if (included.count(main)) continue;
     ++mains;
-    MemoryTextPanel include_panel, declaration_panel;
-    Workspace workspace(include_panel, declaration_panel);
+    Workspace workspace;
     workspace.main_file = main;
     workspace.main_file_valid = true;
     GenerateDeclarations(workspace);
