@@ -30,7 +30,7 @@ bool BeginsStatementOfInterest(std::string_view word) {
 
 std::string_view StatementStream::Text(std::size_t index) const {
   const StatementSpan& span = code_.statements[index];
-  return TrimBlanks(std::string_view(line_).substr(span.begin, span.end - span.begin));
+  return TrimBlanks(line_.substr(span.begin, span.end - span.begin));
 }
 
 std::size_t StatementStream::LineNumber() {
@@ -39,7 +39,7 @@ std::size_t StatementStream::LineNumber() {
 }
 
 void StatementStream::TakeLine(const SourceLine& line) {
-  line_.assign(line.text);
+  line_ = line.text;
   line_offset_ = line.offset;
   line_number_ = 0;
   SplitLine(line_, &code_);
@@ -80,9 +80,8 @@ bool StatementStream::Next(Statement* out, bool in_macro) {
         }
         out->text = out->joined;
       }
-      out->comment = code_.comment == std::string_view::npos
-                         ? std::string_view()
-                         : std::string_view(line_).substr(code_.comment);
+      out->comment = code_.comment == std::string_view::npos ? std::string_view()
+                                                             : line_.substr(code_.comment);
       return true;
     }
     SourceLine line;

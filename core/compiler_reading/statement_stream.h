@@ -41,6 +41,12 @@ class StatementStream {
   // a file included here; the rest of the current line stays to be taken.
   void Detach() {
     LineNumber();  // counted while its line is still in the reader
+    // The reader moves its bytes when it takes in the rest: the line's
+    // statements still to be taken are read from a copy.
+    if (line_.data() != held_.data()) {  // not already held (a second include on the line)
+      held_.assign(line_);
+      line_ = held_;
+    }
     reader_->Detach();
   }
 
@@ -52,7 +58,10 @@ class StatementStream {
   std::string_view Text(std::size_t index) const;
 
   std::unique_ptr<SourceReader> reader_;
-  std::string line_;
+  // The line being split: a view into the reader's buffer, which stays put
+  // until the reader is called again (or into held_ after a Detach).
+  std::string_view line_;
+  std::string held_;
   std::uint64_t line_offset_ = 0;
   std::size_t line_number_ = 0;  // 0 until asked for
   LineCode code_;

@@ -145,7 +145,14 @@ class Walker {
     const std::string_view text = statement.text;
     const std::string_view word = FirstWord(text);
     if (word.size() < 5) return;  // the shortest keyword: Macro
-    if (HandleCompiler(level, statement, word)) return;
+    const char first = static_cast<char>(word[0] | 0x20);
+    // Most statements here are procedure headers: none of the other
+    // keywords begins with their letter.
+    if (first == 'p' || first == 'r') {
+      if (!Dropped(level) && !Suppressed(level)) AddProcedure(level, text);
+      return;
+    }
+    if (first == 'c' && HandleCompiler(level, statement, word)) return;
     if (Dropped(level)) return;
     if (EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "XINCLUDEFILE")) {
       Include(level, statement, AfterKeyword(text, word));
@@ -159,11 +166,13 @@ class Walker {
       ++level.macro_depth;
     } else if (EqualsAnyCase(word, "ENDMACRO")) {
       if (level.macro_depth > 0) --level.macro_depth;
-    } else if (!Suppressed(level)) {
-      std::string declare;
-      if (DeclareLineFor(text, &declare))
-        result_.files[level.file].procedures.push_back({std::move(declare), FramesOf(level)});
     }
+  }
+
+  void AddProcedure(Level& level, std::string_view text) {
+    std::string declare;
+    if (DeclareLineFor(text, &declare))
+      result_.files[level.file].procedures.push_back({std::move(declare), FramesOf(level)});
   }
 
   // The compiler's directives; true when statement is one of them.
