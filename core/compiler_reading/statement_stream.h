@@ -30,8 +30,10 @@ class StatementStream {
 
   // The next statement; false at the end of the file. Inside a macro's body
   // (text pasted where the macro is used) no line carries on to the next,
-  // or the body's end would be lost. out is valid until the next call.
-  bool Next(Statement* out, bool in_macro);
+  // or the body's end would be lost. Where procedures_count is false the
+  // lines that hold nothing but a procedure header may be passed over. out
+  // is valid until the next call.
+  bool Next(Statement* out, bool in_macro, bool procedures_count);
 
   // The number of the line the stream is on (where a statement with line 0
   // begins).

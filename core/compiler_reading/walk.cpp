@@ -68,7 +68,8 @@ class Walker {
     while (!levels_.empty()) {
       Level& level = levels_.back();
       Statement statement;
-      if (!level.statements.Next(&statement, level.macro_depth > 0)) {
+      if (!level.statements.Next(&statement, level.macro_depth > 0,
+                                 !Dropped(level) && !Suppressed(level))) {
         Leave();
         continue;
       }
