@@ -52,6 +52,14 @@ struct Level {
   int module_depth = 0, macro_depth = 0;
 };
 
+// A directive's statement from its keyword and its condition, in one allocation.
+std::string Joined(std::string_view keyword, std::string_view condition) {
+  std::string statement;
+  statement.reserve(keyword.size() + condition.size());
+  statement.append(keyword).append(condition);
+  return statement;
+}
+
 // What follows the keyword that begins text, blanks trimmed.
 std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
   return TrimBlanks(text.substr(keyword.size()));
@@ -235,9 +243,7 @@ class Walker {
       case ConditionKind::kPlatform:
         construct.id = result_.constructs.size();
         result_.constructs.push_back(
-            {select,
-             {std::string(select ? "CompilerSelect " : "CompilerIf ") + std::string(condition)},
-             false});
+            {select, {Joined(select ? "CompilerSelect " : "CompilerIf ", condition)}, false});
         // Before its first CompilerCase a CompilerSelect holds nothing.
         construct.state = select ? Branch::kDropped : Branch::kFramed;
         break;
@@ -277,8 +283,7 @@ class Walker {
           construct.state = Branch::kFramed;
         } else if (ClassifyCondition(condition, in_main).kind == ConditionKind::kPlatform) {
           record.statements.push_back(
-              std::string(construct.select ? "CompilerCase " : "CompilerElseIf ") +
-              std::string(condition));
+              Joined(construct.select ? "CompilerCase " : "CompilerElseIf ", condition));
           construct.state = Branch::kFramed;
         } else {
           unknown();
