@@ -49,6 +49,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // nor one of the compiler's constants.
 bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* tokens, bool* platform,
               bool* decided) {
+  // Without tokens only the kind is found: no token is kept.
+  const auto add = [tokens](Token token) {
+    if (tokens) tokens->push_back(std::move(token));
+  };
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -64,7 +68,7 @@ bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* toke
       const auto [end, error] =
           std::from_chars(word.data(), word.data() + word.size(), value, base);
       if (error != std::errc() || end != word.data() + word.size()) return false;  // 1e3, too big
-      tokens->push_back({Token::kNumber, value, {}});
+      add({Token::kNumber, value, {}});
       i = j + word.size();
     } else if (c == '#') {
       const std::string_view name = FirstWord(text.substr(i + 1));
@@ -73,27 +77,23 @@ bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* toke
       if (EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE") ||
           EqualsAnyCase(name, "PB_COMPILER_ISINCLUDEFILE")) {
         const bool main = EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE");
-        tokens->push_back({Token::kNumber, main == in_main_file ? 1 : 0, {}});
+        add({Token::kNumber, main == in_main_file ? 1 : 0, {}});
         *decided = true;
       } else if (EqualsAnyCase(name, "TRUE") || EqualsAnyCase(name, "FALSE")) {
-        tokens->push_back({Token::kNumber, EqualsAnyCase(name, "TRUE") ? 1 : 0, {}});
+        add({Token::kNumber, EqualsAnyCase(name, "TRUE") ? 1 : 0, {}});
       } else if (IsPlatformConstant(name)) {
-        tokens->push_back({Token::kNumber, 0, {}});  // its value is never needed
+        add({Token::kNumber, 0, {}});  // its value is never needed
         *platform = true;
       } else {
         return false;
       }
     } else if (c == '(' || c == ')' || c == ',') {
-      tokens->push_back({c == '('   ? Token::kOpen
-                         : c == ')' ? Token::kClose
-                                    : Token::kComma,
-                         0,
-                         {}});
+      add({c == '(' ? Token::kOpen : c == ')' ? Token::kClose : Token::kComma, 0, {}});
       ++i;
     } else if (c == '=' || c == '<' || c == '>') {
       std::size_t n = 1;
       if (i + 1 < text.size() && (text[i + 1] == '=' || text[i + 1] == '>') && c != '=') n = 2;
-      tokens->push_back({Token::kOperator, 0, std::string(text.substr(i, n))});
+      add({Token::kOperator, 0, std::string(text.substr(i, n))});
       i += n;
     } else if (IsWordByte(c)) {
       const std::string_view word = FirstWord(text.substr(i));
@@ -102,7 +102,7 @@ bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* toke
         return false;  // Defined(...), a variable, a procedure
       std::string op(word);
       for (char& ch : op) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-      tokens->push_back({Token::kOperator, 0, op});
+      add({Token::kOperator, 0, op});
       i += word.size();
     } else {
       return false;
@@ -189,12 +189,14 @@ class Evaluator {
 }  // namespace
 
 Condition ClassifyCondition(std::string_view expression, bool in_main_file) {
-  std::vector<Token> tokens;
   bool platform = false, decided = false;
   if (TrimBlanks(expression).empty() ||
-      !Tokenize(expression, in_main_file, &tokens, &platform, &decided) || (platform && decided))
+      !Tokenize(expression, in_main_file, nullptr, &platform, &decided) || (platform && decided))
     return {ConditionKind::kUnknown, false};
   if (!decided) return {ConditionKind::kPlatform, false};
+  // Only a condition the tool decides is evaluated, from its tokens.
+  std::vector<Token> tokens;
+  Tokenize(expression, in_main_file, &tokens, &platform, &decided);
   long long value = 0;
   if (!Evaluator(tokens).Evaluate(&value)) return {ConditionKind::kUnknown, false};
   return {ConditionKind::kDecided, value != 0};

@@ -29,8 +29,10 @@ bool DeclareLineFor(std::string_view statement, std::string* declare) {
   if (after != ' ' && after != '\t' && after != '.') return false;
   for (const Kind& kind : kKinds) {
     if (!EqualsAnyCase(word, kind.keyword)) continue;
+    const std::string_view rest = statement.substr(word.size());
+    declare->reserve(kind.declare.size() + rest.size());
     declare->assign(kind.declare);
-    declare->append(statement.substr(word.size()));
+    declare->append(rest);
     return true;
   }
   return false;

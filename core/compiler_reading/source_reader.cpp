@@ -68,9 +68,9 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountAvx512(
     const std::uint64_t cr = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r'));
     const std::uint64_t nul = _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512());
     const std::uint64_t second_half = lf & ((cr << 1) | carry);
-    count +=
-        static_cast<std::size_t>(__builtin_popcountll(lf) + __builtin_popcountll(cr) +
-                                 __builtin_popcountll(nul) - __builtin_popcountll(second_half));
+    // The three sets are disjoint: one count for all of them.
+    count += static_cast<std::size_t>(__builtin_popcountll(lf | cr | nul) -
+                                      __builtin_popcountll(second_half));
     carry = cr >> 63;
   }
   *after_cr = carry != 0;

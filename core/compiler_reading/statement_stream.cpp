@@ -26,11 +26,18 @@ bool BeginsStatementOfInterest(std::string_view word) {
   }
 }
 
+// The same where a procedure header changes nothing (it gives no Declare
+// line there): most procedures of a project stand in modules.
+bool BeginsStatementOfInterestButProcedure(std::string_view word) {
+  const char first = static_cast<char>(word.empty() ? 0 : word[0] | 0x20);
+  return first != 'p' && first != 'r' && BeginsStatementOfInterest(word);
+}
+
 }  // namespace
 
 std::string_view StatementStream::Text(std::size_t index) const {
   const StatementSpan& span = code_.statements[index];
-  return TrimBlanks(std::string_view(line_).substr(span.begin, span.end - span.begin));
+  return TrimBlanks(line_.substr(span.begin, span.end - span.begin));
 }
 
 std::size_t StatementStream::LineNumber() {
@@ -39,7 +46,7 @@ std::size_t StatementStream::LineNumber() {
 }
 
 void StatementStream::TakeLine(const SourceLine& line) {
-  line_.assign(line.text);
+  line_ = line.text;
   line_offset_ = line.offset;
   line_number_ = 0;
   SplitLine(line_, &code_);
@@ -56,7 +63,7 @@ void StatementStream::SkipContinuedPart() {
   }
 }
 
-bool StatementStream::Next(Statement* out, bool in_macro) {
+bool StatementStream::Next(Statement* out, bool in_macro, bool procedures_count) {
   for (;;) {
     if (next_ < code_.statements.size()) {
       const std::size_t index = next_++;
@@ -80,9 +87,8 @@ bool StatementStream::Next(Statement* out, bool in_macro) {
         }
         out->text = out->joined;
       }
-      out->comment = code_.comment == std::string_view::npos
-                         ? std::string_view()
-                         : std::string_view(line_).substr(code_.comment);
+      out->comment = code_.comment == std::string_view::npos ? std::string_view()
+                                                             : line_.substr(code_.comment);
       return true;
     }
     SourceLine line;
@@ -90,7 +96,10 @@ bool StatementStream::Next(Statement* out, bool in_macro) {
     // Most lines the keyword search stops at hold one statement the walk has
     // nothing to do with: those are told without splitting the line (and
     // whether they continue a line before does not matter then).
-    if (OneStatementOfNoInterest(line.text, BeginsStatementOfInterest)) continue;
+    if (OneStatementOfNoInterest(line.text, procedures_count
+                                                ? BeginsStatementOfInterest
+                                                : BeginsStatementOfInterestButProcedure))
+      continue;
     TakeLine(line);
     if (!in_macro && reader_->SkippedLineContinues()) SkipContinuedPart();
   }

@@ -30,8 +30,10 @@ class StatementStream {
 
   // The next statement; false at the end of the file. Inside a macro's body
   // (text pasted where the macro is used) no line carries on to the next,
-  // or the body's end would be lost. out is valid until the next call.
-  bool Next(Statement* out, bool in_macro);
+  // or the body's end would be lost. Where procedures_count is false the
+  // lines that hold nothing but a procedure header may be passed over. out
+  // is valid until the next call.
+  bool Next(Statement* out, bool in_macro, bool procedures_count);
 
   // The number of the line the stream is on (where a statement with line 0
   // begins).
@@ -41,6 +43,12 @@ class StatementStream {
   // a file included here; the rest of the current line stays to be taken.
   void Detach() {
     LineNumber();  // counted while its line is still in the reader
+    // The reader moves its bytes when it takes in the rest: the line's
+    // statements still to be taken are read from a copy.
+    if (line_.data() != held_.data()) {  // not already held (a second include on the line)
+      held_.assign(line_);
+      line_ = held_;
+    }
     reader_->Detach();
   }
 
@@ -52,7 +60,10 @@ class StatementStream {
   std::string_view Text(std::size_t index) const;
 
   std::unique_ptr<SourceReader> reader_;
-  std::string line_;
+  // The line being split: a view into the reader's buffer, which stays put
+  // until the reader is called again (or into held_ after a Detach).
+  std::string_view line_;
+  std::string held_;
   std::uint64_t line_offset_ = 0;
   std::size_t line_number_ = 0;  // 0 until asked for
   LineCode code_;

@@ -136,10 +136,10 @@ bool OneStatementOfNoInterest(std::string_view line,
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
   const std::string_view word = FirstWord(line.substr(i));
   if (of_interest(word)) return false;
-  for (i += word.size(); i < line.size(); ++i) {
+  for (i += word.size(); (i = NextSpecial(line, i)) < line.size(); ++i) {
     const char c = line[i];
     if (c == ';') return !CodeContinues(line.substr(0, i));  // a ':' behind it is in the comment
-    if (c == ':' || c == '"' || c == '\'') return false;     // there may be another statement
+    if (c != '~') return false;  // a ':' or a literal: there may be another statement
   }
   return !CodeContinues(line);
 }

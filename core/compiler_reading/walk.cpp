@@ -52,6 +52,14 @@ struct Level {
   int module_depth = 0, macro_depth = 0;
 };
 
+// A directive's statement from its keyword and its condition, in one allocation.
+std::string Joined(std::string_view keyword, std::string_view condition) {
+  std::string statement;
+  statement.reserve(keyword.size() + condition.size());
+  statement.append(keyword).append(condition);
+  return statement;
+}
+
 // What follows the keyword that begins text, blanks trimmed.
 std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
   return TrimBlanks(text.substr(keyword.size()));
@@ -68,7 +76,8 @@ class Walker {
     while (!levels_.empty()) {
       Level& level = levels_.back();
       Statement statement;
-      if (!level.statements.Next(&statement, level.macro_depth > 0)) {
+      if (!level.statements.Next(&statement, level.macro_depth > 0,
+                                 !Dropped(level) && !Suppressed(level))) {
         Leave();
         continue;
       }
@@ -145,7 +154,14 @@ class Walker {
     const std::string_view text = statement.text;
     const std::string_view word = FirstWord(text);
     if (word.size() < 5) return;  // the shortest keyword: Macro
-    if (HandleCompiler(level, statement, word)) return;
+    const char first = static_cast<char>(word[0] | 0x20);
+    // Most statements here are procedure headers: none of the other
+    // keywords begins with their letter.
+    if (first == 'p' || first == 'r') {
+      if (!Dropped(level) && !Suppressed(level)) AddProcedure(level, text);
+      return;
+    }
+    if (first == 'c' && HandleCompiler(level, statement, word)) return;
     if (Dropped(level)) return;
     if (EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "XINCLUDEFILE")) {
       Include(level, statement, AfterKeyword(text, word));
@@ -159,11 +175,13 @@ class Walker {
       ++level.macro_depth;
     } else if (EqualsAnyCase(word, "ENDMACRO")) {
       if (level.macro_depth > 0) --level.macro_depth;
-    } else if (!Suppressed(level)) {
-      std::string declare;
-      if (DeclareLineFor(text, &declare))
-        result_.files[level.file].procedures.push_back({std::move(declare), FramesOf(level)});
     }
+  }
+
+  void AddProcedure(Level& level, std::string_view text) {
+    std::string declare;
+    if (DeclareLineFor(text, &declare))
+      result_.files[level.file].procedures.push_back({std::move(declare), FramesOf(level)});
   }
 
   // The compiler's directives; true when statement is one of them.
@@ -225,9 +243,7 @@ class Walker {
       case ConditionKind::kPlatform:
         construct.id = result_.constructs.size();
         result_.constructs.push_back(
-            {select,
-             {std::string(select ? "CompilerSelect " : "CompilerIf ") + std::string(condition)},
-             false});
+            {select, {Joined(select ? "CompilerSelect " : "CompilerIf ", condition)}, false});
         // Before its first CompilerCase a CompilerSelect holds nothing.
         construct.state = select ? Branch::kDropped : Branch::kFramed;
         break;
@@ -267,8 +283,7 @@ class Walker {
           construct.state = Branch::kFramed;
         } else if (ClassifyCondition(condition, in_main).kind == ConditionKind::kPlatform) {
           record.statements.push_back(
-              std::string(construct.select ? "CompilerCase " : "CompilerElseIf ") +
-              std::string(condition));
+              Joined(construct.select ? "CompilerCase " : "CompilerElseIf ", condition));
           construct.state = Branch::kFramed;
         } else {
           unknown();
