@@ -58,12 +58,12 @@ struct Pattern {
   unsigned whole_mask;  // one bit per letter of the keyword
 };
 
-__attribute__((target("avx2"))) Pattern MakePattern(std::string_view keyword) {
-  alignas(16) char lower[16] = {};
-  for (std::size_t i = 0; i < keyword.size() && i < 16; ++i)
-    lower[i] = static_cast<char>(keyword[i] | 0x20);
-  return {_mm256_set1_epi8(static_cast<char>(keyword[0] | 0x20)),
-          _mm256_set1_epi8(static_cast<char>(keyword[1] | 0x20)),
+// lower is the keyword in lower case, padded to 16 bytes (see
+// PreparedKeywords): a load of bytes stored long before, where building them
+// here would make the load wait for the stores.
+__attribute__((target("avx2"))) Pattern MakePattern(std::string_view keyword, const char* lower) {
+  return {_mm256_set1_epi8(lower[0]),
+          _mm256_set1_epi8(lower[1]),
           _mm256_set1_epi8(static_cast<char>(keyword.back() | 0x20)),
           keyword.size() - 1,
           _mm_load_si128(reinterpret_cast<const __m128i*>(lower)),
@@ -92,33 +92,6 @@ __attribute__((target("avx2"))) inline __m256i Candidates(const char* at, const 
       _mm256_cmpeq_epi8(Folded(at + p.last_offset), p.last));
 }
 
-__attribute__((target("avx2"))) std::size_t SearchAvx2(std::string_view text, std::size_t i,
-                                                       Keywords keywords) {
-  const std::string_view second_keyword =
-      keywords.second.empty() ? keywords.first : keywords.second;
-  const std::size_t reach = 32 + std::max(keywords.first.size(), second_keyword.size());
-  const Pattern first = MakePattern(keywords.first);
-  const Pattern second = MakePattern(second_keyword);
-  const char* data = text.data();
-  for (; i + reach <= text.size(); i += 32) {
-    const __m256i here = Folded(data + i);
-    const __m256i next = Folded(data + i + 1);
-    __m256i hits = _mm256_or_si256(Candidates(data + i, first, here, next),
-                                   Candidates(data + i, second, here, next));
-    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
-    while (mask != 0) {
-      std::size_t at = i + static_cast<unsigned>(__builtin_ctz(mask));
-      if (at + 16 <= text.size() && first.whole_mask != 0 && second.whole_mask != 0) {
-        if (WholeAt(data + at, first) || WholeAt(data + at, second)) return at;
-      } else if (EitherAt(text, at, keywords)) {
-        return at;
-      }
-      mask &= mask - 1;
-    }
-  }
-  return SearchPlain(text, i, keywords);
-}
-
 __attribute__((target("avx2"))) inline unsigned TerminatorMask(const char* at) {
   const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i hits =
@@ -128,7 +101,8 @@ __attribute__((target("avx2"))) inline unsigned TerminatorMask(const char* at) {
   return static_cast<unsigned>(_mm256_movemask_epi8(hits));
 }
 
-__attribute__((target("avx2"))) std::size_t LineEndAvx2(std::string_view text, std::size_t i) {
+__attribute__((target("avx2"))) inline std::size_t LineEndAvx2(std::string_view text,
+                                                               std::size_t i) {
   for (; i + 32 <= text.size(); i += 32)
     if (unsigned mask = TerminatorMask(text.data() + i))
       return i + static_cast<unsigned>(__builtin_ctz(mask));
@@ -136,12 +110,64 @@ __attribute__((target("avx2"))) std::size_t LineEndAvx2(std::string_view text, s
   return i;
 }
 
-__attribute__((target("avx2"))) std::size_t LineStartAvx2(std::string_view text, std::size_t i) {
+__attribute__((target("avx2"))) inline std::size_t LineStartAvx2(std::string_view text,
+                                                                 std::size_t i) {
   for (; i >= 32; i -= 32)
     if (unsigned mask = TerminatorMask(text.data() + i - 32))
       return i - static_cast<unsigned>(__builtin_clz(mask));
   while (i > 0 && !IsTerminator(text[i - 1])) --i;
   return i;
+}
+
+// The search loop, which on a hit also finds the hit's line, so that a
+// scanner going from line to line enters it once per line it wants, with
+// the keywords prepared once for all of them. Returns the hit (npos: none)
+// and, on a hit, whether it is the first keyword.
+__attribute__((target("avx2"))) inline std::size_t SearchAvx2(std::string_view text, std::size_t i,
+                                                              const PreparedKeywords& prepared,
+                                                              bool* is_first) {
+  const Keywords keywords = prepared.keywords;
+  const std::string_view second_keyword =
+      keywords.second.empty() ? keywords.first : keywords.second;
+  const std::size_t reach = 32 + std::max(keywords.first.size(), second_keyword.size());
+  const Pattern first = MakePattern(keywords.first, prepared.lower[0]);
+  const Pattern second = MakePattern(second_keyword, prepared.lower[1]);
+  const bool whole = first.whole_mask != 0 && second.whole_mask != 0;
+  const char* data = text.data();
+  for (; i + reach <= text.size(); i += 32) {
+    const __m256i here = Folded(data + i);
+    const __m256i next = Folded(data + i + 1);
+    __m256i hits = _mm256_or_si256(Candidates(data + i, first, here, next),
+                                   Candidates(data + i, second, here, next));
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+    while (mask != 0) {
+      std::size_t at = i + static_cast<unsigned>(__builtin_ctz(mask));
+      if (whole && at + 16 <= text.size()) {
+        *is_first = WholeAt(data + at, first);
+        if (*is_first || WholeAt(data + at, second)) return at;
+      } else {
+        *is_first = MatchesAt(text, at, keywords.first);
+        if (*is_first || MatchesAt(text, at, keywords.second)) return at;
+      }
+      mask &= mask - 1;
+    }
+  }
+  const std::size_t at = SearchPlain(text, i, keywords);
+  if (at != std::string_view::npos) *is_first = MatchesAt(text, at, keywords.first);
+  return at;
+}
+
+__attribute__((target("avx2"))) bool KeywordLineAvx2(std::string_view text, std::size_t from,
+                                                     const PreparedKeywords& prepared,
+                                                     KeywordLine* line) {
+  bool is_first = false;
+  const std::size_t at = SearchAvx2(text, from, prepared, &is_first);
+  if (at == std::string_view::npos) return false;
+  line->begin = LineStartAvx2(text, at);
+  line->hit = at;
+  line->end = LineEndAvx2(text, at);
+  line->second = !is_first;
+  return true;
 }
 
 bool HasAvx2() {
@@ -171,7 +197,25 @@ std::size_t FindLineStart(std::string_view text, std::size_t before) {
   return before;
 }
 
+bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
+                     KeywordLine* line) {
+  const std::size_t hit = plain::FindKeywordAnyCase(text, from, keywords.keywords);
+  if (hit == std::string_view::npos) return false;
+  line->begin = plain::FindLineStart(text, hit);
+  line->hit = hit;
+  line->end = plain::FindLineEnd(text, hit);
+  line->second = !KeywordStandsAt(text, hit, keywords.keywords.first);
+  return true;
+}
+
 }  // namespace plain
+
+PreparedKeywords::PreparedKeywords(Keywords k) : keywords(k), lower{} {
+  const std::string_view each[2] = {k.first, k.second.empty() ? k.first : k.second};
+  for (int n = 0; n < 2; ++n)
+    for (std::size_t i = 0; i < each[n].size() && i < 16; ++i)
+      lower[n][i] = static_cast<char>(each[n][i] | 0x20);
+}
 
 bool HasAvx2Search() { return HasAvx2(); }
 
@@ -182,7 +226,9 @@ namespace avx2 {
 std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
   if (from >= text.size()) return std::string_view::npos;
 #if QUORVANE_AVX2
-  return SearchAvx2(text, from, keywords);
+  const PreparedKeywords prepared(keywords);
+  bool is_first = false;
+  return SearchAvx2(text, from, prepared, &is_first);
 #else
   return plain::FindKeywordAnyCase(text, from, keywords);
 #endif
@@ -204,6 +250,16 @@ std::size_t FindLineStart(std::string_view text, std::size_t before) {
 #endif
 }
 
+bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
+                     KeywordLine* line) {
+  if (from >= text.size()) return false;
+#if QUORVANE_AVX2
+  return KeywordLineAvx2(text, from, keywords, line);
+#else
+  return plain::FindKeywordLine(text, from, keywords, line);
+#endif
+}
+
 }  // namespace avx2
 
 // Short texts take the plain path even with AVX2: setting up the vectors
@@ -212,6 +268,14 @@ std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords
   if (from >= text.size()) return std::string_view::npos;
   if (text.size() - from >= 64 && HasAvx2()) return avx2::FindKeywordAnyCase(text, from, keywords);
   return plain::FindKeywordAnyCase(text, from, keywords);
+}
+
+bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
+                     KeywordLine* line) {
+  if (from >= text.size()) return false;
+  if (text.size() - from >= 64 && HasAvx2())
+    return avx2::FindKeywordLine(text, from, keywords, line);
+  return plain::FindKeywordLine(text, from, keywords, line);
 }
 
 bool KeywordStandsAt(std::string_view text, std::size_t at, std::string_view keyword) {

@@ -153,8 +153,9 @@ bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* 
   LineReader reader(workspace.read_block_size);
   if (!reader.Open(path, *workspace.files)) return false;
   ReserveForFile(reader.SourceSize(), lines);
+  const PreparedKeywords keywords({kKeyword, ""});
   HeldLine line;
-  while (NextLineHolding(reader, {kKeyword, ""}, &line)) AddDeclareLine(line.text, line.hit, lines);
+  while (NextLineHolding(reader, keywords, &line)) AddDeclareLine(line.text, line.hit, lines);
   if (reader.failed()) {
     lines->clear();
     return false;
