@@ -28,6 +28,19 @@ inline bool MatchesAt(std::string_view text, std::size_t at, std::string_view ke
 
 inline bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
+// Whether a line whose first keyword, of `size` letters, stands at `at` is
+// one the scanner wants.
+inline bool StandsAsWanted(std::string_view text, std::size_t begin, std::size_t at,
+                           std::size_t size, const Standing& standing) {
+  if (at == begin) return true;
+  if (!standing.before.empty() && standing.before.find(text[at - 1]) == std::string_view::npos)
+    return false;
+  if (!standing.after.empty() &&
+      (at + size >= text.size() || standing.after.find(text[at + size]) == std::string_view::npos))
+    return false;
+  return true;
+}
+
 inline bool EitherAt(std::string_view text, std::size_t at, Keywords keywords) {
   return MatchesAt(text, at, keywords.first) || MatchesAt(text, at, keywords.second);
 }
@@ -160,14 +173,19 @@ __attribute__((target("avx2"))) inline std::size_t SearchAvx2(std::string_view t
 __attribute__((target("avx2"))) bool KeywordLineAvx2(std::string_view text, std::size_t from,
                                                      const PreparedKeywords& prepared,
                                                      KeywordLine* line) {
-  bool is_first = false;
-  const std::size_t at = SearchAvx2(text, from, prepared, &is_first);
-  if (at == std::string_view::npos) return false;
-  line->begin = LineStartAvx2(text, at);
-  line->hit = at;
-  line->end = LineEndAvx2(text, at);
-  line->second = !is_first;
-  return true;
+  for (;;) {
+    bool is_first = false;
+    const std::size_t at = SearchAvx2(text, from, prepared, &is_first);
+    if (at == std::string_view::npos) return false;
+    const std::size_t begin = LineStartAvx2(text, at);
+    const std::size_t end = LineEndAvx2(text, at);
+    const std::size_t size = (is_first ? prepared.keywords.first : prepared.keywords.second).size();
+    if (StandsAsWanted(text, begin, at, size, prepared.standing[is_first ? 0 : 1])) {
+      *line = {begin, at, end, !is_first};
+      return true;
+    }
+    from = end;
+  }
 }
 
 bool HasAvx2() {
@@ -199,18 +217,25 @@ std::size_t FindLineStart(std::string_view text, std::size_t before) {
 
 bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
                      KeywordLine* line) {
-  const std::size_t hit = plain::FindKeywordAnyCase(text, from, keywords.keywords);
-  if (hit == std::string_view::npos) return false;
-  line->begin = plain::FindLineStart(text, hit);
-  line->hit = hit;
-  line->end = plain::FindLineEnd(text, hit);
-  line->second = !KeywordStandsAt(text, hit, keywords.keywords.first);
-  return true;
+  for (;;) {
+    const std::size_t hit = plain::FindKeywordAnyCase(text, from, keywords.keywords);
+    if (hit == std::string_view::npos) return false;
+    const std::size_t begin = plain::FindLineStart(text, hit);
+    const std::size_t end = plain::FindLineEnd(text, hit);
+    const bool second = !KeywordStandsAt(text, hit, keywords.keywords.first);
+    const std::string_view keyword = second ? keywords.keywords.second : keywords.keywords.first;
+    if (StandsAsWanted(text, begin, hit, keyword.size(), keywords.standing[second ? 1 : 0])) {
+      *line = {begin, hit, end, second};
+      return true;
+    }
+    from = end;
+  }
 }
 
 }  // namespace plain
 
-PreparedKeywords::PreparedKeywords(Keywords k) : keywords(k), lower{} {
+PreparedKeywords::PreparedKeywords(Keywords k, Standing first, Standing second)
+    : keywords(k), standing{first, second}, lower{} {
   const std::string_view each[2] = {k.first, k.second.empty() ? k.first : k.second};
   for (int n = 0; n < 2; ++n)
     for (std::size_t i = 0; i < each[n].size() && i < 16; ++i)

@@ -29,11 +29,21 @@ std::size_t FindLineEnd(std::string_view text, std::size_t from);
 // there is none.
 std::size_t FindLineStart(std::string_view text, std::size_t before);
 
+// For a scanner that wants only the lines whose first keyword, unless it
+// opens the line, has one of `before` right before it and one of `after`
+// right after it (a line end is none of them); an empty set allows any.
+// The search then passes the other lines over without leaving its loop.
+struct Standing {
+  std::string_view before;
+  std::string_view after;
+};
+
 // Keywords with what a search needs of them worked out once, for a scanner
 // that searches block after block for the same ones.
 struct PreparedKeywords {
-  explicit PreparedKeywords(Keywords keywords);
+  explicit PreparedKeywords(Keywords keywords, Standing first = {}, Standing second = {});
   Keywords keywords;
+  Standing standing[2];
   // Each keyword in lower case, padded with zero bytes; the second one is a
   // copy of the first when there is no second.
   alignas(16) char lower[2][16];
@@ -50,9 +60,10 @@ struct KeywordLine {
   bool second = false;
 };
 
-// The line of the first keyword at or after from, found in one pass: false
-// when there is none. It is what FindKeywordAnyCase, FindLineStart,
-// FindLineEnd and KeywordStandsAt give together.
+// The line of the first keyword at or after from whose first keyword stands
+// as wanted, found in one pass: false when there is none. It is what
+// FindKeywordAnyCase, FindLineStart, FindLineEnd and KeywordStandsAt give
+// together, from line to line until one stands as wanted.
 bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
                      KeywordLine* line);
 

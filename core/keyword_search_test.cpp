@@ -153,6 +153,33 @@ TEST_P(SearchPaths, KeywordLine) {
   }
 }
 
+// Lines whose first keyword stands otherwise than wanted are passed over
+// whole, even where a later keyword on them would stand as wanted; a keyword
+// that opens its line, or the second one with nothing asked of it, is taken.
+TEST_P(SearchPaths, KeywordLinePassesOverLinesStandingOtherwise) {
+  struct Case {
+    std::string text;
+    std::size_t hit;  // npos: none
+  };
+  const std::string wide(40, 'x');
+  const Case cases[] = {
+      {"EndProcedure\nprocedureReturn", 13},
+      {"EndProcedure : Procedure x\n Procedure.i y", 28},
+      {wide + "xProcedure " + wide + "\n" + wide + ":procedure:" + wide, 133},
+      {wide + ":procedure" + wide + "\r\n" + wide + " procedure.i", 133},
+      {wide + " Procedure", npos},  // nothing after it on its line
+      {wide + " Procedure\n", npos},
+      {wide + " ProcedureReturn\r" + wide + "xIncludeFileX", 98},
+      {wide + " ProcedureReturn\r" + wide + "xIncludeFileX Procedure x", 98},
+  };
+  const PreparedKeywords keywords({"PROCEDURE", "INCLUDEFILE"}, {" :", " .:"});
+  for (const Case& c : cases) {
+    KeywordLine line;
+    const bool found = GetParam().keyword_line(c.text, 0, keywords, &line);
+    EXPECT_EQ(found ? line.hit : npos, c.hit) << ::testing::PrintToString(c.text);
+  }
+}
+
 // Random texts of the bytes that matter (terminators, the keywords' letters
 // in both cases, bytes one bit away from them) and of every length around the
 // vector widths: both paths must give the same positions everywhere.
@@ -174,7 +201,8 @@ TEST(SearchPathsAgree, OnRandomTexts) {
         if ((c == '\n' || c == '\r' || c == '\0') && random() % 8 != 0) c = 'x';
     const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
     const Keywords k = keywords[round % 3];
-    const PreparedKeywords prepared(k);
+    const PreparedKeywords prepared =
+        round % 5 < 2 ? PreparedKeywords(k) : PreparedKeywords(k, {" :", " .:"}, {" ", " \""});
     KeywordLine fast, plain_line;
     const bool found = avx2::FindKeywordLine(text, at, prepared, &fast);
     ASSERT_EQ(found, plain::FindKeywordLine(text, at, prepared, &plain_line))
