@@ -132,10 +132,26 @@ __attribute__((target("avx2"))) inline std::size_t LineStartAvx2(std::string_vie
   return i;
 }
 
-// The search loop, which on a hit also finds the hit's line, so that a
-// scanner going from line to line enters it once per line it wants, with
-// the keywords prepared once for all of them. Returns the hit (npos: none)
-// and, on a hit, whether it is the first keyword.
+inline bool OneOf(char c, std::string_view set) {
+  for (char s : set)
+    if (c == s) return true;
+  return false;
+}
+
+// StandsAsWanted without the line's start: a keyword opens its line exactly
+// when nothing or a terminator stands before it.
+inline bool StandsAsWantedHere(std::string_view text, std::size_t at, std::size_t size,
+                               const Standing& standing) {
+  if (at == 0 || IsTerminator(text[at - 1])) return true;
+  if (!standing.before.empty() && !OneOf(text[at - 1], standing.before)) return false;
+  return standing.after.empty() ||
+         (at + size < text.size() && OneOf(text[at + size], standing.after));
+}
+
+// The search loop, which on a hit also tells whether its line is wanted and
+// passes over the line when not, so that a scanner going from line to line
+// enters it once per line it wants, with the keywords prepared once for all
+// of them. Returns the hit (npos: none) and whether it is the first keyword.
 __attribute__((target("avx2"))) inline std::size_t SearchAvx2(std::string_view text, std::size_t i,
                                                               const PreparedKeywords& prepared,
                                                               bool* is_first) {
@@ -147,45 +163,54 @@ __attribute__((target("avx2"))) inline std::size_t SearchAvx2(std::string_view t
   const Pattern second = MakePattern(second_keyword, prepared.lower[1]);
   const bool whole = first.whole_mask != 0 && second.whole_mask != 0;
   const char* data = text.data();
-  for (; i + reach <= text.size(); i += 32) {
+  while (i + reach <= text.size()) {
     const __m256i here = Folded(data + i);
     const __m256i next = Folded(data + i + 1);
     __m256i hits = _mm256_or_si256(Candidates(data + i, first, here, next),
                                    Candidates(data + i, second, here, next));
     unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+    std::size_t passed_to = 0;  // where the search goes on behind a line passed over
     while (mask != 0) {
       std::size_t at = i + static_cast<unsigned>(__builtin_ctz(mask));
-      if (whole && at + 16 <= text.size()) {
-        *is_first = WholeAt(data + at, first);
-        if (*is_first || WholeAt(data + at, second)) return at;
-      } else {
-        *is_first = MatchesAt(text, at, keywords.first);
-        if (*is_first || MatchesAt(text, at, keywords.second)) return at;
-      }
       mask &= mask - 1;
+      bool found_first, found;
+      if (whole && at + 16 <= text.size()) {
+        found_first = WholeAt(data + at, first);
+        found = found_first || WholeAt(data + at, second);
+      } else {
+        found_first = MatchesAt(text, at, keywords.first);
+        found = found_first || MatchesAt(text, at, keywords.second);
+      }
+      if (!found) continue;
+      const std::string_view keyword = found_first ? keywords.first : second_keyword;
+      if (StandsAsWantedHere(text, at, keyword.size(), prepared.standing[found_first ? 0 : 1])) {
+        *is_first = found_first;
+        return at;
+      }
+      passed_to = LineEndAvx2(text, at + keyword.size());
+      break;
     }
+    i = passed_to != 0 ? passed_to : i + 32;
   }
-  const std::size_t at = SearchPlain(text, i, keywords);
-  if (at != std::string_view::npos) *is_first = MatchesAt(text, at, keywords.first);
-  return at;
+  for (;;) {
+    const std::size_t at = SearchPlain(text, i, keywords);
+    if (at == std::string_view::npos) return at;
+    *is_first = MatchesAt(text, at, keywords.first);
+    const std::string_view keyword = *is_first ? keywords.first : second_keyword;
+    if (StandsAsWantedHere(text, at, keyword.size(), prepared.standing[*is_first ? 0 : 1]))
+      return at;
+    i = LineEndAvx2(text, at + keyword.size());
+  }
 }
 
 __attribute__((target("avx2"))) bool KeywordLineAvx2(std::string_view text, std::size_t from,
                                                      const PreparedKeywords& prepared,
                                                      KeywordLine* line) {
-  for (;;) {
-    bool is_first = false;
-    const std::size_t at = SearchAvx2(text, from, prepared, &is_first);
-    if (at == std::string_view::npos) return false;
-    const std::size_t begin = LineStartAvx2(text, at);
-    const std::size_t end = LineEndAvx2(text, at);
-    const std::size_t size = (is_first ? prepared.keywords.first : prepared.keywords.second).size();
-    if (StandsAsWanted(text, begin, at, size, prepared.standing[is_first ? 0 : 1])) {
-      *line = {begin, at, end, !is_first};
-      return true;
-    }
-    from = end;
-  }
+  bool is_first = false;
+  const std::size_t at = SearchAvx2(text, from, prepared, &is_first);
+  if (at == std::string_view::npos) return false;
+  *line = {LineStartAvx2(text, at), at, LineEndAvx2(text, at), !is_first};
+  return true;
 }
 
 bool HasAvx2() {
@@ -251,7 +276,7 @@ namespace avx2 {
 std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
   if (from >= text.size()) return std::string_view::npos;
 #if QUORVANE_AVX2
-  const PreparedKeywords prepared(keywords);
+  const PreparedKeywords prepared(keywords);  // wants every line
   bool is_first = false;
   return SearchAvx2(text, from, prepared, &is_first);
 #else
