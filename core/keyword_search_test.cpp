@@ -73,7 +73,7 @@ TEST_P(SearchPaths, KeywordInAnyLetterCaseOnlyLetters) {
 // The vector loop takes 32 start positions at a time; every offset of the
 // keyword against that stride, and a text ending right after it, must match.
 TEST_P(SearchPaths, KeywordAtEveryOffsetAcrossBlocks) {
-  for (std::size_t at = 0; at < 70; ++at) {
+  for (std::size_t at = 0; at < 140; ++at) {
     std::string text(at, 'p');
     text += "proceDURE";
     EXPECT_EQ(GetParam().keyword(text, 0, Keywords{"PROCEDURE", ""}), at);
@@ -190,7 +190,7 @@ TEST(SearchPathsAgree, OnRandomTexts) {
   const Keywords keywords[] = {{"PROCEDURE", ""}, {"INCLUDEFILE", "PROCEDURE"}, {"PR", ""}};
   std::mt19937 random(20150430);
   for (int round = 0; round < 20000; ++round) {
-    std::string text(random() % 200, ' ');
+    std::string text(random() % 300, ' ');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     if (round % 3 == 0 && text.size() > 20)
       text.replace(random() % (text.size() - 12), 9, "pRoCeDuRe");
