@@ -68,7 +68,8 @@ bool IsListed(IncludeList& list, const std::string& path) { return list.Find(pat
 void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* side) {
   IncludeList& list = workspace.include_list;
   const std::string directory = DirectoryPart(workspace.main_file);
-  const Keywords keywords{kIncludeKeyword, side ? side->keyword : std::string_view()};
+  const PreparedKeywords keywords({kIncludeKeyword, side ? side->keyword : std::string_view()}, {},
+                                  side ? side->standing : Standing{});
   std::size_t files_opened = 0;
   std::deque<WalkLevel> levels;
   HeldLine held;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/keyword_search.h"
 #include "core/text.h"
 #include "core/workspace.h"
 
@@ -23,10 +24,12 @@ bool IsListed(IncludeList& list, const std::string& path);
 // the walk opens them, and `opened` learns each one's size (-1: unknown);
 // `line` gets each of their lines that holds keyword, with where the search
 // found its first occurrence (npos where lines come without a search, see
-// AsciiFoldingMatchesUpperCase: then every line comes); `failed` is told of
-// a file whose reading failed before its end.
+// AsciiFoldingMatchesUpperCase: then every line comes), but for lines whose
+// first keyword is this one and stands otherwise than `standing` wants;
+// `failed` is told of a file whose reading failed before its end.
 struct SideScan {
   std::string_view keyword;
+  Standing standing;
   std::function<void(const std::string& path, std::int64_t size)> opened;
   std::function<void(std::size_t file, std::string_view line, std::size_t keyword_at)> line;
   std::function<void(std::size_t file)> failed;

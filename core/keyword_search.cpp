@@ -28,6 +28,19 @@ inline bool MatchesAt(std::string_view text, std::size_t at, std::string_view ke
 
 inline bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
+// Whether a line whose first keyword, of `size` letters, stands at `at` is
+// one the scanner wants.
+inline bool StandsAsWanted(std::string_view text, std::size_t begin, std::size_t at,
+                           std::size_t size, const Standing& standing) {
+  if (at == begin) return true;
+  if (!standing.before.empty() && standing.before.find(text[at - 1]) == std::string_view::npos)
+    return false;
+  if (!standing.after.empty() &&
+      (at + size >= text.size() || standing.after.find(text[at + size]) == std::string_view::npos))
+    return false;
+  return true;
+}
+
 inline bool EitherAt(std::string_view text, std::size_t at, Keywords keywords) {
   return MatchesAt(text, at, keywords.first) || MatchesAt(text, at, keywords.second);
 }
@@ -58,12 +71,12 @@ struct Pattern {
   unsigned whole_mask;  // one bit per letter of the keyword
 };
 
-__attribute__((target("avx2"))) Pattern MakePattern(std::string_view keyword) {
-  alignas(16) char lower[16] = {};
-  for (std::size_t i = 0; i < keyword.size() && i < 16; ++i)
-    lower[i] = static_cast<char>(keyword[i] | 0x20);
-  return {_mm256_set1_epi8(static_cast<char>(keyword[0] | 0x20)),
-          _mm256_set1_epi8(static_cast<char>(keyword[1] | 0x20)),
+// lower is the keyword in lower case, padded to 16 bytes (see
+// PreparedKeywords): a load of bytes stored long before, where building them
+// here would make the load wait for the stores.
+__attribute__((target("avx2"))) Pattern MakePattern(std::string_view keyword, const char* lower) {
+  return {_mm256_set1_epi8(lower[0]),
+          _mm256_set1_epi8(lower[1]),
           _mm256_set1_epi8(static_cast<char>(keyword.back() | 0x20)),
           keyword.size() - 1,
           _mm_load_si128(reinterpret_cast<const __m128i*>(lower)),
@@ -92,33 +105,6 @@ __attribute__((target("avx2"))) inline __m256i Candidates(const char* at, const 
       _mm256_cmpeq_epi8(Folded(at + p.last_offset), p.last));
 }
 
-__attribute__((target("avx2"))) std::size_t SearchAvx2(std::string_view text, std::size_t i,
-                                                       Keywords keywords) {
-  const std::string_view second_keyword =
-      keywords.second.empty() ? keywords.first : keywords.second;
-  const std::size_t reach = 32 + std::max(keywords.first.size(), second_keyword.size());
-  const Pattern first = MakePattern(keywords.first);
-  const Pattern second = MakePattern(second_keyword);
-  const char* data = text.data();
-  for (; i + reach <= text.size(); i += 32) {
-    const __m256i here = Folded(data + i);
-    const __m256i next = Folded(data + i + 1);
-    __m256i hits = _mm256_or_si256(Candidates(data + i, first, here, next),
-                                   Candidates(data + i, second, here, next));
-    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
-    while (mask != 0) {
-      std::size_t at = i + static_cast<unsigned>(__builtin_ctz(mask));
-      if (at + 16 <= text.size() && first.whole_mask != 0 && second.whole_mask != 0) {
-        if (WholeAt(data + at, first) || WholeAt(data + at, second)) return at;
-      } else if (EitherAt(text, at, keywords)) {
-        return at;
-      }
-      mask &= mask - 1;
-    }
-  }
-  return SearchPlain(text, i, keywords);
-}
-
 __attribute__((target("avx2"))) inline unsigned TerminatorMask(const char* at) {
   const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   const __m256i hits =
@@ -128,7 +114,8 @@ __attribute__((target("avx2"))) inline unsigned TerminatorMask(const char* at) {
   return static_cast<unsigned>(_mm256_movemask_epi8(hits));
 }
 
-__attribute__((target("avx2"))) std::size_t LineEndAvx2(std::string_view text, std::size_t i) {
+__attribute__((target("avx2"))) inline std::size_t LineEndAvx2(std::string_view text,
+                                                               std::size_t i) {
   for (; i + 32 <= text.size(); i += 32)
     if (unsigned mask = TerminatorMask(text.data() + i))
       return i + static_cast<unsigned>(__builtin_ctz(mask));
@@ -136,12 +123,94 @@ __attribute__((target("avx2"))) std::size_t LineEndAvx2(std::string_view text, s
   return i;
 }
 
-__attribute__((target("avx2"))) std::size_t LineStartAvx2(std::string_view text, std::size_t i) {
+__attribute__((target("avx2"))) inline std::size_t LineStartAvx2(std::string_view text,
+                                                                 std::size_t i) {
   for (; i >= 32; i -= 32)
     if (unsigned mask = TerminatorMask(text.data() + i - 32))
       return i - static_cast<unsigned>(__builtin_clz(mask));
   while (i > 0 && !IsTerminator(text[i - 1])) --i;
   return i;
+}
+
+inline bool OneOf(char c, std::string_view set) {
+  for (char s : set)
+    if (c == s) return true;
+  return false;
+}
+
+// StandsAsWanted without the line's start: a keyword opens its line exactly
+// when nothing or a terminator stands before it.
+inline bool StandsAsWantedHere(std::string_view text, std::size_t at, std::size_t size,
+                               const Standing& standing) {
+  if (at == 0 || IsTerminator(text[at - 1])) return true;
+  if (!standing.before.empty() && !OneOf(text[at - 1], standing.before)) return false;
+  return standing.after.empty() ||
+         (at + size < text.size() && OneOf(text[at + size], standing.after));
+}
+
+// The search loop, which on a hit also tells whether its line is wanted and
+// passes over the line when not, so that a scanner going from line to line
+// enters it once per line it wants, with the keywords prepared once for all
+// of them. Returns the hit (npos: none) and whether it is the first keyword.
+__attribute__((target("avx2"))) inline std::size_t SearchAvx2(std::string_view text, std::size_t i,
+                                                              const PreparedKeywords& prepared,
+                                                              bool* is_first) {
+  const Keywords keywords = prepared.keywords;
+  const std::string_view second_keyword =
+      keywords.second.empty() ? keywords.first : keywords.second;
+  const std::size_t reach = 32 + std::max(keywords.first.size(), second_keyword.size());
+  const Pattern first = MakePattern(keywords.first, prepared.lower[0]);
+  const Pattern second = MakePattern(second_keyword, prepared.lower[1]);
+  const bool whole = first.whole_mask != 0 && second.whole_mask != 0;
+  const char* data = text.data();
+  while (i + reach <= text.size()) {
+    const __m256i here = Folded(data + i);
+    const __m256i next = Folded(data + i + 1);
+    __m256i hits = _mm256_or_si256(Candidates(data + i, first, here, next),
+                                   Candidates(data + i, second, here, next));
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+    std::size_t passed_to = 0;  // where the search goes on behind a line passed over
+    while (mask != 0) {
+      std::size_t at = i + static_cast<unsigned>(__builtin_ctz(mask));
+      mask &= mask - 1;
+      bool found_first, found;
+      if (whole && at + 16 <= text.size()) {
+        found_first = WholeAt(data + at, first);
+        found = found_first || WholeAt(data + at, second);
+      } else {
+        found_first = MatchesAt(text, at, keywords.first);
+        found = found_first || MatchesAt(text, at, keywords.second);
+      }
+      if (!found) continue;
+      const std::string_view keyword = found_first ? keywords.first : second_keyword;
+      if (StandsAsWantedHere(text, at, keyword.size(), prepared.standing[found_first ? 0 : 1])) {
+        *is_first = found_first;
+        return at;
+      }
+      passed_to = LineEndAvx2(text, at + keyword.size());
+      break;
+    }
+    i = passed_to != 0 ? passed_to : i + 32;
+  }
+  for (;;) {
+    const std::size_t at = SearchPlain(text, i, keywords);
+    if (at == std::string_view::npos) return at;
+    *is_first = MatchesAt(text, at, keywords.first);
+    const std::string_view keyword = *is_first ? keywords.first : second_keyword;
+    if (StandsAsWantedHere(text, at, keyword.size(), prepared.standing[*is_first ? 0 : 1]))
+      return at;
+    i = LineEndAvx2(text, at + keyword.size());
+  }
+}
+
+__attribute__((target("avx2"))) bool KeywordLineAvx2(std::string_view text, std::size_t from,
+                                                     const PreparedKeywords& prepared,
+                                                     KeywordLine* line) {
+  bool is_first = false;
+  const std::size_t at = SearchAvx2(text, from, prepared, &is_first);
+  if (at == std::string_view::npos) return false;
+  *line = {LineStartAvx2(text, at), at, LineEndAvx2(text, at), !is_first};
+  return true;
 }
 
 bool HasAvx2() {
@@ -171,7 +240,32 @@ std::size_t FindLineStart(std::string_view text, std::size_t before) {
   return before;
 }
 
+bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
+                     KeywordLine* line) {
+  for (;;) {
+    const std::size_t hit = plain::FindKeywordAnyCase(text, from, keywords.keywords);
+    if (hit == std::string_view::npos) return false;
+    const std::size_t begin = plain::FindLineStart(text, hit);
+    const std::size_t end = plain::FindLineEnd(text, hit);
+    const bool second = !KeywordStandsAt(text, hit, keywords.keywords.first);
+    const std::string_view keyword = second ? keywords.keywords.second : keywords.keywords.first;
+    if (StandsAsWanted(text, begin, hit, keyword.size(), keywords.standing[second ? 1 : 0])) {
+      *line = {begin, hit, end, second};
+      return true;
+    }
+    from = end;
+  }
+}
+
 }  // namespace plain
+
+PreparedKeywords::PreparedKeywords(Keywords k, Standing first, Standing second)
+    : keywords(k), standing{first, second}, lower{} {
+  const std::string_view each[2] = {k.first, k.second.empty() ? k.first : k.second};
+  for (int n = 0; n < 2; ++n)
+    for (std::size_t i = 0; i < each[n].size() && i < 16; ++i)
+      lower[n][i] = static_cast<char>(each[n][i] | 0x20);
+}
 
 bool HasAvx2Search() { return HasAvx2(); }
 
@@ -182,7 +276,9 @@ namespace avx2 {
 std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
   if (from >= text.size()) return std::string_view::npos;
 #if QUORVANE_AVX2
-  return SearchAvx2(text, from, keywords);
+  const PreparedKeywords prepared(keywords);  // wants every line
+  bool is_first = false;
+  return SearchAvx2(text, from, prepared, &is_first);
 #else
   return plain::FindKeywordAnyCase(text, from, keywords);
 #endif
@@ -204,6 +300,16 @@ std::size_t FindLineStart(std::string_view text, std::size_t before) {
 #endif
 }
 
+bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
+                     KeywordLine* line) {
+  if (from >= text.size()) return false;
+#if QUORVANE_AVX2
+  return KeywordLineAvx2(text, from, keywords, line);
+#else
+  return plain::FindKeywordLine(text, from, keywords, line);
+#endif
+}
+
 }  // namespace avx2
 
 // Short texts take the plain path even with AVX2: setting up the vectors
@@ -212,6 +318,14 @@ std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords
   if (from >= text.size()) return std::string_view::npos;
   if (text.size() - from >= 64 && HasAvx2()) return avx2::FindKeywordAnyCase(text, from, keywords);
   return plain::FindKeywordAnyCase(text, from, keywords);
+}
+
+bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
+                     KeywordLine* line) {
+  if (from >= text.size()) return false;
+  if (text.size() - from >= 64 && HasAvx2())
+    return avx2::FindKeywordLine(text, from, keywords, line);
+  return plain::FindKeywordLine(text, from, keywords, line);
 }
 
 bool KeywordStandsAt(std::string_view text, std::size_t at, std::string_view keyword) {

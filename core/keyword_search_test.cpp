@@ -17,14 +17,16 @@ struct SearchPath {
   std::size_t (*keyword)(std::string_view, std::size_t, Keywords);
   std::size_t (*line_end)(std::string_view, std::size_t);
   std::size_t (*line_start)(std::string_view, std::size_t);
+  bool (*keyword_line)(std::string_view, std::size_t, const PreparedKeywords&, KeywordLine*);
 };
 
 void PrintTo(const SearchPath& path, std::ostream* out) { *out << path.name; }
 
 const SearchPath kPlain{"plain", plain::FindKeywordAnyCase, plain::FindLineEnd,
-                        plain::FindLineStart};
-const SearchPath kAvx2{"avx2", avx2::FindKeywordAnyCase, avx2::FindLineEnd, avx2::FindLineStart};
-const SearchPath kChosen{"chosen", FindKeywordAnyCase, FindLineEnd, FindLineStart};
+                        plain::FindLineStart, plain::FindKeywordLine};
+const SearchPath kAvx2{"avx2", avx2::FindKeywordAnyCase, avx2::FindLineEnd, avx2::FindLineStart,
+                       avx2::FindKeywordLine};
+const SearchPath kChosen{"chosen", FindKeywordAnyCase, FindLineEnd, FindLineStart, FindKeywordLine};
 
 class SearchPaths : public ::testing::TestWithParam<SearchPath> {
  protected:
@@ -71,7 +73,7 @@ TEST_P(SearchPaths, KeywordInAnyLetterCaseOnlyLetters) {
 // The vector loop takes 32 start positions at a time; every offset of the
 // keyword against that stride, and a text ending right after it, must match.
 TEST_P(SearchPaths, KeywordAtEveryOffsetAcrossBlocks) {
-  for (std::size_t at = 0; at < 70; ++at) {
+  for (std::size_t at = 0; at < 140; ++at) {
     std::string text(at, 'p');
     text += "proceDURE";
     EXPECT_EQ(GetParam().keyword(text, 0, Keywords{"PROCEDURE", ""}), at);
@@ -114,6 +116,70 @@ TEST_P(SearchPaths, LineEndAndLineStart) {
   }
 }
 
+// The line around a hit reaches past the 32 bytes looked at together, on
+// either side, and past the position the search starts from; a hit the
+// loop's last block cannot hold is found by the tail.
+TEST_P(SearchPaths, KeywordLine) {
+  struct Case {
+    std::string text;
+    std::size_t from;
+    bool found;
+    KeywordLine line;
+  };
+  const std::string wide(40, 'x');
+  const Case cases[] = {
+      {"", 0, false, {}},
+      {wide + "\n" + wide, 0, false, {}},
+      {"a\nxx procedure yy\r\nb", 0, true, {2, 5, 17, false}},
+      {"a\nxx procedure yy\r\nb", 3, true, {2, 5, 17, false}},
+      {wide + wide + "IncludeFile" + wide + "\r" + wide, 0, true, {0, 80, 131, true}},
+      {"\n" + wide + "procedure" + wide + wide + wide, 0, true, {1, 41, 170, false}},
+      {wide + "\n" + wide + std::string(1, '\0') + wide + "includefile",
+       50,
+       true,
+       {82, 122, 133, true}},
+      {wide + "\n" + wide + "procedur" + wide, 0, false, {}},
+  };
+  const PreparedKeywords keywords({"PROCEDURE", "INCLUDEFILE"});
+  for (const Case& c : cases) {
+    KeywordLine line;
+    ASSERT_EQ(GetParam().keyword_line(c.text, c.from, keywords, &line), c.found)
+        << ::testing::PrintToString(c.text);
+    if (!c.found) continue;
+    EXPECT_EQ(line.begin, c.line.begin) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(line.hit, c.line.hit) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(line.end, c.line.end) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(line.second, c.line.second) << ::testing::PrintToString(c.text);
+  }
+}
+
+// Lines whose first keyword stands otherwise than wanted are passed over
+// whole, even where a later keyword on them would stand as wanted; a keyword
+// that opens its line, or the second one with nothing asked of it, is taken.
+TEST_P(SearchPaths, KeywordLinePassesOverLinesStandingOtherwise) {
+  struct Case {
+    std::string text;
+    std::size_t hit;  // npos: none
+  };
+  const std::string wide(40, 'x');
+  const Case cases[] = {
+      {"EndProcedure\nprocedureReturn", 13},
+      {"EndProcedure : Procedure x\n Procedure.i y", 28},
+      {wide + "xProcedure " + wide + "\n" + wide + ":procedure:" + wide, 133},
+      {wide + ":procedure" + wide + "\r\n" + wide + " procedure.i", 133},
+      {wide + " Procedure", npos},  // nothing after it on its line
+      {wide + " Procedure\n", npos},
+      {wide + " ProcedureReturn\r" + wide + "xIncludeFileX", 98},
+      {wide + " ProcedureReturn\r" + wide + "xIncludeFileX Procedure x", 98},
+  };
+  const PreparedKeywords keywords({"PROCEDURE", "INCLUDEFILE"}, {" :", " .:"});
+  for (const Case& c : cases) {
+    KeywordLine line;
+    const bool found = GetParam().keyword_line(c.text, 0, keywords, &line);
+    EXPECT_EQ(found ? line.hit : npos, c.hit) << ::testing::PrintToString(c.text);
+  }
+}
+
 // Random texts of the bytes that matter (terminators, the keywords' letters
 // in both cases, bytes one bit away from them) and of every length around the
 // vector widths: both paths must give the same positions everywhere.
@@ -124,12 +190,29 @@ TEST(SearchPathsAgree, OnRandomTexts) {
   const Keywords keywords[] = {{"PROCEDURE", ""}, {"INCLUDEFILE", "PROCEDURE"}, {"PR", ""}};
   std::mt19937 random(20150430);
   for (int round = 0; round < 20000; ++round) {
-    std::string text(random() % 200, ' ');
+    std::string text(random() % 300, ' ');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     if (round % 3 == 0 && text.size() > 20)
       text.replace(random() % (text.size() - 12), 9, "pRoCeDuRe");
+    // Every fourth text keeps its terminators rare, so that lines reach
+    // across many vector widths.
+    if (round % 4 == 1)
+      for (char& c : text)
+        if ((c == '\n' || c == '\r' || c == '\0') && random() % 8 != 0) c = 'x';
     const std::size_t at = text.empty() ? 0 : random() % (text.size() + 1);
     const Keywords k = keywords[round % 3];
+    const PreparedKeywords prepared =
+        round % 5 < 2 ? PreparedKeywords(k) : PreparedKeywords(k, {" :", " .:"}, {" ", " \""});
+    KeywordLine fast, plain_line;
+    const bool found = avx2::FindKeywordLine(text, at, prepared, &fast);
+    ASSERT_EQ(found, plain::FindKeywordLine(text, at, prepared, &plain_line))
+        << ::testing::PrintToString(text) << " from " << at;
+    if (found) {
+      ASSERT_EQ(fast.begin, plain_line.begin) << ::testing::PrintToString(text) << " from " << at;
+      ASSERT_EQ(fast.hit, plain_line.hit) << ::testing::PrintToString(text) << " from " << at;
+      ASSERT_EQ(fast.end, plain_line.end) << ::testing::PrintToString(text) << " from " << at;
+      ASSERT_EQ(fast.second, plain_line.second) << ::testing::PrintToString(text) << " from " << at;
+    }
     ASSERT_EQ(avx2::FindKeywordAnyCase(text, at, k), plain::FindKeywordAnyCase(text, at, k))
         << ::testing::PrintToString(text) << " from " << at;
     ASSERT_EQ(avx2::FindLineEnd(text, at), plain::FindLineEnd(text, at))

@@ -4,7 +4,7 @@
 
 namespace quorvane {
 
-bool NextLineHolding(LineReader& reader, Keywords keywords, HeldLine* line) {
+bool NextLineHolding(LineReader& reader, const PreparedKeywords& keywords, HeldLine* line) {
   if (!AsciiFoldingMatchesUpperCase()) {
     if (reader.AtEnd()) return false;
     line->storage = reader.ReadLine();
@@ -16,16 +16,15 @@ bool NextLineHolding(LineReader& reader, Keywords keywords, HeldLine* line) {
   for (;;) {
     std::string_view block = reader.PeekLines();
     if (block.empty()) return false;
-    std::size_t hit = FindKeywordAnyCase(block, 0, keywords);
-    if (hit == std::string_view::npos) {
+    KeywordLine found;
+    if (!FindKeywordLine(block, 0, keywords, &found)) {
       reader.Consume(block.size());
       continue;
     }
-    std::size_t begin = FindLineStart(block, hit);
-    std::size_t end = FindLineEnd(block, hit);
-    line->text = block.substr(begin, end - begin);
-    line->hit = hit - begin;
-    line->second = !KeywordStandsAt(block, hit, keywords.first);
+    const std::size_t end = found.end;
+    line->text = block.substr(found.begin, end - found.begin);
+    line->hit = found.hit - found.begin;
+    line->second = found.second;
     std::size_t consumed = end;
     if (end < block.size()) {
       consumed = end + 1;
@@ -36,6 +35,10 @@ bool NextLineHolding(LineReader& reader, Keywords keywords, HeldLine* line) {
     reader.Consume(consumed);
     return true;
   }
+}
+
+bool NextLineHolding(LineReader& reader, Keywords keywords, HeldLine* line) {
+  return NextLineHolding(reader, PreparedKeywords(keywords), line);
 }
 
 bool NextLineHolding(LineReader& reader, Keywords keywords, std::string* line) {

@@ -30,5 +30,7 @@ struct HeldLine {
 
 // The same, with the line left in the reader's buffer.
 bool NextLineHolding(LineReader& reader, Keywords keywords, HeldLine* line);
+// The same with the keywords prepared once, for a scanner that reads many lines.
+bool NextLineHolding(LineReader& reader, const PreparedKeywords& keywords, HeldLine* line);
 
 }  // namespace quorvane

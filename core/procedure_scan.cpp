@@ -23,6 +23,10 @@ constexpr Position kKeywordLength = 9;
 // A line without ";" is treated as if its comment began here, so a keyword
 // at position 9999 or later is never accepted.
 constexpr Position kNoComment = 9999;
+// DeclareTailAt takes no line whose keyword stands elsewhere than at the
+// line's start or between these, so the search need not hand such lines out
+// (EndProcedure and ProcedureReturn make most lines that hold the keyword).
+constexpr Standing kKeywordStanding{" :", " .:"};
 
 }  // namespace
 
@@ -153,8 +157,9 @@ bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* 
   LineReader reader(workspace.read_block_size);
   if (!reader.Open(path, *workspace.files)) return false;
   ReserveForFile(reader.SourceSize(), lines);
+  const PreparedKeywords keywords({kKeyword, ""}, kKeywordStanding);
   HeldLine line;
-  while (NextLineHolding(reader, {kKeyword, ""}, &line)) AddDeclareLine(line.text, line.hit, lines);
+  while (NextLineHolding(reader, keywords, &line)) AddDeclareLine(line.text, line.hit, lines);
   if (reader.failed()) {
     lines->clear();
     return false;
@@ -173,7 +178,7 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
     bool failed = false;
   };
   std::vector<ScannedFile> scanned;
-  SideScan side{kKeyword,
+  SideScan side{kKeyword, kKeywordStanding,
                 [&](const std::string& path, std::int64_t size) {
                   scanned.push_back({path, {}});
                   ReserveForFile(size, &scanned.back().declares);

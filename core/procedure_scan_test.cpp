@@ -86,7 +86,8 @@ TEST(DeclareLineFor, LineTest) {
 // against the rule as written, over lines made of the pieces the rule looks
 // at: what stands before the keyword, the byte after it, and tails whose
 // ':' and ';' fall on both sides of the 16-byte steps of the mark search.
-TEST(DeclareTailAt, AgreesWithTheRuleAsWritten) {
+std::vector<std::string> RuleTableLines() {
+  std::vector<std::string> lines;
   const std::string tail32(32, 'x');
   const std::string befores[] = {"",   " ",   "  ", "\t",  "\t ", ":",
                                  "x:", "End", ";",  "a; ", "\"",  " ; "};
@@ -103,16 +104,17 @@ TEST(DeclareTailAt, AgreesWithTheRuleAsWritten) {
   for (const std::string& before : befores)
     for (const std::string& keyword : keywords)
       for (const std::string& after : afters)
-        for (const std::string& tail : tails) {
-          const std::string line = before + keyword + after + tail;
-          EXPECT_EQ(FastDeclareLine(line), DeclareLineFor(line)) << ::testing::PrintToString(line);
-        }
+        for (const std::string& tail : tails) lines.push_back(before + keyword + after + tail);
   for (Position p : {9997, 9998, 9999, 10000})
-    for (std::string_view rest : {" F()", " F() ;", " F() : x ; y", ""}) {
-      const std::string line =
-          std::string(static_cast<std::size_t>(p - 1), ' ') + "Procedure" + std::string(rest);
-      EXPECT_EQ(FastDeclareLine(line), DeclareLineFor(line)) << p << rest;
-    }
+    for (std::string_view rest : {" F()", " F() ;", " F() : x ; y", ""})
+      lines.push_back(std::string(static_cast<std::size_t>(p - 1), ' ') + "Procedure" +
+                      std::string(rest));
+  return lines;
+}
+
+TEST(DeclareTailAt, AgreesWithTheRuleAsWritten) {
+  for (const std::string& line : RuleTableLines())
+    EXPECT_EQ(FastDeclareLine(line), DeclareLineFor(line)) << ::testing::PrintToString(line);
 }
 
 TEST(DeclareLineFor, CommentLimitAt9999) {
@@ -208,6 +210,28 @@ TEST_P(Run, WorkedExample) {
   const quorvane::DeclarationRun again = Generate(P("main.pb"));
   EXPECT_EQ(SectionsOf(again), SectionsOf(run));
   EXPECT_EQ(again.warnings.size(), 1u);
+}
+
+// The search passes over lines by where their keyword stands before the
+// line test sees them: on the walk, between include lines, and on a scan
+// of its own, every line the rule takes must still come through.
+TEST_P(Run, RuleTableLinesOnTheWalkAndOnTheirOwn) {
+  std::string text, expected;
+  auto add = [&](const std::string& line, std::string_view end) {
+    text += line;
+    text += end;
+    if (std::optional<std::string> declare = DeclareLineFor(line))
+      expected += (expected.empty() ? "" : "\r\n") + *declare;
+  };
+  for (const std::string& line : RuleTableLines()) {
+    add(line, line.size() % 3 == 0 ? "\n" : "\r\n");
+    if (line.size() % 5 == 0) add("IncludeFile \"sub.pbi\" : Procedure.i x", "\r");
+  }
+  Write("main.pb", text);
+  Generate(P("main.pb"));  // against the plain reading
+  std::string lines;
+  ASSERT_TRUE(ScanProcedures(workspace, P("main.pb"), &lines));
+  EXPECT_TRUE(lines == expected) << "the scan of the file on its own";
 }
 
 TEST_P(Run, EmptyAndUnreadableFilesAndMixedLineEnds) {
