@@ -88,15 +88,26 @@ std::string ProgramDirectory() {
   return directory.substr(0, directory.find_last_of("\\/") + 1);
 }
 
+// Under Wine a start right after the last test's program ended is now and
+// then refused; a moment later it succeeds.
+bool StartProcess(const std::string& command_line, const char* directory,
+                  PROCESS_INFORMATION* process) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::string text = command_line;  // CreateProcessA may write into it
+    if (CreateProcessA(nullptr, text.data(), nullptr, nullptr, FALSE, 0, nullptr, directory,
+                       &startup, process))
+      return true;
+  }
+  return false;
+}
+
 ChildRun RunChild(const std::string& command_line, const std::string& directory) {
   ChildRun run;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  std::string text = command_line;  // CreateProcessA may write into it
-  if (!CreateProcessA(nullptr, text.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(),
-                      &startup, &process))
-    return run;
+  if (!StartProcess(command_line, directory.c_str(), &process)) return run;
   run.started = true;
   Watch watch{process.dwProcessId, &run, {}};
   DWORD start = GetTickCount();

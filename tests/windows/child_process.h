@@ -33,6 +33,11 @@ std::string RemoteText(HWND window);
 // quorvane.exe is built beside it.
 std::string ProgramDirectory();
 
+// Starts a command line (the program's path first) in directory, or in the
+// current one when directory is null; false when the system refuses.
+bool StartProcess(const std::string& command_line, const char* directory,
+                  PROCESS_INFORMATION* process);
+
 // Runs command_line (the whole text, program path included) with
 // CreateProcessA in directory, answers every "Fehler" box with OK, reads
 // the notice window, reads and then closes the main window once it shows.

@@ -55,11 +55,7 @@ INPUT KeyInput(WORD key, bool up) {
 
 RunningProgram::RunningProgram(const std::string& arguments) {
   std::string command = testing::WorkedTree::Program() + arguments;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process_))
-    return;
+  if (!testing::StartProcess(command, nullptr, &process_)) return;
   BoxSearch search = {process_.dwProcessId, nullptr, nullptr};
   WaitFor(
       [&] {
