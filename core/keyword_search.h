@@ -90,6 +90,16 @@ bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeyw
                      KeywordLine* line);
 }  // namespace avx2
 
+// The same for the AVX-512BW path, 64 bytes a step.
+bool HasAvx512Search();
+namespace avx512 {
+std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords);
+std::size_t FindLineEnd(std::string_view text, std::size_t from);
+std::size_t FindLineStart(std::string_view text, std::size_t before);
+bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
+                     KeywordLine* line);
+}  // namespace avx512
+
 // True when UpperCase maps exactly a-z to A-Z and no other byte onto A-Z,
 // and keeps the marks the line tests look at (space . : ; ") as the only
 // bytes that become them. Then a test made on the upper-cased copy of a line

@@ -11,7 +11,8 @@ namespace {
 constexpr auto npos = std::string_view::npos;
 
 // Each search path on its own. The plain one runs on every machine; the AVX2
-// one only where the CPU has it, and is then held against the plain one.
+// and AVX-512BW ones only where the CPU has them, and are then held against
+// the plain one.
 struct SearchPath {
   const char* name;
   std::size_t (*keyword)(std::string_view, std::size_t, Keywords);
@@ -26,6 +27,8 @@ const SearchPath kPlain{"plain", plain::FindKeywordAnyCase, plain::FindLineEnd,
                         plain::FindLineStart, plain::FindKeywordLine};
 const SearchPath kAvx2{"avx2", avx2::FindKeywordAnyCase, avx2::FindLineEnd, avx2::FindLineStart,
                        avx2::FindKeywordLine};
+const SearchPath kAvx512{"avx512", avx512::FindKeywordAnyCase, avx512::FindLineEnd,
+                         avx512::FindLineStart, avx512::FindKeywordLine};
 const SearchPath kChosen{"chosen", FindKeywordAnyCase, FindLineEnd, FindLineStart, FindKeywordLine};
 
 class SearchPaths : public ::testing::TestWithParam<SearchPath> {
@@ -33,10 +36,12 @@ class SearchPaths : public ::testing::TestWithParam<SearchPath> {
   void SetUp() override {
     if (GetParam().keyword == kAvx2.keyword && !HasAvx2Search())
       GTEST_SKIP() << "this CPU has no AVX2 (or the build has no AVX2 path)";
+    if (GetParam().keyword == kAvx512.keyword && !HasAvx512Search())
+      GTEST_SKIP() << "this CPU has no AVX-512BW (or the build has no AVX-512 path)";
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(, SearchPaths, ::testing::Values(kPlain, kAvx2, kChosen),
+INSTANTIATE_TEST_SUITE_P(, SearchPaths, ::testing::Values(kPlain, kAvx2, kAvx512, kChosen),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(SearchPaths, KeywordInAnyLetterCaseOnlyLetters) {
@@ -70,10 +75,11 @@ TEST_P(SearchPaths, KeywordInAnyLetterCaseOnlyLetters) {
       40u);
 }
 
-// The vector loop takes 32 start positions at a time; every offset of the
-// keyword against that stride, and a text ending right after it, must match.
+// The vector loops take 32 or 64 start positions at a time; every offset of
+// the keyword against that stride, and a text ending right after it, must
+// match.
 TEST_P(SearchPaths, KeywordAtEveryOffsetAcrossBlocks) {
-  for (std::size_t at = 0; at < 140; ++at) {
+  for (std::size_t at = 0; at < 270; ++at) {
     std::string text(at, 'p');
     text += "proceDURE";
     EXPECT_EQ(GetParam().keyword(text, 0, Keywords{"PROCEDURE", ""}), at);
@@ -182,15 +188,20 @@ TEST_P(SearchPaths, KeywordLinePassesOverLinesStandingOtherwise) {
 
 // Random texts of the bytes that matter (terminators, the keywords' letters
 // in both cases, bytes one bit away from them) and of every length around the
-// vector widths: both paths must give the same positions everywhere.
-TEST(SearchPathsAgree, OnRandomTexts) {
-  if (!HasAvx2Search()) GTEST_SKIP() << "this CPU has no AVX2 (or the build has no AVX2 path)";
+// vector widths: each fast path must give the plain one's positions everywhere.
+class FastPathAgrees : public SearchPaths {};
+
+INSTANTIATE_TEST_SUITE_P(, FastPathAgrees, ::testing::Values(kAvx2, kAvx512),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(FastPathAgrees, OnRandomTexts) {
+  const SearchPath& fast_path = GetParam();
   static constexpr char kBytes[] = "\n\r\0 .:PpRrOoCcEeDdUuIiNnLlFf\x10\x12\xD0\xF0xX";
   const std::string alphabet(kBytes, sizeof kBytes - 1);
   const Keywords keywords[] = {{"PROCEDURE", ""}, {"INCLUDEFILE", "PROCEDURE"}, {"PR", ""}};
   std::mt19937 random(20150430);
   for (int round = 0; round < 20000; ++round) {
-    std::string text(random() % 300, ' ');
+    std::string text(random() % 400, ' ');
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     if (round % 3 == 0 && text.size() > 20)
       text.replace(random() % (text.size() - 12), 9, "pRoCeDuRe");
@@ -204,7 +215,7 @@ TEST(SearchPathsAgree, OnRandomTexts) {
     const PreparedKeywords prepared =
         round % 5 < 2 ? PreparedKeywords(k) : PreparedKeywords(k, {" :", " .:"}, {" ", " \""});
     KeywordLine fast, plain_line;
-    const bool found = avx2::FindKeywordLine(text, at, prepared, &fast);
+    const bool found = fast_path.keyword_line(text, at, prepared, &fast);
     ASSERT_EQ(found, plain::FindKeywordLine(text, at, prepared, &plain_line))
         << ::testing::PrintToString(text) << " from " << at;
     if (found) {
@@ -213,11 +224,11 @@ TEST(SearchPathsAgree, OnRandomTexts) {
       ASSERT_EQ(fast.end, plain_line.end) << ::testing::PrintToString(text) << " from " << at;
       ASSERT_EQ(fast.second, plain_line.second) << ::testing::PrintToString(text) << " from " << at;
     }
-    ASSERT_EQ(avx2::FindKeywordAnyCase(text, at, k), plain::FindKeywordAnyCase(text, at, k))
+    ASSERT_EQ(fast_path.keyword(text, at, k), plain::FindKeywordAnyCase(text, at, k))
         << ::testing::PrintToString(text) << " from " << at;
-    ASSERT_EQ(avx2::FindLineEnd(text, at), plain::FindLineEnd(text, at))
+    ASSERT_EQ(fast_path.line_end(text, at), plain::FindLineEnd(text, at))
         << ::testing::PrintToString(text) << " from " << at;
-    ASSERT_EQ(avx2::FindLineStart(text, at), plain::FindLineStart(text, at))
+    ASSERT_EQ(fast_path.line_start(text, at), plain::FindLineStart(text, at))
         << ::testing::PrintToString(text) << " before " << at;
   }
 }
