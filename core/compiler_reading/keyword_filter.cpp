@@ -161,26 +161,52 @@ __attribute__((target("avx512f,avx512bw"))) inline std::uint64_t KindLetters512(
          _mm512_cmpeq_epi8_mask(folded, _mm512_set1_epi8('d'));
 }
 
-__attribute__((target("avx512f,avx512bw"))) std::size_t FindAvx512(std::string_view text,
-                                                                   std::size_t i) {
+// With count, the terminators before the place returned (or, without one,
+// before the end) are counted too.
+__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(
+    std::string_view text, std::size_t i, bool after_cr, TerminatorCount* count) {
   const NibbleTables& tables = Tables();
   const char* data = text.data();
+  std::size_t lines = 0;
+  std::uint64_t carry = after_cr ? 1u : 0u;  // a CR stood right before the block
   // The byte before each place is looked at in the block test: the first
   // place of the text has none.
   if (i == 0) {
     if (KeywordsAt(text, 0, 0x1F)) return 0;
+    const char c = data[0];
+    lines += (c == '\r') | (c == 0) | ((c == '\n') & !after_cr);
+    carry = c == '\r';
     i = 1;
   }
   // Behind PROCEDURE: the byte that tells it from ProcedureReturn.
   constexpr std::size_t kAfter = 9;
+  // The terminators of the block at i, and the LFs among them that end a
+  // CR LF (no line of their own).
+  std::uint64_t ends = 0, second_halves = 0, block_carry = 0;
+  const auto pass = [&] {
+    lines += static_cast<std::size_t>(__builtin_popcountll(ends) -
+                                      __builtin_popcountll(second_halves));
+    carry = block_carry;
+  };
   for (; i + 64 + kAfter <= text.size(); i += 64) {
+    if (count) {
+      const __m512i v = _mm512_loadu_si512(data + i);
+      const std::uint64_t lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+      const std::uint64_t cr = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r'));
+      ends = lf | cr | _mm512_testn_epi8_mask(v, v);
+      second_halves = lf & ((cr << 1) | carry);
+      block_carry = cr >> 63;
+    }
     const __m512i hits = _mm512_and_si512(
         _mm512_and_si512(Matches512(data + i, tables.low[0].data(), tables.high[0].data()),
                          Matches512(data + i + 1, tables.low[1].data(), tables.high[1].data())),
         _mm512_and_si512(Matches512(data + i + 2, tables.low[2].data(), tables.high[2].data()),
                          Matches512(data + i + 3, tables.low[3].data(), tables.high[3].data())));
     std::uint64_t mask = _mm512_test_epi8_mask(hits, hits);
-    if (mask == 0) continue;
+    if (mask == 0) {
+      pass();
+      continue;
+    }
     // Most places found are EndProcedure, ProcedureReturn and
     // #PB_Compiler_...: the keyword does not begin its word there, or
     // Procedure runs on into another word. (The prefixes differ in their
@@ -190,16 +216,38 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t FindAvx512(std::string_v
     const std::uint64_t after_word = WordBytes512(data + i - 1);
     mask &= ~((procedure | compiler) & after_word);
     mask &= ~(procedure & WordBytes512(data + i + kAfter) & ~KindLetters512(data + i + kAfter));
-    if (mask == 0) continue;
-    alignas(64) std::uint8_t bits[64];
-    _mm512_store_si512(bits, hits);
-    while (mask != 0) {
-      const unsigned at = static_cast<unsigned>(__builtin_ctzll(mask));
-      if (KeywordsAt(text, i + at, bits[at])) return i + at;
-      mask &= mask - 1;
+    if (mask != 0) {
+      alignas(64) std::uint8_t bits[64];
+      _mm512_store_si512(bits, hits);
+      for (; mask != 0; mask &= mask - 1) {
+        const unsigned at = static_cast<unsigned>(__builtin_ctzll(mask));
+        if (KeywordsAt(text, i + at, bits[at])) {
+          if (count) {
+            const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+            ends &= before;
+            second_halves &= before;
+            pass();
+            *count = {i + at, lines};
+          }
+          return i + at;
+        }
+      }
     }
+    pass();
   }
-  return FindAvx2(text, i);
+  const std::size_t hit = FindAvx2(text, i);
+  if (count) {
+    // The last bytes, fewer than a block, one by one.
+    const std::size_t end = hit == std::string_view::npos ? text.size() : hit;
+    bool cr = carry != 0;
+    for (std::size_t j = i; j < end; ++j) {
+      const char c = data[j];
+      lines += (c == '\r') | (c == 0) | ((c == '\n') & !cr);
+      cr = c == '\r';
+    }
+    *count = {end, lines};
+  }
+  return hit;
 }
 
 bool HasAvx2() {
@@ -218,10 +266,22 @@ bool HasAvx512() {
 std::size_t FindReadingKeyword(std::string_view text, std::size_t from) {
   if (from >= text.size()) return std::string_view::npos;
 #if QUORVANE_FILTER_AVX2
-  if (text.size() - from >= 128 && HasAvx512()) return FindAvx512(text, from);
+  if (text.size() - from >= 128 && HasAvx512()) return FindAvx512(text, from, false, nullptr);
   if (text.size() - from >= 64 && HasAvx2()) return FindAvx2(text, from);
 #endif
   return FindPlain(text, from);
+}
+
+std::size_t FindReadingKeywordCounting(std::string_view text, std::size_t from, bool after_cr,
+                                       TerminatorCount* count) {
+  *count = {from, 0};
+#if QUORVANE_FILTER_AVX2
+  if (from < text.size() && text.size() - from >= 128 && HasAvx512())
+    return FindAvx512(text, from, after_cr, count);
+#else
+  (void)after_cr;
+#endif
+  return FindReadingKeyword(text, from);
 }
 
 }  // namespace quorvane::compiler_reading

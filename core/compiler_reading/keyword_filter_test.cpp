@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace quorvane::compiler_reading {
@@ -49,6 +51,33 @@ TEST(FindReadingKeyword, EveryPlaceAgainstTheBlocks) {
     if (at > 0) {
       EXPECT_EQ(FindReadingKeyword(text, 0), std::string_view::npos) << at;
     }
+  }
+}
+
+// The terminators the search counts on its way are those of a plain count
+// of the stretch, with CR LF pairs on every side of the blocks and of the
+// place the search begins.
+TEST(FindReadingKeywordCounting, CountsTheStretchItPassesOver) {
+  const std::string_view pieces[] = {"\r\n", "\r", "\n", std::string_view("\0", 1),
+                                     "xx",     " ",  "Procedure P()", "EndProcedure"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::size_t length = random() % 600;
+    while (text.size() < length) text += pieces[random() % (round % 3 == 0 ? 8 : 5)];
+    const std::size_t from = text.empty() ? 0 : random() % text.size();
+    const bool after_cr = from > 0 ? text[from - 1] == '\r' : random() % 2 == 0;
+    TerminatorCount count;
+    const std::size_t at = FindReadingKeywordCounting(text, from, after_cr, &count);
+    ASSERT_EQ(at, FindReadingKeyword(text, from)) << round;
+    ASSERT_GE(count.to, from);
+    ASSERT_TRUE(count.to == from || count.to == std::min(at, text.size())) << round;
+    std::size_t lines = 0;
+    for (std::size_t i = from; i < count.to; ++i) {
+      const bool cr_before = i > from ? text[i - 1] == '\r' : after_cr;
+      lines += text[i] == '\r' || text[i] == '\0' || (text[i] == '\n' && !cr_before);
+    }
+    EXPECT_EQ(count.lines, lines) << round;
   }
 }
 

@@ -111,6 +111,8 @@ bool SourceReader::Fill() {
     skipped_.end -= std::min(skipped_.end, keep);
     hit_ = kNone;
     searched_to_ = 0;
+    searched_counts_.clear();
+    next_searched_count_ = 0;
   }
   if (capacity_ - end_ < kBlock / 2) {
     const std::size_t bigger = std::max(kBlock, capacity_ * 2);
@@ -154,7 +156,17 @@ bool SourceReader::Fill() {
 
 std::size_t SourceReader::NextHit() {
   if (hit_ == kNone ? searched_to_ < lines_end_ : hit_ < pos_) {
-    hit_ = FindReadingKeyword(std::string_view(buffer_.get(), lines_end_), pos_);
+    // The stretch searched is counted in the same pass.
+    const bool after_cr = pos_ > 0 ? buffer_[pos_ - 1] == '\r' : after_cr_;
+    TerminatorCount count;
+    hit_ = FindReadingKeywordCounting(std::string_view(buffer_.get(), lines_end_), pos_, after_cr,
+                                      &count);
+    if (!searched_counts_.empty() && searched_counts_.back().to == pos_) {
+      searched_counts_.back().to = count.to;
+      searched_counts_.back().lines += count.lines;
+    } else if (count.to > pos_) {
+      searched_counts_.push_back({pos_, count.to, count.lines});
+    }
     searched_to_ = lines_end_;
   }
   return hit_;
@@ -200,9 +212,43 @@ void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
     ++pos_;
     if (buffer_[end] == '\r' && pos_ < lines_end_ && buffer_[pos_] == '\n') ++pos_;
   }
+  // Where the count stands inside this line, the rest of the line holds its
+  // terminator only.
+  if (!searched_counts_.empty()) {
+    Counted& last = searched_counts_.back();
+    if (last.to >= begin && last.to <= end) {
+      last.lines += pos_ > end ? 1 : 0;
+      last.to = pos_;
+    }
+  }
 }
 
 void SourceReader::CountUpTo(std::size_t until) {
+  if (until <= counted_) return;
+  // Counting back from a stretch's end pays for short distances only: the
+  // place asked for is mostly the beginning of the line taken last.
+  constexpr std::size_t kCountBack = 4096;
+  for (; next_searched_count_ < searched_counts_.size(); ++next_searched_count_) {
+    Counted& counted = searched_counts_[next_searched_count_];
+    if (counted.from < counted_) continue;  // counted past already
+    if (counted.from >= until || (counted.to > until && counted.to - until > kCountBack)) break;
+    line_number_ +=
+        CountTerminators(buffer_.get() + counted_, counted.from - counted_, &after_cr_);
+    if (counted.to <= until) {
+      line_number_ += counted.lines;
+      after_cr_ = buffer_[counted.to - 1] == '\r';
+      counted_ = counted.to;
+      continue;
+    }
+    // until lies inside: the stretch's count less that of [until, to).
+    after_cr_ = buffer_[until - 1] == '\r';
+    bool after_cr = after_cr_;
+    const std::size_t rest = CountTerminators(buffer_.get() + until, counted.to - until, &after_cr);
+    line_number_ += counted.lines - rest;
+    counted = {until, counted.to, rest};
+    counted_ = until;
+    return;
+  }
   if (until <= counted_) return;
   line_number_ += CountTerminators(buffer_.get() + counted_, until - counted_, &after_cr_);
   counted_ = until;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/file_system.h"
 
@@ -64,6 +65,15 @@ class SourceReader {
   std::size_t counted_ = 0;
   std::size_t line_number_ = 1;
   bool after_cr_ = false;
+  // The terminators counted on the way, by the keyword search and for the
+  // lines taken, in stretches buffer_[from, to) in buffer order (contiguous
+  // ones merged): counting goes over the bytes between them and takes each
+  // stretch it reaches, or counts back from the end of the one it stops in.
+  struct Counted {
+    std::size_t from = 0, to = 0, lines = 0;
+  };
+  std::vector<Counted> searched_counts_;
+  std::size_t next_searched_count_ = 0;
   bool at_end_ = false, failed_ = false, started_ = false, begins_with_bom_ = false;
   // The last line passed over while no line has been taken after it (kept
   // in the buffer); begin is a lower bound until begin_known.

@@ -18,10 +18,10 @@ struct Line {
 // Lines with every kind of terminator, CR LF pairs falling on every side of
 // the 32- and 64-byte blocks, and a keyword on every fifth line; returns the
 // text and the keyword lines.
-std::string MixedText(std::vector<Line>* keyword_lines) {
+std::string MixedText(std::vector<Line>* keyword_lines, std::size_t lines = 3000) {
   const char* const ends[] = {"\n", "\r\n", "\r", std::string_view("\0", 1).data()};
   std::string text = "\xEF\xBB\xBF";
-  for (std::size_t n = 1; n <= 3000; ++n) {
+  for (std::size_t n = 1; n <= lines; ++n) {
     std::string line =
         n % 5 == 0 ? "Procedure P" + std::to_string(n) + "()" : std::string(n % 37, 'x');
     if (n % 5 == 0) keyword_lines->push_back({line, n});
@@ -50,6 +50,37 @@ TEST(SourceReader, KeywordLinesTheirNumbersAndTheMark) {
   }
   EXPECT_TRUE(reader.begins_with_bom());
   EXPECT_FALSE(reader.failed());
+}
+
+// Lines are counted on the way, by stretches: the numbers hold however
+// seldom they are asked for, for lines taken one by one as well, over many
+// refills of the buffer.
+TEST(SourceReader, NumbersWhereverTheyAreAskedFor) {
+  struct Case {
+    std::size_t ask_every;  // keyword lines between two asked for
+    bool take_next_line;    // the line after each keyword line taken too
+  };
+  const Case cases[] = {{1, false}, {1, true}, {7, false}, {3, true}, {500, true}};
+  std::vector<Line> expected;
+  testing::MemoryFileSystem files;
+  files.AddFile("/m.pb", MixedText(&expected, 40001));
+  for (const Case& c : cases) {
+    SourceReader reader(files.OpenForReading("/m.pb"));
+    SourceLine line;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_TRUE(reader.NextKeywordLine(&line));
+      ASSERT_EQ(line.text, expected[i].text);
+      if (i % c.ask_every == 0) {
+        EXPECT_EQ(reader.LineNumberAt(line.offset), expected[i].number) << c.ask_every;
+      }
+      if (!c.take_next_line) continue;
+      ASSERT_TRUE(reader.NextLine(&line));
+      if (i % c.ask_every == c.ask_every / 2) {
+        EXPECT_EQ(reader.LineNumberAt(line.offset), expected[i].number + 1) << c.ask_every;
+      }
+    }
+    EXPECT_FALSE(reader.NextKeywordLine(&line));
+  }
 }
 
 TEST(SourceReader, TellsWhetherThePassedOverLineContinues) {
