@@ -227,7 +227,7 @@ struct Pattern512 {
 };
 
 __attribute__((target("avx512f,avx512bw"))) Pattern512 MakePattern512(std::string_view keyword,
-                                                                     const char* lower) {
+                                                                      const char* lower) {
   return {_mm512_set1_epi8(lower[0]), _mm512_set1_epi8(lower[1]),
           _mm512_set1_epi8(static_cast<char>(keyword.back() | 0x20)), keyword.size() - 1};
 }
@@ -236,14 +236,15 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i Folded512(const char*
   return _mm512_or_si512(_mm512_loadu_si512(at), _mm512_set1_epi8(0x20));
 }
 
-__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t Candidates512(
-    const char* at, const Pattern512& p, __m512i here, __m512i next) {
+__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t Candidates512(const char* at,
+                                                                               const Pattern512& p,
+                                                                               __m512i here,
+                                                                               __m512i next) {
   return _mm512_cmpeq_epi8_mask(here, p.first) & _mm512_cmpeq_epi8_mask(next, p.second) &
          _mm512_cmpeq_epi8_mask(Folded512(at + p.last_offset), p.last);
 }
 
-__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t TerminatorMask512(
-    const char* at) {
+__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t TerminatorMask512(const char* at) {
   const __m512i bytes = _mm512_loadu_si512(at);
   return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')) |
          _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')) |
@@ -251,7 +252,7 @@ __attribute__((target("avx512f,avx512bw"))) inline std::uint64_t TerminatorMask5
 }
 
 __attribute__((target("avx512f,avx512bw"))) inline std::size_t LineEndAvx512(std::string_view text,
-                                                                            std::size_t i) {
+                                                                             std::size_t i) {
   for (; i + 64 <= text.size(); i += 64)
     if (std::uint64_t mask = TerminatorMask512(text.data() + i))
       return i + static_cast<unsigned>(__builtin_ctzll(mask));
@@ -314,8 +315,10 @@ __attribute__((target("avx512f,avx512bw"))) inline std::size_t SearchAvx512(
   return SearchAvx2(text, i, prepared, is_first);
 }
 
-__attribute__((target("avx512f,avx512bw"))) bool KeywordLineAvx512(
-    std::string_view text, std::size_t from, const PreparedKeywords& prepared, KeywordLine* line) {
+__attribute__((target("avx512f,avx512bw"))) bool KeywordLineAvx512(std::string_view text,
+                                                                   std::size_t from,
+                                                                   const PreparedKeywords& prepared,
+                                                                   KeywordLine* line) {
   bool is_first = false;
   const std::size_t at = SearchAvx512(text, from, prepared, &is_first);
   if (at == std::string_view::npos) return false;

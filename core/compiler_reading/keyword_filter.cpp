@@ -163,8 +163,10 @@ __attribute__((target("avx512f,avx512bw"))) inline std::uint64_t KindLetters512(
 
 // With count, the terminators before the place returned (or, without one,
 // before the end) are counted too.
-__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(
-    std::string_view text, std::size_t i, bool after_cr, TerminatorCount* count) {
+__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::string_view text,
+                                                                          std::size_t i,
+                                                                          bool after_cr,
+                                                                          TerminatorCount* count) {
   const NibbleTables& tables = Tables();
   const char* data = text.data();
   std::size_t lines = 0;
@@ -184,8 +186,8 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(
   // CR LF (no line of their own).
   std::uint64_t ends = 0, second_halves = 0, block_carry = 0;
   const auto pass = [&] {
-    lines += static_cast<std::size_t>(__builtin_popcountll(ends) -
-                                      __builtin_popcountll(second_halves));
+    lines +=
+        static_cast<std::size_t>(__builtin_popcountll(ends) - __builtin_popcountll(second_halves));
     carry = block_carry;
   };
   for (; i + 64 + kAfter <= text.size(); i += 64) {

@@ -58,8 +58,8 @@ TEST(FindReadingKeyword, EveryPlaceAgainstTheBlocks) {
 // of the stretch, with CR LF pairs on every side of the blocks and of the
 // place the search begins.
 TEST(FindReadingKeywordCounting, CountsTheStretchItPassesOver) {
-  const std::string_view pieces[] = {"\r\n", "\r", "\n", std::string_view("\0", 1),
-                                     "xx",     " ",  "Procedure P()", "EndProcedure"};
+  const std::string_view pieces[] = {
+      "\r\n", "\r", "\n", std::string_view("\0", 1), "xx", " ", "Procedure P()", "EndProcedure"};
   std::mt19937 random(7);
   for (int round = 0; round < 3000; ++round) {
     std::string text;

@@ -232,8 +232,7 @@ void SourceReader::CountUpTo(std::size_t until) {
     Counted& counted = searched_counts_[next_searched_count_];
     if (counted.from < counted_) continue;  // counted past already
     if (counted.from >= until || (counted.to > until && counted.to - until > kCountBack)) break;
-    line_number_ +=
-        CountTerminators(buffer_.get() + counted_, counted.from - counted_, &after_cr_);
+    line_number_ += CountTerminators(buffer_.get() + counted_, counted.from - counted_, &after_cr_);
     if (counted.to <= until) {
       line_number_ += counted.lines;
       after_cr_ = buffer_[counted.to - 1] == '\r';
