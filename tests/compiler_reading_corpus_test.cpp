@@ -109,7 +109,7 @@ TEST(CompilerReadingCorpus, EveryFileAsMainAgreesWithThePlainReading) {
     for (std::size_t i = 0; i < run.sections.size(); ++i) {
       EXPECT_EQ(run.sections[i].text, reference.sections[i])
           << main << " / " << run.listed_files[i];
-      EXPECT_TRUE(testing::PassesDeclareFileRule(run.sections[i].text)) << run.listed_files[i];
+      EXPECT_TRUE(testing::PassesDeclareListCheck(run.sections[i].text)) << run.listed_files[i];
       declare_lines += static_cast<std::size_t>(
           std::count(run.sections[i].text.begin(), run.sections[i].text.end(), '\n'));
     }

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/reference_rules.h"
+
 namespace quorvane::testing {
 namespace {
 
@@ -42,23 +44,6 @@ std::optional<std::string> ReadWhole(std::string path) {
   out << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return out.str();
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n' || c == '\0') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 // A line cut into its statements' code and its comment.
@@ -485,7 +470,7 @@ class Reader {
       bom_ = true;
       text->erase(0, 3);
     }
-    const std::vector<std::string> lines = SplitLines(*text);
+    const std::vector<std::string> lines = reference::SplitLines(*text);
     FileState st;
     st.file = f;
     std::string carried, last_comment;

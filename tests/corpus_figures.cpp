@@ -17,6 +17,7 @@
 #include "core/procedure_scan.h"
 #include "core/text_panel.h"
 #include "core/workspace.h"
+#include "tests/support/reference_rules.h"
 
 namespace {
 
@@ -29,20 +30,7 @@ std::vector<std::string> Lines(const std::string& path) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  std::vector<std::string> lines;
-  std::string line;
-  const std::string all = text.str();
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const char c = all[i];
-    if (c == '\n' || c == '\r' || c == '\0') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
+  std::vector<std::string> lines = reference::SplitLines(text.str());
   if (!lines.empty() && lines[0].rfind("\xEF\xBB\xBF", 0) == 0) lines[0].erase(0, 3);
   return lines;
 }

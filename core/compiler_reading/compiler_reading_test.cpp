@@ -298,7 +298,7 @@ TEST_P(CompilerReadingProjects, GiveTheExactList) {
   for (std::size_t i = 0; i < run.sections.size(); ++i) {
     EXPECT_EQ(run.sections[i].path, project.sections[i].path);
     EXPECT_EQ(run.sections[i].text, Join(project.sections[i].lines)) << project.sections[i].path;
-    EXPECT_TRUE(testing::PassesDeclareFileRule(run.sections[i].text)) << run.sections[i].text;
+    EXPECT_TRUE(testing::PassesDeclareListCheck(run.sections[i].text)) << run.sections[i].text;
   }
   ASSERT_EQ(run.warnings.size(), project.warnings.size());
   for (std::size_t i = 0; i < run.warnings.size(); ++i) {
