@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/mapped_file.h"
+#include "core/page_toucher.h"
 #include "core/raw_file.h"
 
 namespace quorvane {
@@ -13,6 +14,7 @@ class DiskSource : public ByteSource {
  public:
   explicit DiskSource(RawFile file) : file_(file) {}
   ~DiskSource() override {
+    toucher_.Stop();  // before the pages it touches go
     UnmapRawStretch(&stretch_);
     CloseRaw(&file_);
   }
@@ -26,33 +28,44 @@ class DiskSource : public ByteSource {
 
   std::int64_t Size() override { return SizeOfRaw(file_); }
 
+  // The file is mapped whole at the first look, as long as it is then; the
+  // windows asked for are parts of that mapping. Pages before a window are
+  // let go (the scan is done with them), and the next window's are touched
+  // meanwhile.
   bool Show(std::uint64_t offset, std::size_t size, std::string_view* bytes) override {
     NoteCut();
-    UnmapRawStretch(&stretch_);
     const FileStamp now = StampOfRaw(file_);
     if (now.size < 0) return false;
-    if (shown_to_ == 0) {
+    if (!stretch_.data) {
       first_stamp_ = now;
+      if (now.size == 0) {
+        *bytes = {};
+        return true;
+      }
+      if (!MapRawStretch(file_, 0, static_cast<std::size_t>(now.size), &stretch_)) return false;
+      toucher_.Start(stretch_.data, stretch_.size);
     } else if (now.size < static_cast<std::int64_t>(shown_to_)) {
       cut_ = true;  // the file lost bytes that were shown
     }
-    // Once zero bytes may have stood in for lost ones, what the file holds
-    // behind them now is no part of what was read: it ends there.
-    auto file_size = static_cast<std::uint64_t>(now.size);
-    if (cut_) file_size = std::min(file_size, shown_to_);
-    if (offset >= file_size) {
+    // What the file holds behind the mapping came after the first look; and
+    // once zero bytes may have stood in for lost ones, what it holds behind
+    // them is no part of what was seen. The file ends there.
+    std::uint64_t end = std::min<std::uint64_t>(static_cast<std::uint64_t>(now.size), stretch_.size);
+    if (cut_) end = std::min(end, shown_to_);
+    if (offset >= end) {
       *bytes = {};
       return true;
     }
-    size = static_cast<std::size_t>(std::min<std::uint64_t>(size, file_size - offset));
-    if (!MapRawStretch(file_, offset, size, &stretch_)) return false;
+    size = static_cast<std::size_t>(std::min<std::uint64_t>(size, end - offset));
+    ReleaseStretchBefore(&stretch_, static_cast<std::size_t>(offset));
+    toucher_.TouchUpTo(static_cast<std::size_t>(offset + 2 * size));
     shown_to_ = std::max<std::uint64_t>(shown_to_, offset + size);
-    *bytes = {stretch_.data, stretch_.size};
+    *bytes = {stretch_.data + offset, size};
     return true;
   }
 
   bool ChangedWhileShown() override {
-    if (shown_to_ == 0) return false;
+    if (!stretch_.data) return false;
     NoteCut();
     return cut_ || !(StampOfRaw(file_) == first_stamp_);
   }
@@ -64,6 +77,7 @@ class DiskSource : public ByteSource {
 
   RawFile file_;
   MappedStretch stretch_;
+  PageToucher toucher_;
   std::uint64_t shown_to_ = 0;  // end of the bytes shown so far
   FileStamp first_stamp_;
   bool cut_ = false;

@@ -45,3 +45,10 @@ struct FileStamp {
 FileStamp StampOfRaw(RawFile file);
 
 }  // namespace quorvane
+
+namespace quorvane {
+// Lets the system drop the pages of the stretch before offset from this
+// process (they stay in the file cache), so that a long scan holds only the
+// pages near where it reads.
+void ReleaseStretchBefore(MappedStretch* stretch, std::size_t offset);
+}  // namespace quorvane

@@ -95,7 +95,7 @@ bool MapRawStretch(RawFile file, std::uint64_t offset, std::size_t size, MappedS
   const std::uint64_t start = offset & ~static_cast<std::uint64_t>(page_size - 1);
   const std::size_t lead = static_cast<std::size_t>(offset - start);
   const std::size_t length = lead + size;
-  void* base = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, static_cast<int>(file.value),
+  void* base = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, static_cast<int>(file.value),
                     static_cast<off_t>(start));
   if (base == MAP_FAILED) return false;
   const auto begin = reinterpret_cast<std::uintptr_t>(base);
@@ -134,4 +134,12 @@ FileStamp StampOfRaw(RawFile file) {
           static_cast<std::int64_t>(changed.tv_sec) * 1000000000 + changed.tv_nsec};
 }
 
+}  // namespace quorvane
+
+namespace quorvane {
+void ReleaseStretchBefore(MappedStretch* stretch, std::size_t offset) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(stretch->base);
+  const std::uintptr_t until = (reinterpret_cast<std::uintptr_t>(stretch->data) + offset) & ~(page_size - 1);
+  if (until > begin) madvise(stretch->base, until - begin, MADV_DONTNEED);
+}
 }  // namespace quorvane

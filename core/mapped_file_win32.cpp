@@ -12,3 +12,7 @@ void UnmapRawStretch(MappedStretch* stretch) { *stretch = {}; }
 FileStamp StampOfRaw(RawFile file) { return {SizeOfRaw(file), 0}; }
 
 }  // namespace quorvane
+
+namespace quorvane {
+void ReleaseStretchBefore(MappedStretch*, std::size_t) {}
+}  // namespace quorvane
