@@ -210,13 +210,13 @@ void LineReader::DetachShown() {
   std::string_view window(data_ + pos_, end_ - pos_);
   bool more = reading_;
   for (;;) {
-    if (window.size() > capacity - kept) {  // the file grew meanwhile
+    if (window.size() > capacity - kept) {  // longer than it was a moment ago
       capacity = std::max(2 * capacity, kept + window.size());
       std::unique_ptr<char[]> grown(new char[capacity]);
       std::memcpy(grown.get(), rest.get(), kept);
       rest = std::move(grown);
     }
-    std::memcpy(rest.get() + kept, window.data(), window.size());
+    if (!window.empty()) std::memcpy(rest.get() + kept, window.data(), window.size());
     kept += window.size();
     offset += window.size();
     if (!more) break;

@@ -251,13 +251,14 @@ TEST_P(FileCutWhileShown, RunGivesTheListOfTheShorterFile) {
   }
 }
 
-// A bus error that is none of the guard's still ends the process.
+// A bus error that is none of the guard's still ends the process: by the
+// signal, or by the handler that was there before (a sanitizer's).
 TEST(ShownInPlaceDeathTest, OtherBusErrorsStillStopTheProcess) {
   TempDir dir;
   const std::string bytes = ProcedureLines(10000);
   const std::string guarded = dir.Write("guarded.pb", bytes);
   const std::string other = dir.Write("other.pb", bytes);
-  EXPECT_EXIT(
+  EXPECT_DEATH(
       {
         WatchedDisk disk;
         LineReader reader(4096);  // puts the guard in place
@@ -266,9 +267,9 @@ TEST(ShownInPlaceDeathTest, OtherBusErrorsStillStopTheProcess) {
         auto* mapped = static_cast<volatile const char*>(
             mmap(nullptr, bytes.size(), PROT_READ, MAP_PRIVATE, fd, 0));
         if (ftruncate(open(other.c_str(), O_RDWR), 0) != 0) _exit(4);
-        _exit(mapped[bytes.size() - 1]);
+        _exit(mapped[bytes.size() - 1]);  // 0 if the guard took it for one of its own
       },
-      ::testing::KilledBySignal(SIGBUS), "");
+      "");
 }
 #endif
 
