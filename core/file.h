@@ -99,10 +99,10 @@ class LineReader {
   const char* data_ = nullptr;
   bool shown_ = false;
   std::uint64_t window_offset_ = 0;  // where data_ begins in the file, when shown
-  std::size_t pos_ = 0;          // next unread byte
-  std::size_t end_ = 0;          // end of the buffered bytes
-  std::size_t lines_end_ = 0;    // end of the last complete line buffered
-  std::int64_t bytes_read_ = 0;  // taken from the source so far
+  std::size_t pos_ = 0;              // next unread byte
+  std::size_t end_ = 0;              // end of the buffered bytes
+  std::size_t lines_end_ = 0;        // end of the last complete line buffered
+  std::int64_t bytes_read_ = 0;      // taken from the source so far
 };
 
 // Writes the declare file through a buffer. Unlike a plain buffered writer it

@@ -50,7 +50,8 @@ class DiskSource : public ByteSource {
     // What the file holds behind the mapping came after the first look; and
     // once zero bytes may have stood in for lost ones, what it holds behind
     // them is no part of what was seen. The file ends there.
-    std::uint64_t end = std::min<std::uint64_t>(static_cast<std::uint64_t>(now.size), stretch_.size);
+    std::uint64_t end =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(now.size), stretch_.size);
     if (cut_) end = std::min(end, shown_to_);
     if (offset >= end) {
       *bytes = {};

@@ -139,7 +139,8 @@ FileStamp StampOfRaw(RawFile file) {
 namespace quorvane {
 void ReleaseStretchBefore(MappedStretch* stretch, std::size_t offset) {
   const auto begin = reinterpret_cast<std::uintptr_t>(stretch->base);
-  const std::uintptr_t until = (reinterpret_cast<std::uintptr_t>(stretch->data) + offset) & ~(page_size - 1);
+  const std::uintptr_t until =
+      (reinterpret_cast<std::uintptr_t>(stretch->data) + offset) & ~(page_size - 1);
   if (until > begin) madvise(stretch->base, until - begin, MADV_DONTNEED);
 }
 }  // namespace quorvane

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/procedure_scan.h"
 #include "core/workspace.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/watched_disk.h"
 #include "tests/temp_dir.h"
 
 #if !defined(_WIN32)
@@ -27,48 +27,8 @@ namespace quorvane {
 namespace {
 
 using testing::TempDir;
+using testing::WatchedDisk;
 using Lines = std::vector<std::string>;
-
-// The disk, with each source's shows counted and a hook that runs right
-// after the show with a given number (from 1), before the scan looks at it.
-class WatchedDisk : public FileSystem {
- public:
-  std::int64_t SizeOf(const std::string& path) override {
-    return DiskFileSystem().SizeOf(path);
-  }
-  std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override {
-    std::unique_ptr<ByteSource> source = DiskFileSystem().OpenForReading(path);
-    if (!source) return nullptr;
-    return std::make_unique<Watched>(std::move(source), this);
-  }
-
-  int shows = 0;  // shows that gave bytes in place
-  int hook_at = 0;
-  std::function<void()> hook;
-
- private:
-  class Watched : public ByteSource {
-   public:
-    Watched(std::unique_ptr<ByteSource> inner, WatchedDisk* disk)
-        : inner_(std::move(inner)), disk_(disk) {}
-    ReadStatus Read(char* buffer, std::size_t size, std::size_t* count) override {
-      return inner_->Read(buffer, size, count);
-    }
-    std::int64_t Size() override { return inner_->Size(); }
-    bool Show(std::uint64_t offset, std::size_t size, std::string_view* bytes) override {
-      const bool shown = inner_->Show(offset, size, bytes);
-      if (shown) ++disk_->shows;
-      if (++shown_ == disk_->hook_at && disk_->hook) disk_->hook();
-      return shown;
-    }
-    bool ChangedWhileShown() override { return inner_->ChangedWhileShown(); }
-
-   private:
-    std::unique_ptr<ByteSource> inner_;
-    WatchedDisk* disk_;
-    int shown_ = 0;
-  };
-};
 
 Lines ReadLines(const std::string& path, FileSystem& files, std::size_t block,
                 LineReader::Bytes bytes) {
@@ -94,8 +54,12 @@ Lines HoldingLines(const std::string& path, FileSystem& files, std::size_t block
 std::string MixedSource() {
   std::string bytes = "\xEF\xBB\xBFProcedure first()\r\n";
   for (int i = 0; i < 3000; ++i) {
-    bytes += (i % 5 == 0) ? "Procedure p" + std::to_string(i) + "(a.i)" : "x = " + std::to_string(i);
-    bytes += (i % 4 == 0) ? "\r\n" : (i % 4 == 1) ? "\r" : (i % 4 == 2) ? "\n" : std::string(1, '\0');
+    bytes +=
+        (i % 5 == 0) ? "Procedure p" + std::to_string(i) + "(a.i)" : "x = " + std::to_string(i);
+    bytes += (i % 4 == 0)   ? "\r\n"
+             : (i % 4 == 1) ? "\r"
+             : (i % 4 == 2) ? "\n"
+                            : std::string(1, '\0');
   }
   bytes += std::string(70000, 'y') + " Procedure inside_a_long_line()\r\n";
   bytes += "Procedure last()\r";
@@ -200,8 +164,8 @@ TEST_P(FileCutWhileShown, ReaderSeesTheFileEnd) {
   }
   EXPECT_TRUE(reader.changed());
   // Every line is one of the file's, but for the last, which may be cut.
-  const Lines all = ReadLines(dir.Write("full.pb", bytes), DiskFileSystem(), 4096,
-                              LineReader::Bytes::kByReading);
+  const Lines all =
+      ReadLines(dir.Write("full.pb", bytes), DiskFileSystem(), 4096, LineReader::Bytes::kByReading);
   ASSERT_LE(lines.size(), all.size());
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(lines[i], all[i]) << i;
   if (!lines.empty()) {

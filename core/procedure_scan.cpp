@@ -185,7 +185,8 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
     bool changed = false;  // to be scanned again
   };
   std::vector<ScannedFile> scanned;
-  SideScan side{kKeyword, kKeywordStanding,
+  SideScan side{kKeyword,
+                kKeywordStanding,
                 [&](const std::string& path, std::int64_t size) {
                   scanned.push_back({path, {}});
                   ReserveForFile(size, &scanned.back().declares);

@@ -226,8 +226,7 @@ std::size_t SourceReader::NextHit() {
     // The stretch searched is counted in the same pass.
     const bool after_cr = pos_ > 0 ? data_[pos_ - 1] == '\r' : after_cr_;
     TerminatorCount count;
-    hit_ = FindReadingKeywordCounting(std::string_view(data_, lines_end_), pos_, after_cr,
-                                      &count);
+    hit_ = FindReadingKeywordCounting(std::string_view(data_, lines_end_), pos_, after_cr, &count);
     if (!searched_counts_.empty() && searched_counts_.back().to == pos_) {
       searched_counts_.back().to = count.to;
       searched_counts_.back().lines += count.lines;
@@ -254,8 +253,8 @@ void SourceReader::PassOver(std::size_t until) {
 
 std::size_t SourceReader::SkippedBegin(Skipped* skipped) {
   if (!skipped->begin_known) {
-    skipped->begin = std::max(
-        FindLineStart(std::string_view(data_, skipped->end), skipped->end), skipped->begin);
+    skipped->begin = std::max(FindLineStart(std::string_view(data_, skipped->end), skipped->end),
+                              skipped->begin);
     skipped->begin_known = true;
   }
   return skipped->begin;
@@ -335,8 +334,7 @@ bool SourceReader::NextKeywordLine(SourceLine* line) {
       PassOver(lines_end_);
       continue;
     }
-    const std::size_t begin =
-        std::max(FindLineStart(std::string_view(data_, hit), hit), pos_);
+    const std::size_t begin = std::max(FindLineStart(std::string_view(data_, hit), hit), pos_);
     PassOver(begin);
     TakeLine(begin, line);
     return true;
@@ -379,7 +377,10 @@ void SourceReader::DetachShown() {
   const std::int64_t size = source_->Size();
   const std::uint64_t shown_end = base_ + end_;
   std::size_t capacity =
-      end_ + (size > static_cast<std::int64_t>(shown_end) ? static_cast<std::size_t>(size - shown_end) : 0) + 1;
+      end_ +
+      (size > static_cast<std::int64_t>(shown_end) ? static_cast<std::size_t>(size - shown_end)
+                                                   : 0) +
+      1;
   std::unique_ptr<char[]> copy(new char[capacity]);
   if (end_ > 0) std::memcpy(copy.get(), data_, end_);
   std::size_t have = end_;
