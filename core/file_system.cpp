@@ -43,7 +43,7 @@ class DiskSource : public ByteSource {
         return true;
       }
       if (!MapRawStretch(file_, 0, static_cast<std::size_t>(now.size), &stretch_)) return false;
-      toucher_.Start(stretch_.data, stretch_.size);
+      toucher_.Start(&stretch_);
     } else if (now.size < static_cast<std::int64_t>(shown_to_)) {
       cut_ = true;  // the file lost bytes that were shown
     }
@@ -58,8 +58,7 @@ class DiskSource : public ByteSource {
       return true;
     }
     size = static_cast<std::size_t>(std::min<std::uint64_t>(size, end - offset));
-    ReleaseStretchBefore(&stretch_, static_cast<std::size_t>(offset));
-    toucher_.TouchUpTo(static_cast<std::size_t>(offset + 2 * size));
+    toucher_.Follow(static_cast<std::size_t>(offset), static_cast<std::size_t>(offset + 2 * size));
     shown_to_ = std::max<std::uint64_t>(shown_to_, offset + size);
     *bytes = {stretch_.data + offset, size};
     return true;

@@ -17,20 +17,19 @@ std::atomic<unsigned> touched_sum{0};
 
 PageToucher::~PageToucher() { Stop(); }
 
-void PageToucher::Start(const char* data, std::size_t size) {
+void PageToucher::Start(MappedStretch* stretch) {
   Stop();
-  data_ = data;
-  size_ = size;
-  wanted_ = 0;
+  stretch_ = stretch;
+  from_ = to_ = 0;
   stop_ = false;
   thread_ = std::thread([this] { Run(); });
 }
 
-void PageToucher::TouchUpTo(std::size_t end) {
+void PageToucher::Follow(std::size_t from, std::size_t to) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (end <= wanted_) return;
-    wanted_ = std::min(end, size_);
+    from_ = std::max(from_, from);
+    to_ = std::max(to_, std::min(to, stretch_->size));
   }
   wake_.notify_one();
 }
@@ -46,17 +45,23 @@ void PageToucher::Stop() {
 }
 
 void PageToucher::Run() {
-  std::size_t touched = 0;
+  std::size_t touched = 0, let_go = 0;
   for (;;) {
-    std::size_t until;
+    std::size_t from, to;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || wanted_ > touched; });
+      wake_.wait(lock, [&] { return stop_ || to_ > touched || from_ > let_go; });
       if (stop_) return;
-      until = wanted_;
+      from = from_;
+      to = to_;
+    }
+    if (from > let_go) {
+      ReleaseStretchBefore(stretch_, from);
+      let_go = from;
     }
     unsigned sum = 0;
-    for (; touched < until; touched += kPage) sum += static_cast<unsigned char>(data_[touched]);
+    for (touched = std::max(touched, from); touched < to; touched += kPage)
+      sum += static_cast<unsigned char>(stretch_->data[touched]);
     touched_sum.fetch_add(sum, std::memory_order_relaxed);
   }
 }

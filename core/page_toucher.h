@@ -1,13 +1,16 @@
-// Touches the pages of a mapped stretch ahead of a scan, on a thread of its
-// own, so that the system maps them in while the scan reads the ones before:
-// mapping a page of the file cache into the process costs about as much time
-// as scanning it.
+// Works the pages of a mapped stretch around a scan, on a thread of its
+// own: it touches the pages ahead, so that the system maps them in while the
+// scan reads the ones before (mapping a page of the file cache costs about
+// as much time as scanning it), and lets go of those behind, so that the
+// process holds only the pages near the scan.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <thread>
+
+#include "core/mapped_file.h"
 
 namespace quorvane {
 
@@ -18,22 +21,23 @@ class PageToucher {
   PageToucher(const PageToucher&) = delete;
   PageToucher& operator=(const PageToucher&) = delete;
 
-  // Begins with the stretch of size bytes at data; it must stay mapped until
-  // Stop or the end of the toucher.
-  void Start(const char* data, std::size_t size);
-  // Touches on up to end (an offset in the stretch) and waits there.
-  void TouchUpTo(std::size_t end);
+  // Begins with the stretch, which must stay mapped until Stop or the end
+  // of the toucher.
+  void Start(MappedStretch* stretch);
+  // The scan reads from offset from on (offsets in the stretch's bytes) and
+  // will read up to to: the pages before from go, those up to to come in.
+  void Follow(std::size_t from, std::size_t to);
   void Stop();
 
  private:
   void Run();
 
-  const char* data_ = nullptr;
-  std::size_t size_ = 0;
+  MappedStretch* stretch_ = nullptr;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::size_t wanted_ = 0;  // guarded by mutex_, as is stop_
+  // Guarded by mutex_.
+  std::size_t from_ = 0, to_ = 0;
   bool stop_ = false;
 };
 
