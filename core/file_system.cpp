@@ -12,7 +12,7 @@ namespace {
 
 class DiskSource : public ByteSource {
  public:
-  explicit DiskSource(RawFile file) : file_(file) {}
+  DiskSource(RawFile file, std::int64_t size) : file_(file), size_(size) {}
   ~DiskSource() override {
     toucher_.Stop();  // before the pages it touches go
     UnmapRawStretch(&stretch_);
@@ -26,7 +26,12 @@ class DiskSource : public ByteSource {
     return *count == 0 ? ReadStatus::kEnd : ReadStatus::kData;
   }
 
-  std::int64_t Size() override { return SizeOfRaw(file_); }
+  // The size at the open, which the readers take as a measure for their
+  // buffers: a file that changes later is read to its end all the same.
+  std::int64_t Size() override {
+    if (size_ < 0) size_ = SizeOfRaw(file_);
+    return size_;
+  }
 
   // The file is mapped whole at the first look, as long as it is then; the
   // windows asked for are parts of that mapping. Pages before a window are
@@ -76,6 +81,7 @@ class DiskSource : public ByteSource {
   }
 
   RawFile file_;
+  std::int64_t size_;  // -1 until known
   MappedStretch stretch_;
   PageToucher toucher_;
   std::uint64_t shown_to_ = 0;  // end of the bytes shown so far
@@ -89,8 +95,9 @@ class Disk : public FileSystem {
 
   std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override {
     RawFile file;
-    if (!OpenRawForReading(path, &file)) return nullptr;
-    return std::make_unique<DiskSource>(file);
+    std::int64_t size = -1;
+    if (!OpenRawForReading(path, &file, &size)) return nullptr;
+    return std::make_unique<DiskSource>(file, size);
   }
 };
 

@@ -22,7 +22,8 @@ class ByteSource {
   // end of the file; kError when the system reports a failed read, which is
   // not an end of file: the file then counts as one that cannot be read.
   virtual ReadStatus Read(char* buffer, std::size_t size, std::size_t* count) = 0;
-  // Size of the open file in bytes, -1 when it cannot be told.
+  // Size of the file in bytes as it was opened, -1 when it cannot be told:
+  // a measure for buffers, since the file may change while it is read.
   virtual std::int64_t Size() = 0;
 
   // A source that can show its bytes in place (a file mapped into memory)
