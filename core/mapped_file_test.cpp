@@ -138,7 +138,24 @@ struct CutCase {
   std::size_t cut_to;  // in bytes, with windows of 16 blocks of 4096 bytes
 };
 
-class FileCutWhileShown : public ::testing::TestWithParam<CutCase> {};
+class FileCutWhileShown : public ::testing::TestWithParam<CutCase> {
+ protected:
+  // The main file, and the disk that cuts it short after its first show.
+  std::string WriteCutFile(const std::string& bytes) {
+    const std::string path = dir.Write("m.pb", bytes);
+    disk.hook_at = 1;
+    disk.hook = [this, path] { std::filesystem::resize_file(path, GetParam().cut_to); };
+    return path;
+  }
+  Workspace CutWorkspace() {
+    Workspace workspace;
+    workspace.files = &disk;
+    workspace.read_block_size = 4096;
+    return workspace;
+  }
+  TempDir dir;
+  WatchedDisk disk;
+};
 
 INSTANTIATE_TEST_SUITE_P(Cuts, FileCutWhileShown,
                          ::testing::Values(CutCase{"InTheFirstWindowsFirstPage", 1000},
@@ -149,12 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Cuts, FileCutWhileShown,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(FileCutWhileShown, ReaderSeesTheFileEnd) {
-  TempDir dir;
   const std::string bytes = ProcedureLines(10000);
-  const std::string path = dir.Write("m.pb", bytes);
-  WatchedDisk disk;
-  disk.hook_at = 1;
-  disk.hook = [&] { std::filesystem::resize_file(path, GetParam().cut_to); };
+  const std::string path = WriteCutFile(bytes);
   LineReader reader(4096);
   ASSERT_TRUE(reader.Open(path, disk));
   Lines lines;
@@ -174,15 +187,9 @@ TEST_P(FileCutWhileShown, ReaderSeesTheFileEnd) {
 }
 
 TEST_P(FileCutWhileShown, ScanGivesTheListOfTheShorterFile) {
-  TempDir dir;
   const std::string bytes = ProcedureLines(10000);
-  const std::string path = dir.Write("m.pb", bytes);
-  WatchedDisk disk;
-  disk.hook_at = 1;
-  disk.hook = [&] { std::filesystem::resize_file(path, GetParam().cut_to); };
-  Workspace workspace;
-  workspace.files = &disk;
-  workspace.read_block_size = 4096;
+  const std::string path = WriteCutFile(bytes);
+  Workspace workspace = CutWorkspace();
   std::string lines;
   ASSERT_TRUE(ScanProcedures(workspace, path, &lines));
   EXPECT_EQ(lines, ListOf(bytes.substr(0, GetParam().cut_to), 4096));
