@@ -9,7 +9,8 @@ standard output into a file, the tool replacing a declare file that held an
 earlier list and one that already holds the list, the tool's second reading
 (--compiler-rules) where it has one, `cat FILE > /dev/null` and
 `LC_ALL=C grep -c -i procedure` into a pipe. It prints the median wall time
-of several runs, MB/s, the ratios to cat and grep and the tool's peak memory.
+of several rounds (each round runs every row once), MB/s, the ratios to cat
+and grep and the tool's peak memory.
 
 Usage: bench/run_bench.py [--runs N] [--copies N] [--corpus DIR] [--tool PATH]
 """
@@ -125,7 +126,13 @@ def report(label, main, files, tool, runs, work):
     ]
     for _, command, output, setup in rows:  # warm the page cache
         timed(command, 1, output, setup)
-    times = {name: timed(command, runs, output, setup) for name, command, output, setup in rows}
+    # Round by round, each row once a round: a slow spell of the machine then
+    # falls on every row alike instead of on the one being timed.
+    samples = {name: [] for name, _, _, _ in rows}
+    for _ in range(runs):
+        for name, command, output, setup in rows:
+            samples[name].append(timed(command, 1, output, setup))
+    times = {name: statistics.median(values) for name, values in samples.items()}
     peak = peak_memory_kib([tool, main, declare]) * 1024
     print("%s: %d files, %.1f MB, list %.1f MB" % (label, len(files), mb, os.path.getsize(declare) / 1e6))
     t_cat, t_grep = times["cat"], times["grep -c -i"]

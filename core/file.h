@@ -38,10 +38,26 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  bool Open(const std::string& path, FileSystem& files = DiskFileSystem());
+  // How the bytes arrive: a file of kInPlaceFrom blocks or more is shown in
+  // place where its source can (see ByteSource::Show), in windows of
+  // kWindowBlocks blocks, so that the only copy of most bytes is the one the
+  // system keeps; others, and every file opened kByReading, are read into
+  // the reader's buffer.
+  enum class Bytes { kInPlace, kByReading };
+  static constexpr std::size_t kInPlaceFrom = 4;
+  static constexpr std::size_t kWindowBlocks = 16;
+
+  bool Open(const std::string& path, FileSystem& files = DiskFileSystem(),
+            Bytes bytes = Bytes::kInPlace);
   bool AtEnd();
   // A read of the file failed before its end.
   bool failed() const { return failed_; }
+  // The file was shown in place and was cut short or changed meanwhile, so
+  // the lines may have ended early (where zero bytes stood in for lost ones)
+  // or mixed two states of the file: a caller that must give exactly what
+  // reading gives reads it again with Bytes::kByReading. Asked once the
+  // lines are used, as the bytes may change until then.
+  bool changed();
   std::string ReadLine();
   void Close();
   // Size of the open file, -1 when it cannot be told or none is open.
@@ -61,20 +77,32 @@ class LineReader {
 
  private:
   bool Fill();  // reads more bytes behind the buffered ones; false at the end
+  bool FillShown();
+  void TakeEnd();
+  void DetachShown();
+  void TakeWindow(std::string_view window, std::size_t wanted);
+  static std::size_t CompleteLinesEnd(const char* data, std::size_t from, std::size_t end,
+                                      bool at_file_end);
   int TakeByte();
   void PutBack();
 
   std::size_t block_size_;
   std::unique_ptr<ByteSource> source_;
   bool open_ = false;
+  bool reading_ = false;  // the source may hold more bytes
   bool failed_ = false;
+  bool changed_ = false;
   // Not a vector: growing it must not zero-fill bytes that a read overwrites.
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
-  std::size_t pos_ = 0;          // next unread byte
-  std::size_t end_ = 0;          // end of the buffered bytes
-  std::size_t lines_end_ = 0;    // end of the last complete line buffered
-  std::int64_t bytes_read_ = 0;  // taken from the source so far
+  // The bytes from pos_ to end_: the buffer's, or the window shown.
+  const char* data_ = nullptr;
+  bool shown_ = false;
+  std::uint64_t window_offset_ = 0;  // where data_ begins in the file, when shown
+  std::size_t pos_ = 0;              // next unread byte
+  std::size_t end_ = 0;              // end of the buffered bytes
+  std::size_t lines_end_ = 0;        // end of the last complete line buffered
+  std::int64_t bytes_read_ = 0;      // taken from the source so far
 };
 
 // Writes the declare file through a buffer. Unlike a plain buffered writer it

@@ -27,7 +27,7 @@ int ToFd(RawFile file) { return static_cast<int>(file.value); }
 // a device (an include of "../../dev/zero") would block the open or never
 // end. Opening without blocking lets a pipe be turned away too; on the
 // regular file that is left the flag means nothing, so it stays.
-bool OpenRawForReading(const std::string& path, RawFile* file) {
+bool OpenRawForReading(const std::string& path, RawFile* file, std::int64_t* size) {
   int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info;
@@ -36,7 +36,13 @@ bool OpenRawForReading(const std::string& path, RawFile* file) {
     return false;
   }
   file->value = fd;
+  *size = static_cast<std::int64_t>(info.st_size);
   return true;
+}
+
+bool OpenRawForReading(const std::string& path, RawFile* file) {
+  std::int64_t size;
+  return OpenRawForReading(path, file, &size);
 }
 
 std::int64_t SizeOfRaw(RawFile file) {

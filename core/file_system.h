@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quorvane {
 
@@ -21,8 +22,22 @@ class ByteSource {
   // end of the file; kError when the system reports a failed read, which is
   // not an end of file: the file then counts as one that cannot be read.
   virtual ReadStatus Read(char* buffer, std::size_t size, std::size_t* count) = 0;
-  // Size of the open file in bytes, -1 when it cannot be told.
+  // Size of the file in bytes as it was opened, -1 when it cannot be told:
+  // a measure for buffers, since the file may change while it is read.
   virtual std::int64_t Size() = 0;
+
+  // A source that can show its bytes in place (a file mapped into memory)
+  // sets *bytes to those from offset on, size of them or fewer where the
+  // file ends (none behind its end), valid until the next call or the
+  // source's end, and returns true. One that cannot returns false, and is
+  // read with Read.
+  virtual bool Show(std::uint64_t offset, std::size_t size, std::string_view* bytes) {
+    (void)offset, (void)size, (void)bytes;
+    return false;
+  }
+  // Whether the file was cut short, or changed, while its bytes were shown:
+  // zero bytes may then have stood in for some of them (see mapped_file.h).
+  virtual bool ChangedWhileShown() { return false; }
 };
 
 class FileSystem {

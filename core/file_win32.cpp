@@ -40,6 +40,11 @@ bool OpenRawForReading(const std::string& path, RawFile* file) {
   return Store(handle, file);
 }
 
+bool OpenRawForReading(const std::string& path, RawFile* file, std::int64_t* size) {
+  *size = -1;
+  return OpenRawForReading(path, file);
+}
+
 std::int64_t SizeOfRaw(RawFile file) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(ToHandle(file), &size)) return -1;

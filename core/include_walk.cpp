@@ -90,7 +90,11 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
     WalkLevel& level = levels.back();
     if (!level.in_line) {
       if (!NextLineHolding(level.reader, keywords, &held)) {
-        if (side && level.reader.failed()) side->failed(level.side_file);
+        if (side && level.reader.failed()) {
+          side->failed(level.side_file);
+        } else if (side && side->changed && level.reader.changed()) {
+          side->changed(level.side_file);
+        }
         levels.pop_back();
         if (!levels.empty()) list.LastEntry();
         continue;
@@ -109,6 +113,11 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       // Only an include line is kept, as the walk may read other files
       // before it is done with it.
       level.line.assign(held.text);
+      // A line shown in place loses its end to zero bytes where the file is
+      // cut short meanwhile: the copy ends where they begin, as a line read
+      // from the shorter file would.
+      if (const std::size_t nul = level.line.find('\0'); nul != std::string::npos)
+        level.line.resize(nul);
       level.in_line = true;
       level.rest = 0;
     }

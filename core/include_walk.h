@@ -33,6 +33,9 @@ struct SideScan {
   std::function<void(const std::string& path, std::int64_t size)> opened;
   std::function<void(std::size_t file, std::string_view line, std::size_t keyword_at)> line;
   std::function<void(std::size_t file)> failed;
+  // The file changed while it was shown in place: its lines may not be what
+  // a read gives (see LineReader::changed), so it is to be scanned again.
+  std::function<void(std::size_t file)> changed;
 };
 
 // Extends the include list by the files that path includes, depth first, in

@@ -154,31 +154,39 @@ void ReserveForFile(std::int64_t size, std::string* lines) {
 }  // namespace
 
 bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines) {
-  LineReader reader(workspace.read_block_size);
-  if (!reader.Open(path, *workspace.files)) return false;
-  ReserveForFile(reader.SourceSize(), lines);
-  const PreparedKeywords keywords({kKeyword, ""}, kKeywordStanding);
-  HeldLine line;
-  while (NextLineHolding(reader, keywords, &line)) AddDeclareLine(line.text, line.hit, lines);
-  if (reader.failed()) {
+  // A file that changed while it was shown in place is read again.
+  for (LineReader::Bytes bytes : {LineReader::Bytes::kInPlace, LineReader::Bytes::kByReading}) {
+    LineReader reader(workspace.read_block_size);
+    if (!reader.Open(path, *workspace.files, bytes)) return false;
     lines->clear();
-    return false;
+    ReserveForFile(reader.SourceSize(), lines);
+    const PreparedKeywords keywords({kKeyword, ""}, kKeywordStanding);
+    HeldLine line;
+    while (NextLineHolding(reader, keywords, &line)) AddDeclareLine(line.text, line.hit, lines);
+    if (reader.failed()) {
+      lines->clear();
+      return false;
+    }
+    if (!reader.changed()) break;
   }
   return true;
 }
 
 // The walk reads every file it lists (but those it cannot open), so their
 // Declare lines are gathered on that same read; only the files it could not
-// open are tried again here, as a scan of their own. A file whose reading
-// failed on the way counts as one that cannot be read.
+// open, and those that changed while shown in place, are tried again here,
+// as a scan of their own. A file whose reading failed on the way counts as
+// one that cannot be read.
 std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
   struct ScannedFile {
     std::string path;
     std::string declares;
     bool failed = false;
+    bool changed = false;  // to be scanned again
   };
   std::vector<ScannedFile> scanned;
-  SideScan side{kKeyword, kKeywordStanding,
+  SideScan side{kKeyword,
+                kKeywordStanding,
                 [&](const std::string& path, std::int64_t size) {
                   scanned.push_back({path, {}});
                   ReserveForFile(size, &scanned.back().declares);
@@ -186,7 +194,8 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
                 [&](std::size_t file, std::string_view line, std::size_t keyword_at) {
                   AddDeclareLine(line, keyword_at, &scanned[file].declares);
                 },
-                [&](std::size_t file) { scanned[file].failed = true; }};
+                [&](std::size_t file) { scanned[file].failed = true; },
+                [&](std::size_t file) { scanned[file].changed = true; }};
   // The run's declare file is the one a marker met on this walk names; the
   // workspace keeps knowing an earlier one when this walk meets none.
   std::string earlier_declare_file;
@@ -205,6 +214,7 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
     RunSection& section = run.sections.emplace_back();
     section.path = path;
     auto found = by_path.find(path);
+    if (found != by_path.end() && found->second->changed) found = by_path.end();
     const bool read = found == by_path.end() ? ScanProcedures(workspace, path, &section.text)
                                              : !found->second->failed;
     if (read) {

@@ -15,8 +15,11 @@ struct RawFile {
   bool is_open() const { return value != -1; }
 };
 
-// Opens an existing file for reading; others may read it meanwhile.
+// Opens an existing file for reading; others may read it meanwhile. The
+// second form also gives the file's size where the open learns it anyway
+// (-1 where it does not).
 bool OpenRawForReading(const std::string& path, RawFile* file);
+bool OpenRawForReading(const std::string& path, RawFile* file, std::int64_t* size);
 
 // Creates the file or truncates an existing one, for writing.
 bool CreateRawForWriting(const std::string& path, RawFile* file);

@@ -74,7 +74,11 @@ std::vector<RunWarning> Warnings(const WalkResult& walk) {
 
 DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_file,
                                   const CompilerReadingOptions& options) {
-  const WalkResult walk = compiler_reading::Walk(files, main_file, options);
+  WalkResult walk = compiler_reading::Walk(files, main_file, options);
+  // The walk's state runs through every file, so a file that changed while
+  // shown in place makes the whole walk be read again.
+  if (walk.changed_while_shown)
+    walk = compiler_reading::Walk(files, main_file, options, /*in_place=*/false);
   DeclarationRun run;
   run.declare_file = walk.declare_file;
   run.warnings = Warnings(walk);

@@ -7,6 +7,10 @@
 
 #include "tests/support/declare_file_rule.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/watched_disk.h"
+#include "tests/temp_dir.h"
+
+#include <filesystem>
 
 namespace quorvane {
 namespace {
@@ -338,6 +342,45 @@ TEST(CompilerReading, AReadFailingMidwayMakesTheFileUnreadable) {
   EXPECT_EQ(run.unreadable_files, (std::vector<std::string>{"/p/main.pb"}));
   EXPECT_EQ(run.sections.at(0).text, "");
 }
+
+#if !defined(_WIN32)
+// A main file of more than a megabyte is shown in place. Cut short once its
+// bytes are shown, before the walk looks at them, the system would stop the
+// process at the first look behind the new end; the walk sees the file end
+// instead, and is made again by reading: the list is the shorter file's.
+TEST(CompilerReading, FileCutWhileShownGivesTheListOfTheShorterFile) {
+  std::string procedures;
+  for (int i = 0; i < 30000; ++i) {
+    std::string line = "Procedure p" + std::to_string(i) + "() : EndProcedure";
+    line.resize(38, ' ');
+    procedures += line + "\r\n";
+  }
+  for (const std::string top : {"", "XIncludeFile \"b.pbi\"\r\n"}) {
+    const std::string main = top + procedures;
+    for (std::size_t cut :
+         {std::size_t{1000}, std::size_t{8 * 4096}, std::size_t{400017}, main.size() - 100}) {
+      SCOPED_TRACE(std::to_string(cut) + " " + top);
+      testing::TempDir dir;
+      dir.Write("b.pbi", "Procedure b()\r\nEndProcedure\r\n");
+      const std::string path = dir.Write("main.pb", main);
+      testing::WatchedDisk disk;
+      disk.hook_at = 2;  // the first look decides, the second shows the bytes to walk
+      disk.hook = [&] { std::filesystem::resize_file(path, cut); };
+      const DeclarationRun run = RunCompilerReading(disk, path, {});
+      EXPECT_GT(disk.shows, 1);
+
+      testing::MemoryFileSystem files;
+      files.AddFile("/p/main.pb", main.substr(0, cut));
+      files.AddFile("/p/b.pbi", "Procedure b()\r\nEndProcedure\r\n");
+      const DeclarationRun expected = RunCompilerReading(files, "/p/main.pb", {});
+      ASSERT_EQ(run.sections.size(), expected.sections.size());
+      for (std::size_t i = 0; i < run.sections.size(); ++i)
+        EXPECT_EQ(run.sections[i].text, expected.sections[i].text);
+      EXPECT_EQ(run.warnings.size(), expected.warnings.size());
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace quorvane

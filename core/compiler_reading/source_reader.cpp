@@ -92,7 +92,8 @@ std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr
 
 }  // namespace
 
-SourceReader::SourceReader(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
+SourceReader::SourceReader(std::unique_ptr<ByteSource> source, SourceBytes bytes)
+    : source_(std::move(source)), bytes_(bytes) {}
 
 bool SourceReader::Fill() {
   if (at_end_) return false;
@@ -103,7 +104,11 @@ bool SourceReader::Fill() {
     CountUpTo(keep);
     counted_ -= keep;
     base_ += keep;
-    std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
+    if (shown_) {
+      data_ += keep;  // until the next window comes
+    } else {
+      std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
+    }
     end_ -= keep;
     pos_ -= keep;
     lines_end_ -= keep;
@@ -114,6 +119,55 @@ bool SourceReader::Fill() {
     searched_counts_.clear();
     next_searched_count_ = 0;
   }
+  if (!source_) {
+    at_end_ = true;
+    lines_end_ = end_;
+    return end_ > pos_;
+  }
+  if (base_ == 0 && end_ == 0 && bytes_.in_place && source_->Size() >= 0 &&
+      static_cast<std::uint64_t>(source_->Size()) >= bytes_.in_place_from) {
+    std::string_view window;
+    shown_ = source_->Show(0, bytes_.window, &window);  // else the file is read
+  }
+  bool last = false;
+  const bool more = shown_ ? ShowMore(&last) : ReadMore(&last);
+  if (!more) {
+    at_end_ = true;
+    if (!shown_) source_.reset();  // a shown file's last window stays until the end
+    lines_end_ = end_;
+    return end_ > pos_;
+  }
+  if (!started_) {
+    // The mark is not part of the first line. Until three bytes are in (or
+    // fewer that could not begin a mark), no line is handed out.
+    const std::size_t have = std::min<std::size_t>(end_, 3);
+    if (std::memcmp(data_, kMark, have) != 0) {
+      started_ = true;
+    } else if (have == 3) {
+      started_ = begins_with_bom_ = true;
+      pos_ = 3;
+    } else if (!last) {
+      lines_end_ = pos_;
+      return true;
+    }
+  }
+  if (last) {  // every byte left belongs to a line
+    at_end_ = true;
+    lines_end_ = end_;
+    return true;
+  }
+  // Complete lines end behind the last terminator; a CR as the very last
+  // byte may be the first half of a CR LF.
+  std::size_t last_line_end = data_[end_ - 1] == '\r' ? end_ - 1 : end_;
+  while (last_line_end > pos_ && !IsTerminator(data_[last_line_end - 1])) --last_line_end;
+  lines_end_ = std::max(last_line_end, pos_);
+  return true;
+}
+
+// Reads behind the bytes kept; false when nothing more came. A read of the
+// file never tells it has reached the end before the next read finds none.
+bool SourceReader::ReadMore(bool* last) {
+  *last = false;
   if (capacity_ - end_ < kBlock / 2) {
     const std::size_t bigger = std::max(kBlock, capacity_ * 2);
     std::unique_ptr<char[]> grown(new char[bigger]);
@@ -121,46 +175,58 @@ bool SourceReader::Fill() {
     buffer_ = std::move(grown);
     capacity_ = bigger;
   }
+  data_ = buffer_.get();
   std::size_t got = 0;
-  const ReadStatus status =
-      source_ ? source_->Read(buffer_.get() + end_, capacity_ - end_, &got) : ReadStatus::kEnd;
+  const ReadStatus status = source_->Read(buffer_.get() + end_, capacity_ - end_, &got);
   if (status != ReadStatus::kData) {
     failed_ = status == ReadStatus::kError;
-    at_end_ = true;
-    source_.reset();
-    lines_end_ = end_;
-    return end_ > pos_;
+    return false;
   }
   end_ += got;
-  if (!started_) {
-    // The mark is not part of the first line. Until three bytes are in (or
-    // fewer that could not begin a mark), no line is handed out.
-    const std::size_t have = std::min<std::size_t>(end_, 3);
-    if (std::memcmp(buffer_.get(), kMark, have) != 0) {
-      started_ = true;
-    } else if (have == 3) {
-      started_ = begins_with_bom_ = true;
-      pos_ = 3;
-    } else {
-      lines_end_ = pos_;
-      return true;
-    }
-  }
-  // Complete lines end behind the last terminator; a CR as the very last
-  // byte may be the first half of a CR LF.
-  std::size_t last = buffer_[end_ - 1] == '\r' ? end_ - 1 : end_;
-  while (last > pos_ && !IsTerminator(buffer_[last - 1])) --last;
-  lines_end_ = std::max(last, pos_);
   return true;
+}
+
+// The next window begins with the bytes kept and holds twice as many at
+// least, so that a line longer than a window comes whole; a shorter one than
+// asked for reaches the end of the file.
+bool SourceReader::ShowMore(bool* last) {
+  const std::size_t kept = end_;
+  const std::size_t wanted = std::max(bytes_.window, 2 * kept + 1);
+  std::string_view window;
+  if (!source_->Show(base_, wanted, &window)) {
+    // A failed look at the file: it counts as one that cannot be read, and
+    // the bytes of the window left are gone.
+    failed_ = true;
+    data_ = nullptr;
+    pos_ = end_ = lines_end_ = counted_ = 0;
+    skipped_.valid = taken_skipped_.valid = false;
+    return false;
+  }
+  data_ = window.data();
+  end_ = window.size();
+  *last = end_ < wanted;
+  if (end_ < kept) {
+    // The file was cut short behind the bytes kept: what the reader held of
+    // them is gone. The file ends here; its lines were not those a read
+    // gives, which changed() tells.
+    pos_ = end_ = lines_end_ = counted_ = 0;
+    skipped_.valid = taken_skipped_.valid = false;
+    return false;
+  }
+  return end_ > kept;
+}
+
+bool SourceReader::changed() {
+  if (shown_ && source_ && source_->ChangedWhileShown()) changed_ = true;
+  return changed_;
 }
 
 std::size_t SourceReader::NextHit() {
   if (hit_ == kNone ? searched_to_ < lines_end_ : hit_ < pos_) {
     // The stretch searched is counted in the same pass.
-    const bool after_cr = pos_ > 0 ? buffer_[pos_ - 1] == '\r' : after_cr_;
+    const bool after_cr = pos_ > 0 ? data_[pos_ - 1] == '\r' : after_cr_;
     TerminatorCount count;
-    hit_ = FindReadingKeywordCounting(std::string_view(buffer_.get(), lines_end_), pos_, after_cr,
-                                      &count);
+    hit_ = FindReadingKeywordCounting(std::string_view(data_, lines_end_), pos_, after_cr, &count);
     if (!searched_counts_.empty() && searched_counts_.back().to == pos_) {
       searched_counts_.back().to = count.to;
       searched_counts_.back().lines += count.lines;
@@ -178,8 +244,8 @@ std::size_t SourceReader::NextHit() {
 void SourceReader::PassOver(std::size_t until) {
   if (until == pos_) return;
   std::size_t end = until - 1;  // its terminator
-  if (buffer_[end] == '\n' && end > pos_ && buffer_[end - 1] == '\r') --end;
-  if (!IsTerminator(buffer_[end])) end = until;  // the file's last line, without one
+  if (data_[end] == '\n' && end > pos_ && data_[end - 1] == '\r') --end;
+  if (!IsTerminator(data_[end])) end = until;  // the file's last line, without one
   skipped_ = {true, false, pos_, end};
   if (until == lines_end_) SkippedBegin(&skipped_);
   pos_ = until;
@@ -187,8 +253,8 @@ void SourceReader::PassOver(std::size_t until) {
 
 std::size_t SourceReader::SkippedBegin(Skipped* skipped) {
   if (!skipped->begin_known) {
-    skipped->begin = std::max(
-        FindLineStart(std::string_view(buffer_.get(), skipped->end), skipped->end), skipped->begin);
+    skipped->begin = std::max(FindLineStart(std::string_view(data_, skipped->end), skipped->end),
+                              skipped->begin);
     skipped->begin_known = true;
   }
   return skipped->begin;
@@ -197,11 +263,11 @@ std::size_t SourceReader::SkippedBegin(Skipped* skipped) {
 bool SourceReader::SkippedLineContinues() {
   if (!taken_skipped_.valid) return false;
   const std::size_t begin = SkippedBegin(&taken_skipped_);
-  return LineContinues(std::string_view(buffer_.get() + begin, taken_skipped_.end - begin));
+  return LineContinues(std::string_view(data_ + begin, taken_skipped_.end - begin));
 }
 
 void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
-  const std::string_view lines(buffer_.get(), lines_end_);
+  const std::string_view lines(data_, lines_end_);
   const std::size_t end = FindLineEnd(lines, begin);
   line->text = lines.substr(begin, end - begin);
   line->offset = base_ + begin;
@@ -210,7 +276,7 @@ void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
   pos_ = end;
   if (pos_ < lines_end_) {
     ++pos_;
-    if (buffer_[end] == '\r' && pos_ < lines_end_ && buffer_[pos_] == '\n') ++pos_;
+    if (data_[end] == '\r' && pos_ < lines_end_ && data_[pos_] == '\n') ++pos_;
   }
   // Where the count stands inside this line, the rest of the line holds its
   // terminator only.
@@ -232,24 +298,24 @@ void SourceReader::CountUpTo(std::size_t until) {
     Counted& counted = searched_counts_[next_searched_count_];
     if (counted.from < counted_) continue;  // counted past already
     if (counted.from >= until || (counted.to > until && counted.to - until > kCountBack)) break;
-    line_number_ += CountTerminators(buffer_.get() + counted_, counted.from - counted_, &after_cr_);
+    line_number_ += CountTerminators(data_ + counted_, counted.from - counted_, &after_cr_);
     if (counted.to <= until) {
       line_number_ += counted.lines;
-      after_cr_ = buffer_[counted.to - 1] == '\r';
+      after_cr_ = data_[counted.to - 1] == '\r';
       counted_ = counted.to;
       continue;
     }
     // until lies inside: the stretch's count less that of [until, to).
-    after_cr_ = buffer_[until - 1] == '\r';
+    after_cr_ = data_[until - 1] == '\r';
     bool after_cr = after_cr_;
-    const std::size_t rest = CountTerminators(buffer_.get() + until, counted.to - until, &after_cr);
+    const std::size_t rest = CountTerminators(data_ + until, counted.to - until, &after_cr);
     line_number_ += counted.lines - rest;
     counted = {until, counted.to, rest};
     counted_ = until;
     return;
   }
   if (until <= counted_) return;
-  line_number_ += CountTerminators(buffer_.get() + counted_, until - counted_, &after_cr_);
+  line_number_ += CountTerminators(data_ + counted_, until - counted_, &after_cr_);
   counted_ = until;
 }
 
@@ -268,8 +334,7 @@ bool SourceReader::NextKeywordLine(SourceLine* line) {
       PassOver(lines_end_);
       continue;
     }
-    const std::size_t begin =
-        std::max(FindLineStart(std::string_view(buffer_.get(), hit), hit), pos_);
+    const std::size_t begin = std::max(FindLineStart(std::string_view(data_, hit), hit), pos_);
     PassOver(begin);
     TakeLine(begin, line);
     return true;
@@ -288,16 +353,68 @@ bool SourceReader::NextLine(SourceLine* line) {
 
 void SourceReader::Detach() {
   if (!source_) return;
+  if (shown_) {
+    DetachShown();
+    return;
+  }
   const std::int64_t size = source_->Size();
   const std::size_t need = (end_ - pos_) + (size > 0 ? static_cast<std::size_t>(size) : 0) + kBlock;
   if (need > capacity_ - end_) {  // room for the rest at once
     std::unique_ptr<char[]> grown(new char[end_ + need]);
     if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
     buffer_ = std::move(grown);
+    data_ = buffer_.get();
     capacity_ = end_ + need;
   }
   while (Fill()) {
     if (at_end_) break;
+  }
+}
+
+// The window and the rest of the file behind it are copied, window by
+// window; the reader then goes on in its buffer with the file closed.
+void SourceReader::DetachShown() {
+  const std::int64_t size = source_->Size();
+  const std::uint64_t shown_end = base_ + end_;
+  std::size_t capacity =
+      end_ +
+      (size > static_cast<std::int64_t>(shown_end) ? static_cast<std::size_t>(size - shown_end)
+                                                   : 0) +
+      1;
+  std::unique_ptr<char[]> copy(new char[capacity]);
+  if (end_ > 0) std::memcpy(copy.get(), data_, end_);
+  std::size_t have = end_;
+  bool more = !at_end_;
+  while (more) {
+    std::string_view window;
+    if (!source_->Show(base_ + have, bytes_.window, &window)) {
+      failed_ = true;
+      break;
+    }
+    if (window.size() > capacity - have) {  // longer than it was a moment ago
+      capacity = std::max(2 * capacity, have + window.size());
+      std::unique_ptr<char[]> grown(new char[capacity]);
+      std::memcpy(grown.get(), copy.get(), have);
+      copy = std::move(grown);
+    }
+    if (!window.empty()) std::memcpy(copy.get() + have, window.data(), window.size());
+    have += window.size();
+    more = window.size() == bytes_.window;
+  }
+  changed();  // asked while the source is there to tell
+  source_.reset();
+  shown_ = false;
+  buffer_ = std::move(copy);
+  data_ = buffer_.get();
+  capacity_ = capacity;
+  end_ = have;
+  if (!at_end_) {
+    at_end_ = true;
+    if (!started_) {
+      started_ = true;
+      if (end_ >= 3 && std::memcmp(data_, kMark, 3) == 0) begins_with_bom_ = true, pos_ = 3;
+    }
+    lines_end_ = end_;
   }
 }
 

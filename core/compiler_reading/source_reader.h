@@ -19,9 +19,19 @@ struct SourceLine {
   std::uint64_t offset = 0;  // where it begins in the file (the mark counted)
 };
 
+// How a SourceReader's bytes arrive: a file of in_place_from bytes or more
+// is shown in place where its source can (see ByteSource::Show), in windows
+// of window bytes; others, and all when in_place is false, are read into a
+// buffer.
+struct SourceBytes {
+  bool in_place = true;
+  std::size_t in_place_from = std::size_t{1} << 20;
+  std::size_t window = std::size_t{4} << 20;
+};
+
 class SourceReader {
  public:
-  explicit SourceReader(std::unique_ptr<ByteSource> source);
+  explicit SourceReader(std::unique_ptr<ByteSource> source, SourceBytes bytes = {});
 
   // The next line that holds, in any letter case, one of PROCEDURE, INCLUDE,
   // MODULE, MACRO or COMPILER: every statement the reading looks at begins on
@@ -47,21 +57,33 @@ class SourceReader {
   bool begins_with_bom() const { return begins_with_bom_; }
   // A read failed: the file counts as one that cannot be read.
   bool failed() const { return failed_; }
+  // The file was shown in place and was cut short or changed meanwhile, so
+  // its lines may not be those a read gives (zero bytes may have stood in
+  // for lost ones): a caller that must give exactly what reading gives
+  // reads it again without in_place. Asked once the lines are used.
+  bool changed();
 
  private:
   bool Fill();  // false at the end of the file
+  bool ReadMore(bool* last);
+  bool ShowMore(bool* last);
+  void DetachShown();
   std::size_t NextHit();
   void TakeLine(std::size_t begin, SourceLine* line);
   void PassOver(std::size_t until);
   void CountUpTo(std::size_t until);
 
   std::unique_ptr<ByteSource> source_;
+  SourceBytes bytes_;
+  // The bytes from data_[0] to data_[end_]: the buffer's, or the window shown.
+  const char* data_ = nullptr;
+  bool shown_ = false, changed_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0, end_ = 0, lines_end_ = 0;
   // Lines are counted as the reader goes, in whole stretches: up to counted_
   // in the buffer, line_number_ is the number of the line there.
-  std::uint64_t base_ = 0;  // file offset of buffer_[0]
+  std::uint64_t base_ = 0;  // file offset of data_[0]
   std::size_t counted_ = 0;
   std::size_t line_number_ = 1;
   bool after_cr_ = false;

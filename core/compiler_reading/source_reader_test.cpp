@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/support/memory_file_system.h"
+#include "tests/support/watched_disk.h"
+#include "tests/temp_dir.h"
 
 namespace quorvane::compiler_reading {
 namespace {
@@ -91,6 +93,51 @@ TEST(SourceReader, TellsWhetherThePassedOverLineContinues) {
   std::vector<bool> continues;
   while (reader.NextKeywordLine(&line)) continues.push_back(reader.SkippedLineContinues());
   EXPECT_EQ(continues, (std::vector<bool>{true, false, false}));
+}
+
+// What a reader hands out on a fixed course: keyword lines, now and then the
+// line behind one, the numbers of both, the rest taken into memory half way.
+std::vector<Line> Course(SourceReader& reader) {
+  std::vector<Line> seen;
+  SourceLine line;
+  for (std::size_t i = 0; reader.NextKeywordLine(&line); ++i) {
+    seen.push_back({std::string(line.text), reader.LineNumberAt(line.offset)});
+    if (i % 3 == 0 && reader.NextLine(&line))
+      seen.push_back({std::string(line.text), reader.LineNumberAt(line.offset)});
+    if (i == 300) reader.Detach();
+  }
+  return seen;
+}
+
+// Lines, their numbers and the mark come the same from a file shown in
+// place, through windows small enough for lines, CR LF pairs and the line
+// passed over last to straddle their ends.
+TEST(SourceReader, ShownInPlaceGivesWhatAReadGives) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows reads its files";
+#endif
+  std::vector<Line> keyword_lines;
+  const std::string text = MixedText(&keyword_lines, 4001) + std::string(9000, 'y') + "\r\n";
+  testing::MemoryFileSystem memory;
+  memory.AddFile("/m.pb", text);
+  SourceReader read(memory.OpenForReading("/m.pb"));
+  const std::vector<Line> expected = Course(read);
+  testing::TempDir dir;
+  const std::string path = dir.Write("m.pb", text);
+  for (std::size_t window : {64, 4096, 65536}) {
+    SCOPED_TRACE(window);
+    testing::WatchedDisk disk;
+    SourceReader shown(disk.OpenForReading(path), {true, 0, window});
+    const std::vector<Line> seen = Course(shown);
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      ASSERT_EQ(seen[i].text, expected[i].text) << i;
+      ASSERT_EQ(seen[i].number, expected[i].number) << i;
+    }
+    EXPECT_TRUE(shown.begins_with_bom());
+    EXPECT_FALSE(shown.changed());
+    EXPECT_GT(disk.shows, 1);
+  }
 }
 
 }  // namespace

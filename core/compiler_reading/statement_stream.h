@@ -24,8 +24,8 @@ struct Statement {
 
 class StatementStream {
  public:
-  void Open(std::unique_ptr<ByteSource> source) {
-    reader_ = std::make_unique<SourceReader>(std::move(source));
+  void Open(std::unique_ptr<ByteSource> source, SourceBytes bytes = {}) {
+    reader_ = std::make_unique<SourceReader>(std::move(source), bytes);
   }
 
   // The next statement; false at the end of the file. Inside a macro's body
@@ -53,6 +53,7 @@ class StatementStream {
   }
 
   const SourceReader& reader() const { return *reader_; }
+  bool changed() { return reader_->changed(); }
 
  private:
   void TakeLine(const SourceLine& line);

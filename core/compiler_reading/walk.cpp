@@ -67,8 +67,8 @@ std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
 
 class Walker {
  public:
-  Walker(FileSystem& files, const CompilerReadingOptions& options)
-      : files_(files), options_(options) {}
+  Walker(FileSystem& files, const CompilerReadingOptions& options, bool in_place)
+      : files_(files), options_(options), in_place_(in_place) {}
 
   WalkResult Run(const std::string& main_file) {
     List(main_file);
@@ -111,7 +111,9 @@ class Walker {
     }
     Level& level = levels_.emplace_back();
     level.file = file;
-    level.statements.Open(std::move(source));
+    SourceBytes bytes;
+    bytes.in_place = in_place_;
+    level.statements.Open(std::move(source), bytes);
     return true;
   }
 
@@ -119,6 +121,7 @@ class Walker {
     Level& level = levels_.back();
     WalkedFile& file = result_.files[level.file];
     file.begins_with_bom = level.statements.reader().begins_with_bom();
+    if (level.statements.changed()) result_.changed_while_shown = true;
     if (level.statements.reader().failed()) {
       file.unreadable = true;
       file.procedures.clear();
@@ -328,6 +331,7 @@ class Walker {
 
   FileSystem& files_;
   const CompilerReadingOptions& options_;
+  const bool in_place_;
   WalkResult result_;
   std::unordered_map<std::string, std::size_t> keys_;
   std::deque<Level> levels_;
@@ -387,8 +391,8 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
 }  // namespace
 
 WalkResult Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options) {
-  return Walker(files, options).Run(main_file);
+                const CompilerReadingOptions& options, bool in_place) {
+  return Walker(files, options, in_place).Run(main_file);
 }
 
 }  // namespace quorvane::compiler_reading

@@ -48,9 +48,13 @@ struct WalkResult {
   std::vector<std::pair<std::size_t, std::size_t>> reach_order;  // (file, reach) as met
   std::vector<PendingWarning> warnings;
   std::string declare_file;
+  // A file changed while shown in place: the walk is to be made again with
+  // every file read (see SourceReader::changed).
+  bool changed_while_shown = false;
 };
 
+// in_place lets large files be shown in place (see SourceBytes).
 WalkResult Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options);
+                const CompilerReadingOptions& options, bool in_place = true);
 
 }  // namespace quorvane::compiler_reading
