@@ -42,10 +42,11 @@ class LineReader {
   // place where its source can (see ByteSource::Show), in windows of
   // kWindowBlocks blocks, so that the only copy of most bytes is the one the
   // system keeps; others, and every file opened kByReading, are read into
-  // the reader's buffer.
+  // the reader's buffer. Below a window's size, mapping a file and working
+  // its pages cost more than reading it (measured on files of 1 MiB).
   enum class Bytes { kInPlace, kByReading };
-  static constexpr std::size_t kInPlaceFrom = 4;
   static constexpr std::size_t kWindowBlocks = 16;
+  static constexpr std::size_t kInPlaceFrom = kWindowBlocks;
 
   bool Open(const std::string& path, FileSystem& files = DiskFileSystem(),
             Bytes bytes = Bytes::kInPlace);

@@ -73,7 +73,7 @@ TEST(ShownInPlace, GivesTheLinesAReadGives) {
 #endif
   TempDir dir;
   const std::string path = dir.Write("m.pb", MixedSource());
-  for (std::size_t block : {1, 7, 64, 4096, 16384}) {
+  for (std::size_t block : {1, 7, 64, 4096}) {
     SCOPED_TRACE(block);
     WatchedDisk disk;
     EXPECT_EQ(ReadLines(path, disk, block, LineReader::Bytes::kInPlace),

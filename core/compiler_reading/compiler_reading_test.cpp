@@ -344,13 +344,13 @@ TEST(CompilerReading, AReadFailingMidwayMakesTheFileUnreadable) {
 }
 
 #if !defined(_WIN32)
-// A main file of more than a megabyte is shown in place. Cut short once its
+// A main file larger than a window of 4 MiB is shown in place. Cut short once its
 // bytes are shown, before the walk looks at them, the system would stop the
 // process at the first look behind the new end; the walk sees the file end
 // instead, and is made again by reading: the list is the shorter file's.
 TEST(CompilerReading, FileCutWhileShownGivesTheListOfTheShorterFile) {
   std::string procedures;
-  for (int i = 0; i < 30000; ++i) {
+  for (int i = 0; i < 110000; ++i) {
     std::string line = "Procedure p" + std::to_string(i) + "() : EndProcedure";
     line.resize(38, ' ');
     procedures += line + "\r\n";

@@ -22,10 +22,10 @@ struct SourceLine {
 // How a SourceReader's bytes arrive: a file of in_place_from bytes or more
 // is shown in place where its source can (see ByteSource::Show), in windows
 // of window bytes; others, and all when in_place is false, are read into a
-// buffer.
+// buffer. As for LineReader, a file smaller than a window is read.
 struct SourceBytes {
   bool in_place = true;
-  std::size_t in_place_from = std::size_t{1} << 20;
+  std::size_t in_place_from = std::size_t{4} << 20;
   std::size_t window = std::size_t{4} << 20;
 };
 
