@@ -62,10 +62,10 @@ inline bool KeywordsAt(std::string_view text, std::size_t at, unsigned candidate
   return false;
 }
 
-std::size_t FindPlain(std::string_view text, std::size_t from) {
+std::size_t FindPlain(std::string_view text, std::size_t from, unsigned keywords) {
   for (std::size_t i = from; i < text.size(); ++i) {
     const unsigned c = static_cast<unsigned char>(text[i]) | 0x20;
-    if ((c == 'p' || c == 'i' || c == 'm' || c == 'c') && KeywordsAt(text, i, 0x1F)) return i;
+    if ((c == 'p' || c == 'i' || c == 'm' || c == 'c') && KeywordsAt(text, i, keywords)) return i;
   }
   return std::string_view::npos;
 }
@@ -108,7 +108,8 @@ const NibbleTables& Tables() {
   return tables;
 }
 
-__attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std::size_t i) {
+__attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std::size_t i,
+                                                     unsigned keywords) {
   const NibbleTables& tables = Tables();
   const char* data = text.data();
   for (; i + 32 + kPrefix <= text.size(); i += 32) {
@@ -117,18 +118,19 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
                          Matches(data + i + 1, tables.low[1].data(), tables.high[1].data())),
         _mm256_and_si256(Matches(data + i + 2, tables.low[2].data(), tables.high[2].data()),
                          Matches(data + i + 3, tables.low[3].data(), tables.high[3].data())));
+    const __m256i wanted = _mm256_and_si256(hits, _mm256_set1_epi8(static_cast<char>(keywords)));
     unsigned mask = ~static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(hits, _mm256_setzero_si256())));
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(wanted, _mm256_setzero_si256())));
     if (mask == 0) continue;
     alignas(32) std::uint8_t bits[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bits), hits);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bits), wanted);
     while (mask != 0) {
       const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
       if (KeywordsAt(text, i + at, bits[at])) return i + at;
       mask &= mask - 1;
     }
   }
-  return FindPlain(text, i);
+  return FindPlain(text, i, keywords);
 }
 
 // The same with 64 places at once, where the processor has AVX-512BW.
@@ -166,15 +168,17 @@ __attribute__((target("avx512f,avx512bw"))) inline std::uint64_t KindLetters512(
 __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::string_view text,
                                                                           std::size_t i,
                                                                           bool after_cr,
-                                                                          TerminatorCount* count) {
+                                                                          TerminatorCount* count,
+                                                                          unsigned keywords) {
   const NibbleTables& tables = Tables();
   const char* data = text.data();
+  const __m512i wanted = _mm512_set1_epi8(static_cast<char>(keywords));
   std::size_t lines = 0;
   std::uint64_t carry = after_cr ? 1u : 0u;  // a CR stood right before the block
   // The byte before each place is looked at in the block test: the first
   // place of the text has none.
   if (i == 0) {
-    if (KeywordsAt(text, 0, 0x1F)) return 0;
+    if (KeywordsAt(text, 0, keywords)) return 0;
     const char c = data[0];
     lines += (c == '\r') | (c == 0) | ((c == '\n') & !after_cr);
     carry = c == '\r';
@@ -204,7 +208,7 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
                          Matches512(data + i + 1, tables.low[1].data(), tables.high[1].data())),
         _mm512_and_si512(Matches512(data + i + 2, tables.low[2].data(), tables.high[2].data()),
                          Matches512(data + i + 3, tables.low[3].data(), tables.high[3].data())));
-    std::uint64_t mask = _mm512_test_epi8_mask(hits, hits);
+    std::uint64_t mask = _mm512_test_epi8_mask(hits, wanted);
     if (mask == 0) {
       pass();
       continue;
@@ -223,7 +227,7 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
       _mm512_store_si512(bits, hits);
       for (; mask != 0; mask &= mask - 1) {
         const unsigned at = static_cast<unsigned>(__builtin_ctzll(mask));
-        if (KeywordsAt(text, i + at, bits[at])) {
+        if (KeywordsAt(text, i + at, bits[at] & keywords)) {
           if (count) {
             const std::uint64_t before = (std::uint64_t{1} << at) - 1;
             ends &= before;
@@ -237,7 +241,7 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
     }
     pass();
   }
-  const std::size_t hit = FindAvx2(text, i);
+  const std::size_t hit = FindAvx2(text, i, keywords);
   if (count) {
     // The last bytes, fewer than a block, one by one.
     const std::size_t end = hit == std::string_view::npos ? text.size() : hit;
@@ -265,25 +269,30 @@ bool HasAvx512() {
 
 }  // namespace
 
-std::size_t FindReadingKeyword(std::string_view text, std::size_t from) {
+std::size_t FindReadingKeyword(std::string_view text, std::size_t from, unsigned keywords) {
   if (from >= text.size()) return std::string_view::npos;
 #if QUORVANE_FILTER_AVX2
-  if (text.size() - from >= 128 && HasAvx512()) return FindAvx512(text, from, false, nullptr);
-  if (text.size() - from >= 64 && HasAvx2()) return FindAvx2(text, from);
+  if (text.size() - from >= 128 && HasAvx512())
+    return FindAvx512(text, from, false, nullptr, keywords);
+  if (text.size() - from >= 64 && HasAvx2()) return FindAvx2(text, from, keywords);
 #endif
-  return FindPlain(text, from);
+  return FindPlain(text, from, keywords);
 }
 
 std::size_t FindReadingKeywordCounting(std::string_view text, std::size_t from, bool after_cr,
-                                       TerminatorCount* count) {
+                                       TerminatorCount* count, unsigned keywords) {
   *count = {from, 0};
 #if QUORVANE_FILTER_AVX2
   if (from < text.size() && text.size() - from >= 128 && HasAvx512())
-    return FindAvx512(text, from, after_cr, count);
+    return FindAvx512(text, from, after_cr, count, keywords);
 #else
   (void)after_cr;
 #endif
-  return FindReadingKeyword(text, from);
+  return FindReadingKeyword(text, from, keywords);
+}
+
+std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from, unsigned keywords) {
+  return FindPlain(text, from, keywords);
 }
 
 }  // namespace quorvane::compiler_reading

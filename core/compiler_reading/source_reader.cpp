@@ -154,20 +154,33 @@ bool SourceReader::Fill() {
   return true;
 }
 
-std::size_t SourceReader::NextHit() {
-  if (hit_ == kNone ? searched_to_ < lines_end_ : hit_ < pos_) {
-    // The stretch searched is counted in the same pass.
-    const bool after_cr = pos_ > 0 ? buffer_[pos_ - 1] == '\r' : after_cr_;
-    TerminatorCount count;
-    hit_ = FindReadingKeywordCounting(std::string_view(buffer_.get(), lines_end_), pos_, after_cr,
-                                      &count);
-    if (!searched_counts_.empty() && searched_counts_.back().to == pos_) {
-      searched_counts_.back().to = count.to;
-      searched_counts_.back().lines += count.lines;
-    } else if (count.to > pos_) {
-      searched_counts_.push_back({pos_, count.to, count.lines});
+std::size_t SourceReader::NextHit(unsigned keywords) {
+  std::size_t from = pos_;
+  bool count = true;
+  if (hit_ == kNone ? searched_to_ >= lines_end_ : hit_ >= pos_) {
+    // A search from pos_ on stands, and counted its stretch.
+    if (keywords == hit_keywords_) return hit_;
+    if ((keywords & ~hit_keywords_) == 0) {
+      // Fewer keywords: none of them stands before that search's hit.
+      if (hit_ == kNone) return kNone;
+      from = hit_;
+    } else {
+      count = false;
     }
-    searched_to_ = lines_end_;
+  }
+  // The stretch searched is counted in the same pass.
+  const bool after_cr = from > 0 ? buffer_[from - 1] == '\r' : after_cr_;
+  TerminatorCount counted;
+  const std::string_view lines(buffer_.get(), lines_end_);
+  hit_keywords_ = keywords;
+  searched_to_ = lines_end_;
+  if (!count) return hit_ = FindReadingKeyword(lines, from, keywords);
+  hit_ = FindReadingKeywordCounting(lines, from, after_cr, &counted, keywords);
+  if (!searched_counts_.empty() && searched_counts_.back().to == from) {
+    searched_counts_.back().to = counted.to;
+    searched_counts_.back().lines += counted.lines;
+  } else if (counted.to > from) {
+    searched_counts_.push_back({from, counted.to, counted.lines});
   }
   return hit_;
 }
@@ -258,12 +271,12 @@ std::size_t SourceReader::LineNumberAt(std::uint64_t offset) {
   return line_number_;
 }
 
-bool SourceReader::NextKeywordLine(SourceLine* line) {
+bool SourceReader::NextKeywordLine(SourceLine* line, unsigned keywords) {
   taken_skipped_.valid = false;  // it was about the line taken before
   for (;;) {
     if (pos_ == lines_end_ && !Fill()) return false;
     if (pos_ == lines_end_) continue;
-    const std::size_t hit = NextHit();
+    const std::size_t hit = NextHit(keywords);
     if (hit == kNone) {
       PassOver(lines_end_);
       continue;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/compiler_reading/keyword_filter.h"
 #include "core/file_system.h"
 
 namespace quorvane::compiler_reading {
@@ -24,9 +25,9 @@ class SourceReader {
   explicit SourceReader(std::unique_ptr<ByteSource> source);
 
   // The next line that holds, in any letter case, one of PROCEDURE, INCLUDE,
-  // MODULE, MACRO or COMPILER: every statement the reading looks at begins on
-  // such a line. False at the end.
-  bool NextKeywordLine(SourceLine* line);
+  // MODULE, MACRO or COMPILER (those of keywords, see ReadingKeyword): every
+  // statement the reading looks at begins on such a line. False at the end.
+  bool NextKeywordLine(SourceLine* line, unsigned keywords = kAllKeywords);
   // The very next line, for a statement continued onto it.
   bool NextLine(SourceLine* line);
 
@@ -50,7 +51,7 @@ class SourceReader {
 
  private:
   bool Fill();  // false at the end of the file
-  std::size_t NextHit();
+  std::size_t NextHit(unsigned keywords);
   void TakeLine(std::size_t begin, SourceLine* line);
   void PassOver(std::size_t until);
   void CountUpTo(std::size_t until);
@@ -84,10 +85,11 @@ class SourceReader {
   Skipped skipped_;
   Skipped taken_skipped_;  // the one right before the line taken last
   std::size_t SkippedBegin(Skipped* skipped);
-  // The next place a keyword stands at or after pos_; npos when none does
-  // before searched_to_.
+  // The next place one of hit_keywords_ stands at or after pos_; npos when
+  // none does before searched_to_.
   std::size_t hit_ = std::string_view::npos;
   std::size_t searched_to_ = 0;
+  unsigned hit_keywords_ = 0;
 };
 
 }  // namespace quorvane::compiler_reading

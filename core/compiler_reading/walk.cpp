@@ -76,8 +76,10 @@ class Walker {
     while (!levels_.empty()) {
       Level& level = levels_.back();
       Statement statement;
-      if (!level.statements.Next(&statement, level.macro_depth > 0,
-                                 !Dropped(level) && !Suppressed(level))) {
+      const Interest interest = Dropped(level)      ? Interest::kDirectivesOnly
+                                : Suppressed(level) ? Interest::kAllButProcedures
+                                                    : Interest::kEverything;
+      if (!level.statements.Next(&statement, level.macro_depth > 0, interest)) {
         Leave();
         continue;
       }
