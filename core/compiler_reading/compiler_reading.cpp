@@ -98,12 +98,15 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
     RunSection& section = run.sections.emplace_back();
     section.path = file.path;
     if (chosen[f] == kNotLive) continue;
+    // Room for the Declare lines and their line ends; frames add a little.
+    section.text.reserve(file.declares.size() + 2 * file.procedures.size());
     SectionWriter writer(walk.constructs, &section.text);
+    const std::string_view declares = file.declares;
     FramePath path;
     for (const auto& procedure : file.procedures) {
       path = outer[f];
       path.insert(path.end(), procedure.frames.begin(), procedure.frames.end());
-      writer.Add(path, procedure.declare);
+      writer.Add(path, declares.substr(procedure.begin, procedure.end - procedure.begin));
     }
     writer.Finish();
   }

@@ -23,14 +23,15 @@ struct Reach {
 };
 
 struct DefinedProcedure {
-  std::string declare;
-  FramePath frames;  // the platform branches around it in its file
+  std::size_t begin = 0, end = 0;  // its Declare line in its file's declares
+  FramePath frames;                // the platform branches around it in its file
 };
 
 struct WalkedFile {
   std::string path;  // as formed when the walk first met it
   std::vector<Reach> reaches;
   std::vector<DefinedProcedure> procedures;  // those that are not suppressed
+  std::string declares;                      // their Declare lines, one after another
   bool unreadable = false;
   bool begins_with_bom = false;
 };
