@@ -209,6 +209,12 @@ std::size_t SourceReader::SkippedBegin(Skipped* skipped) {
 
 bool SourceReader::SkippedLineContinues() {
   if (!taken_skipped_.valid) return false;
+  // A blank line, the common one before a header, is told without looking
+  // for where it begins (begin is at most where it does).
+  std::size_t last = taken_skipped_.end;
+  while (last > taken_skipped_.begin && (buffer_[last - 1] == ' ' || buffer_[last - 1] == '\t'))
+    --last;
+  if (last == taken_skipped_.begin || IsTerminator(buffer_[last - 1])) return false;
   const std::size_t begin = SkippedBegin(&taken_skipped_);
   return LineContinues(std::string_view(buffer_.get() + begin, taken_skipped_.end - begin));
 }

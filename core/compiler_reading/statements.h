@@ -47,10 +47,17 @@ inline std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, last - first);
 }
 
-// A letter, digit or '_': the bytes a keyword or a name is made of.
-inline bool IsWordByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+// A letter, digit or '_': the bytes a keyword or a name is made of. Asked
+// for every byte of every word the reading looks at: one look in a table.
+struct WordBytes {
+  bool at[256] = {};
+  constexpr WordBytes() {
+    for (int c = 0; c < 256; ++c)
+      at[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+};
+inline constexpr WordBytes kWordBytes;
+inline bool IsWordByte(char c) { return kWordBytes.at[static_cast<unsigned char>(c)]; }
 
 // The first word of text (its leading word bytes).
 inline std::string_view FirstWord(std::string_view text) {
