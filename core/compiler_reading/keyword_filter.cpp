@@ -174,13 +174,19 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
   const char* data = text.data();
   const __m512i wanted = _mm512_set1_epi8(static_cast<char>(keywords));
   std::size_t lines = 0;
+  std::size_t line_start = i;                // behind the last terminator passed
   std::uint64_t carry = after_cr ? 1u : 0u;  // a CR stood right before the block
   // The byte before each place is looked at in the block test: the first
   // place of the text has none.
   if (i == 0) {
-    if (KeywordsAt(text, 0, keywords)) return 0;
+    if (KeywordsAt(text, 0, keywords)) {
+      if (count) *count = {0, 0, 0};
+      return 0;
+    }
     const char c = data[0];
-    lines += (c == '\r') | (c == 0) | ((c == '\n') & !after_cr);
+    const bool end = (c == '\r') | (c == 0) | (c == '\n');
+    lines += end & !((c == '\n') & after_cr);
+    line_start = end ? 1 : 0;
     carry = c == '\r';
     i = 1;
   }
@@ -192,6 +198,7 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
   const auto pass = [&] {
     lines +=
         static_cast<std::size_t>(__builtin_popcountll(ends) - __builtin_popcountll(second_halves));
+    if (ends != 0) line_start = i + 64 - static_cast<std::size_t>(__builtin_clzll(ends));
     carry = block_carry;
   };
   for (; i + 64 + kAfter <= text.size(); i += 64) {
@@ -233,7 +240,7 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
             ends &= before;
             second_halves &= before;
             pass();
-            *count = {i + at, lines};
+            *count = {i + at, lines, line_start};
           }
           return i + at;
         }
@@ -248,10 +255,12 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
     bool cr = carry != 0;
     for (std::size_t j = i; j < end; ++j) {
       const char c = data[j];
-      lines += (c == '\r') | (c == 0) | ((c == '\n') & !cr);
+      const bool terminator = (c == '\r') | (c == 0) | (c == '\n');
+      lines += terminator & !((c == '\n') & cr);
+      if (terminator) line_start = j + 1;
       cr = c == '\r';
     }
-    *count = {end, lines};
+    *count = {end, lines, line_start};
   }
   return hit;
 }
@@ -281,7 +290,7 @@ std::size_t FindReadingKeyword(std::string_view text, std::size_t from, unsigned
 
 std::size_t FindReadingKeywordCounting(std::string_view text, std::size_t from, bool after_cr,
                                        TerminatorCount* count, unsigned keywords) {
-  *count = {from, 0};
+  *count = {from, 0, from};
 #if QUORVANE_FILTER_AVX2
   if (from < text.size() && text.size() - from >= 128 && HasAvx512())
     return FindAvx512(text, from, after_cr, count, keywords);

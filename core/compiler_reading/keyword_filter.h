@@ -29,17 +29,20 @@ enum ReadingKeyword : unsigned {
 std::size_t FindReadingKeyword(std::string_view text, std::size_t from,
                                unsigned keywords = kAllKeywords);
 
-// Line terminators (LF, CR, CR LF and NUL each end one line) in text[from, to).
+// Line terminators (LF, CR, CR LF and NUL each end one line) in text[from, to),
+// and where the line holding to begins (from when it begins before from).
 struct TerminatorCount {
   std::size_t to = 0;
   std::size_t lines = 0;
+  std::size_t line_start = 0;
 };
 
 // FindReadingKeyword that also counts the line terminators of the stretch it
 // passes over, from the same loaded bytes, so that a reader need not pass over
-// them a second time for line numbers. The count reaches the place returned
-// (the end of text when none is), or stays at from where the processor gives
-// no fast search; after_cr tells whether the byte before from is a CR.
+// them a second time for line numbers, nor look back for where the line of
+// the place begins. The count reaches the place returned (the end of text
+// when none is), or stays at from where the processor gives no fast search;
+// after_cr tells whether the byte before from is a CR.
 std::size_t FindReadingKeywordCounting(std::string_view text, std::size_t from, bool after_cr,
                                        TerminatorCount* count, unsigned keywords = kAllKeywords);
 

@@ -108,12 +108,14 @@ TEST(FindReadingKeywordCounting, CountsTheStretchItPassesOver) {
     ASSERT_EQ(at, FindReadingKeyword(text, from)) << round;
     ASSERT_GE(count.to, from);
     ASSERT_TRUE(count.to == from || count.to == std::min(at, text.size())) << round;
-    std::size_t lines = 0;
+    std::size_t lines = 0, line_start = from;
     for (std::size_t i = from; i < count.to; ++i) {
       const bool cr_before = i > from ? text[i - 1] == '\r' : after_cr;
       lines += text[i] == '\r' || text[i] == '\0' || (text[i] == '\n' && !cr_before);
+      if (text[i] == '\r' || text[i] == '\0' || text[i] == '\n') line_start = i + 1;
     }
     EXPECT_EQ(count.lines, lines) << round;
+    EXPECT_EQ(count.line_start, line_start) << round;
   }
 }
 

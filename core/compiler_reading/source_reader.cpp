@@ -174,8 +174,13 @@ std::size_t SourceReader::NextHit(unsigned keywords) {
   const std::string_view lines(buffer_.get(), lines_end_);
   hit_keywords_ = keywords;
   searched_to_ = lines_end_;
+  hit_line_ = kNone;
   if (!count) return hit_ = FindReadingKeyword(lines, from, keywords);
   hit_ = FindReadingKeywordCounting(lines, from, after_cr, &counted, keywords);
+  // Searched from a line's start (pos_), or past a terminator, the search
+  // knows where the line of its hit begins.
+  if (hit_ != kNone && counted.to == hit_ && (from == pos_ || counted.line_start > from))
+    hit_line_ = counted.line_start;
   if (!searched_counts_.empty() && searched_counts_.back().to == from) {
     searched_counts_.back().to = counted.to;
     searched_counts_.back().lines += counted.lines;
@@ -288,7 +293,9 @@ bool SourceReader::NextKeywordLine(SourceLine* line, unsigned keywords) {
       continue;
     }
     const std::size_t begin =
-        std::max(FindLineStart(std::string_view(buffer_.get(), hit), hit), pos_);
+        std::max(hit_line_ != kNone ? hit_line_
+                                    : FindLineStart(std::string_view(buffer_.get(), hit), hit),
+                 pos_);
     PassOver(begin);
     TakeLine(begin, line);
     return true;

@@ -90,6 +90,8 @@ class SourceReader {
   std::size_t hit_ = std::string_view::npos;
   std::size_t searched_to_ = 0;
   unsigned hit_keywords_ = 0;
+  // Where the line of hit_ begins, when the search told it; npos otherwise.
+  std::size_t hit_line_ = std::string_view::npos;
 };
 
 }  // namespace quorvane::compiler_reading
