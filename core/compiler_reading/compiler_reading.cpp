@@ -74,7 +74,7 @@ std::vector<RunWarning> Warnings(const WalkResult& walk) {
 
 DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_file,
                                   const CompilerReadingOptions& options) {
-  const WalkResult walk = compiler_reading::Walk(files, main_file, options);
+  WalkResult walk = compiler_reading::Walk(files, main_file, options);
   DeclarationRun run;
   run.declare_file = walk.declare_file;
   run.warnings = Warnings(walk);
@@ -91,15 +91,24 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
   }
 
   for (std::size_t f = 0; f < walk.files.size(); ++f) {
-    const WalkedFile& file = walk.files[f];
+    WalkedFile& file = walk.files[f];
     run.listed_files.push_back(file.path);
     if (file.unreadable) run.unreadable_files.push_back(file.path);
     run.begins_with_bom = run.begins_with_bom || file.begins_with_bom;
     RunSection& section = run.sections.emplace_back();
     section.path = file.path;
     if (chosen[f] == kNotLive) continue;
+    // Mostly no platform branch frames a file's procedures: its Declare
+    // lines are its section as they stand.
+    const bool framed =
+        !outer[f].empty() || std::any_of(file.procedures.begin(), file.procedures.end(),
+                                          [](const auto& p) { return !p.frames.empty(); });
+    if (!framed) {
+      section.text = std::move(file.declares);
+      continue;
+    }
     // Room for the Declare lines and their line ends; frames add a little.
-    section.text.reserve(file.declares.size() + 2 * file.procedures.size());
+    section.text.reserve(file.declares.size());
     SectionWriter writer(walk.constructs, &section.text);
     const std::string_view declares = file.declares;
     FramePath path;

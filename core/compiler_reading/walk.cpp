@@ -142,6 +142,12 @@ class Walker {
     if (!levels_.empty()) {
       levels_.back().statements.Detach();
     }
+    // Declare lines take a few bytes in a hundred of source: for a big file,
+    // room for about that many at once, so that its list seldom grows by
+    // copying into fresh memory. (A small one's list grows a few times only.)
+    constexpr std::int64_t kBigFile = 1 << 20;
+    if (const std::int64_t size = source->Size(); size >= kBigFile)
+      result_.files[file].declares.reserve(static_cast<std::size_t>(size / 32));
     Level& level = levels_.emplace_back();
     level.file = file;
     level.statements.Open(std::move(source));
@@ -219,9 +225,14 @@ class Walker {
 
   void AddProcedure(Level& level, std::string_view text) {
     WalkedFile& file = result_.files[level.file];
+    const std::size_t mark = file.declares.size();
+    if (mark > 0) file.declares.append("\r\n");
     const std::size_t begin = file.declares.size();
-    if (AppendDeclareLine(text, &file.declares))
+    if (AppendDeclareLine(text, &file.declares)) {
       file.procedures.push_back({begin, file.declares.size(), FramesOf(level)});
+    } else {
+      file.declares.resize(mark);
+    }
   }
 
   void HandleCompiler(Level& level, const Statement& statement, std::string_view word,

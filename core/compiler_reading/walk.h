@@ -31,7 +31,9 @@ struct WalkedFile {
   std::string path;  // as formed when the walk first met it
   std::vector<Reach> reaches;
   std::vector<DefinedProcedure> procedures;  // those that are not suppressed
-  std::string declares;                      // their Declare lines, one after another
+  // Their Declare lines joined by CR LF: the file's section as it is when no
+  // platform branch frames them.
+  std::string declares;
   bool unreadable = false;
   bool begins_with_bom = false;
 };
