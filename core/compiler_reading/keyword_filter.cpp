@@ -133,16 +133,29 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
   return FindPlain(text, i, keywords);
 }
 
-// The same with 64 places at once, where the processor has AVX-512BW.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i Matches512(const char* at,
-                                                                      const std::uint8_t* low,
-                                                                      const std::uint8_t* high) {
-  const __m512i nibble = _mm512_set1_epi8(0x0F);
+// The same with 64 places at once, where the processor has AVX-512BW and
+// VBMI: one lookup in a table of 64 by the low six bits of the folded byte
+// replaces the two by nibbles. Those bits tell the letters apart (other
+// bytes may share them with a letter: only more places are looked at).
+struct ByteTables {
+  std::array<std::array<std::uint8_t, 64>, kPrefix> at{};
+  ByteTables() {
+    for (std::size_t k = 0; k < std::size(kKeywords); ++k)
+      for (std::size_t j = 0; j < kPrefix; ++j)
+        at[j][(static_cast<unsigned char>(kKeywords[k][j]) | 0x20) & 63] |=
+            static_cast<std::uint8_t>(1u << k);
+  }
+};
+
+const ByteTables& Tables512() {
+  static const ByteTables tables;
+  return tables;
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i Matches512(
+    const char* at, __m512i table) {
   const __m512i folded = _mm512_or_si512(_mm512_loadu_si512(at), _mm512_set1_epi8(0x20));
-  const __m512i lo = _mm512_and_si512(folded, nibble);
-  const __m512i hi = _mm512_and_si512(_mm512_srli_epi16(folded, 4), nibble);
-  return _mm512_and_si512(_mm512_shuffle_epi8(_mm512_loadu_si512(low), lo),
-                          _mm512_shuffle_epi8(_mm512_loadu_si512(high), hi));
+  return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, folded, table);
 }
 
 // The places among 64 where a letter, digit or '_' stands.
@@ -165,12 +178,14 @@ __attribute__((target("avx512f,avx512bw"))) inline std::uint64_t KindLetters512(
 
 // With count, the terminators before the place returned (or, without one,
 // before the end) are counted too.
-__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::string_view text,
-                                                                          std::size_t i,
-                                                                          bool after_cr,
-                                                                          TerminatorCount* count,
-                                                                          unsigned keywords) {
-  const NibbleTables& tables = Tables();
+__attribute__((target("avx512f,avx512bw,avx512vbmi,popcnt"))) std::size_t FindAvx512(
+    std::string_view text, std::size_t i, bool after_cr, TerminatorCount* count,
+    unsigned keywords) {
+  const ByteTables& tables = Tables512();
+  const __m512i table0 = _mm512_loadu_si512(tables.at[0].data());
+  const __m512i table1 = _mm512_loadu_si512(tables.at[1].data());
+  const __m512i table2 = _mm512_loadu_si512(tables.at[2].data());
+  const __m512i table3 = _mm512_loadu_si512(tables.at[3].data());
   const char* data = text.data();
   const __m512i wanted = _mm512_set1_epi8(static_cast<char>(keywords));
   std::size_t lines = 0;
@@ -210,11 +225,9 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
       second_halves = lf & ((cr << 1) | carry);
       block_carry = cr >> 63;
     }
-    const __m512i hits = _mm512_and_si512(
-        _mm512_and_si512(Matches512(data + i, tables.low[0].data(), tables.high[0].data()),
-                         Matches512(data + i + 1, tables.low[1].data(), tables.high[1].data())),
-        _mm512_and_si512(Matches512(data + i + 2, tables.low[2].data(), tables.high[2].data()),
-                         Matches512(data + i + 3, tables.low[3].data(), tables.high[3].data())));
+    const __m512i hits =
+        _mm512_and_si512(_mm512_and_si512(Matches512(data + i, table0), Matches512(data + i + 1, table1)),
+                         _mm512_and_si512(Matches512(data + i + 2, table2), Matches512(data + i + 3, table3)));
     std::uint64_t mask = _mm512_test_epi8_mask(hits, wanted);
     if (mask == 0) {
       pass();
@@ -271,7 +284,9 @@ bool HasAvx2() {
 }
 
 bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  static const bool has = __builtin_cpu_supports("avx512f") &&
+                          __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
   return has;
 }
 #endif
