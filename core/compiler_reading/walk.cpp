@@ -283,13 +283,16 @@ class Walker {
       classified.kind = ConditionKind::kUnknown;
     construct.mode = classified.kind;
     switch (classified.kind) {
-      case ConditionKind::kPlatform:
+      case ConditionKind::kPlatform: {
         construct.id = result_.constructs.size();
-        result_.constructs.push_back(
-            {select, {Joined(select ? "CompilerSelect " : "CompilerIf ", condition)}, false});
+        Construct& record = result_.constructs.emplace_back();
+        record.select = select;
+        record.statements.reserve(4);  // the opening one and a few branches
+        record.statements.push_back(Joined(select ? "CompilerSelect " : "CompilerIf ", condition));
         // Before its first CompilerCase a CompilerSelect holds nothing.
         construct.state = select ? Branch::kDropped : Branch::kFramed;
         break;
+      }
       case ConditionKind::kDecided:
         construct.taken = classified.holds;
         construct.state = classified.holds ? Branch::kKept : Branch::kDropped;
