@@ -102,7 +102,7 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
     // lines are its section as they stand.
     const bool framed =
         !outer[f].empty() || std::any_of(file.procedures.begin(), file.procedures.end(),
-                                          [](const auto& p) { return !p.frames.empty(); });
+                                         [](const auto& p) { return !p.frames.empty(); });
     if (!framed) {
       section.text = std::move(file.declares);
       continue;

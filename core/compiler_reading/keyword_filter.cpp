@@ -152,8 +152,8 @@ const ByteTables& Tables512() {
   return tables;
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i Matches512(
-    const char* at, __m512i table) {
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i Matches512(const char* at,
+                                                                                 __m512i table) {
   const __m512i folded = _mm512_or_si512(_mm512_loadu_si512(at), _mm512_set1_epi8(0x20));
   return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, folded, table);
 }
@@ -225,9 +225,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,popcnt"))) std::size_t FindAv
       second_halves = lf & ((cr << 1) | carry);
       block_carry = cr >> 63;
     }
-    const __m512i hits =
-        _mm512_and_si512(_mm512_and_si512(Matches512(data + i, table0), Matches512(data + i + 1, table1)),
-                         _mm512_and_si512(Matches512(data + i + 2, table2), Matches512(data + i + 3, table3)));
+    const __m512i hits = _mm512_and_si512(
+        _mm512_and_si512(Matches512(data + i, table0), Matches512(data + i + 1, table1)),
+        _mm512_and_si512(Matches512(data + i + 2, table2), Matches512(data + i + 3, table3)));
     std::uint64_t mask = _mm512_test_epi8_mask(hits, wanted);
     if (mask == 0) {
       pass();
@@ -284,8 +284,7 @@ bool HasAvx2() {
 }
 
 bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") &&
-                          __builtin_cpu_supports("avx512bw") &&
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                           __builtin_cpu_supports("avx512vbmi");
   return has;
 }

@@ -58,10 +58,18 @@ TEST(FindReadingKeyword, EveryPlaceAgainstTheBlocks) {
 // random texts of keywords, the words they are part of and line ends, long
 // enough for the vector blocks, against the plain search.
 TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
-  const std::string_view pieces[] = {"Procedure P()", "EndProcedure", "XIncludeFile \"a\"",
-                                     "DeclareModule M", "EndModule",   "Macro M",
-                                     "CompilerIf 1",    "#PB_Compiler_OS", "\r\n",
-                                     "\n",             " ",           "xxxxxxxxxxxxxxxxxxxx"};
+  const std::string_view pieces[] = {"Procedure P()",
+                                     "EndProcedure",
+                                     "XIncludeFile \"a\"",
+                                     "DeclareModule M",
+                                     "EndModule",
+                                     "Macro M",
+                                     "CompilerIf 1",
+                                     "#PB_Compiler_OS",
+                                     "\r\n",
+                                     "\n",
+                                     " ",
+                                     "xxxxxxxxxxxxxxxxxxxx"};
   const unsigned sets[] = {kAllKeywords, kAllKeywords & ~kProcedureKeyword, kCompilerKeyword,
                            kIncludeKeyword | kMacroKeyword, kModuleKeyword};
   std::mt19937 random(11);
@@ -79,7 +87,8 @@ TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
       // What the plain search finds is one of those keywords.
       if (plain != std::string_view::npos) {
         const unsigned c = static_cast<unsigned char>(text[plain]) | 0x20;
-        const unsigned found = c == 'p' ? kProcedureKeyword : c == 'i' ? kIncludeKeyword
+        const unsigned found = c == 'p'   ? kProcedureKeyword
+                               : c == 'i' ? kIncludeKeyword
                                : c == 'c' ? kCompilerKeyword
                                : (static_cast<unsigned char>(text[plain + 1]) | 0x20) == 'o'
                                    ? kModuleKeyword

@@ -292,10 +292,9 @@ bool SourceReader::NextKeywordLine(SourceLine* line, unsigned keywords) {
       PassOver(lines_end_);
       continue;
     }
-    const std::size_t begin =
-        std::max(hit_line_ != kNone ? hit_line_
-                                    : FindLineStart(std::string_view(buffer_.get(), hit), hit),
-                 pos_);
+    const std::size_t begin = std::max(
+        hit_line_ != kNone ? hit_line_ : FindLineStart(std::string_view(buffer_.get(), hit), hit),
+        pos_);
     PassOver(begin);
     TakeLine(begin, line);
     return true;

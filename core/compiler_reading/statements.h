@@ -63,7 +63,8 @@ inline unsigned WordBits16(const char* text) {
   const __m128i letter = in_range(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 26);
   const __m128i digit = in_range(bytes, '0', 10);
   const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
 }
 #endif
 
@@ -93,7 +94,8 @@ struct WordBytes {
   bool at[256] = {};
   constexpr WordBytes() {
     for (int c = 0; c < 256; ++c)
-      at[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+      at[c] =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   }
 };
 inline constexpr WordBytes kWordBytes;
