@@ -100,10 +100,7 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
     if (chosen[f] == kNotLive) continue;
     // Mostly no platform branch frames a file's procedures: its Declare
     // lines are its section as they stand.
-    const bool framed =
-        !outer[f].empty() || std::any_of(file.procedures.begin(), file.procedures.end(),
-                                         [](const auto& p) { return !p.frames.empty(); });
-    if (!framed) {
+    if (outer[f].empty() && file.framed.empty()) {
       section.text = std::move(file.declares);
       continue;
     }
@@ -111,11 +108,17 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
     section.text.reserve(file.declares.size());
     SectionWriter writer(walk.constructs, &section.text);
     const std::string_view declares = file.declares;
+    auto framed = file.framed.begin();
     FramePath path;
-    for (const auto& procedure : file.procedures) {
+    for (std::size_t index = 0, begin = 0; index < file.declare_count; ++index) {
+      const std::size_t end = std::min(declares.find("\r\n", begin), declares.size());
       path = outer[f];
-      path.insert(path.end(), procedure.frames.begin(), procedure.frames.end());
-      writer.Add(path, declares.substr(procedure.begin, procedure.end - procedure.begin));
+      if (framed != file.framed.end() && framed->index == index) {
+        path.insert(path.end(), framed->frames.begin(), framed->frames.end());
+        ++framed;
+      }
+      writer.Add(path, declares.substr(begin, end - begin));
+      begin = end + 2;
     }
     writer.Finish();
   }

@@ -160,8 +160,8 @@ class Walker {
     file.begins_with_bom = level.statements.reader().begins_with_bom();
     if (level.statements.reader().failed()) {
       file.unreadable = true;
-      file.procedures.clear();
       file.declares.clear();
+      file.framed.clear();
       Warn(RunWarning::Kind::kUnreadableFile, level.file, 0, {});
     }
     // A construct left open at the end of its file ends there.
@@ -227,12 +227,13 @@ class Walker {
     WalkedFile& file = result_.files[level.file];
     const std::size_t mark = file.declares.size();
     if (mark > 0) file.declares.append("\r\n");
-    const std::size_t begin = file.declares.size();
-    if (AppendDeclareLine(text, &file.declares)) {
-      file.procedures.push_back({begin, file.declares.size(), FramesOf(level)});
-    } else {
+    if (!AppendDeclareLine(text, &file.declares)) {
       file.declares.resize(mark);
+      return;
     }
+    if (FramePath frames = FramesOf(level); !frames.empty())
+      file.framed.push_back({file.declare_count, std::move(frames)});
+    ++file.declare_count;
   }
 
   void HandleCompiler(Level& level, const Statement& statement, std::string_view word,
