@@ -62,11 +62,12 @@ FramePath OwnFrames(const WalkResult& walk, const std::vector<std::size_t>& chos
   return frames;
 }
 
-std::vector<RunWarning> Warnings(const WalkResult& walk) {
+std::vector<RunWarning> Warnings(WalkResult& walk) {
   std::vector<RunWarning> warnings;
-  for (const auto& pending : walk.warnings)
+  warnings.reserve(walk.warnings.size());
+  for (auto& pending : walk.warnings)
     warnings.push_back(
-        {pending.kind, walk.files[pending.file].path, pending.line, pending.statement});
+        {pending.kind, walk.files[pending.file].path, pending.line, std::move(pending.statement)});
   return warnings;
 }
 
