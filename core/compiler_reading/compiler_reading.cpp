@@ -62,11 +62,12 @@ FramePath OwnFrames(const WalkResult& walk, const std::vector<std::size_t>& chos
   return frames;
 }
 
-std::vector<RunWarning> Warnings(const WalkResult& walk) {
+std::vector<RunWarning> Warnings(WalkResult& walk) {
   std::vector<RunWarning> warnings;
-  for (const auto& pending : walk.warnings)
+  warnings.reserve(walk.warnings.size());
+  for (auto& pending : walk.warnings)
     warnings.push_back(
-        {pending.kind, walk.files[pending.file].path, pending.line, pending.statement});
+        {pending.kind, walk.files[pending.file].path, pending.line, std::move(pending.statement)});
   return warnings;
 }
 
@@ -95,19 +96,34 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
   }
 
   for (std::size_t f = 0; f < walk.files.size(); ++f) {
-    const WalkedFile& file = walk.files[f];
+    WalkedFile& file = walk.files[f];
     run.listed_files.push_back(file.path);
     if (file.unreadable) run.unreadable_files.push_back(file.path);
     run.begins_with_bom = run.begins_with_bom || file.begins_with_bom;
     RunSection& section = run.sections.emplace_back();
     section.path = file.path;
     if (chosen[f] == kNotLive) continue;
+    // Mostly no platform branch frames a file's procedures: its Declare
+    // lines are its section as they stand.
+    if (outer[f].empty() && file.framed.empty()) {
+      section.text = std::move(file.declares);
+      continue;
+    }
+    // Room for the Declare lines and their line ends; frames add a little.
+    section.text.reserve(file.declares.size());
     SectionWriter writer(walk.constructs, &section.text);
+    const std::string_view declares = file.declares;
+    auto framed = file.framed.begin();
     FramePath path;
-    for (const auto& procedure : file.procedures) {
+    for (std::size_t index = 0, begin = 0; index < file.declare_count; ++index) {
+      const std::size_t end = std::min(declares.find("\r\n", begin), declares.size());
       path = outer[f];
-      path.insert(path.end(), procedure.frames.begin(), procedure.frames.end());
-      writer.Add(path, procedure.declare);
+      if (framed != file.framed.end() && framed->index == index) {
+        path.insert(path.end(), framed->frames.begin(), framed->frames.end());
+        ++framed;
+      }
+      writer.Add(path, declares.substr(begin, end - begin));
+      begin = end + 2;
     }
     writer.Finish();
   }

@@ -93,16 +93,18 @@ bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* toke
     } else if (c == '=' || c == '<' || c == '>') {
       std::size_t n = 1;
       if (i + 1 < text.size() && (text[i + 1] == '=' || text[i + 1] == '>') && c != '=') n = 2;
-      add({Token::kOperator, 0, std::string(text.substr(i, n))});
+      if (tokens) add({Token::kOperator, 0, std::string(text.substr(i, n))});
       i += n;
     } else if (IsWordByte(c)) {
       const std::string_view word = FirstWord(text.substr(i));
       if (!EqualsAnyCase(word, "AND") && !EqualsAnyCase(word, "OR") &&
           !EqualsAnyCase(word, "XOR") && !EqualsAnyCase(word, "NOT"))
         return false;  // Defined(...), a variable, a procedure
-      std::string op(word);
-      for (char& ch : op) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-      add({Token::kOperator, 0, op});
+      if (tokens) {
+        std::string op(word);
+        for (char& ch : op) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+        add({Token::kOperator, 0, op});
+      }
       i += word.size();
     } else {
       return false;

@@ -62,10 +62,10 @@ inline bool KeywordsAt(std::string_view text, std::size_t at, unsigned candidate
   return false;
 }
 
-std::size_t FindPlain(std::string_view text, std::size_t from) {
+std::size_t FindPlain(std::string_view text, std::size_t from, unsigned keywords) {
   for (std::size_t i = from; i < text.size(); ++i) {
     const unsigned c = static_cast<unsigned char>(text[i]) | 0x20;
-    if ((c == 'p' || c == 'i' || c == 'm' || c == 'c') && KeywordsAt(text, i, 0x1F)) return i;
+    if ((c == 'p' || c == 'i' || c == 'm' || c == 'c') && KeywordsAt(text, i, keywords)) return i;
   }
   return std::string_view::npos;
 }
@@ -108,7 +108,8 @@ const NibbleTables& Tables() {
   return tables;
 }
 
-__attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std::size_t i) {
+__attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std::size_t i,
+                                                     unsigned keywords) {
   const NibbleTables& tables = Tables();
   const char* data = text.data();
   for (; i + 32 + kPrefix <= text.size(); i += 32) {
@@ -117,30 +118,44 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
                          Matches(data + i + 1, tables.low[1].data(), tables.high[1].data())),
         _mm256_and_si256(Matches(data + i + 2, tables.low[2].data(), tables.high[2].data()),
                          Matches(data + i + 3, tables.low[3].data(), tables.high[3].data())));
+    const __m256i wanted = _mm256_and_si256(hits, _mm256_set1_epi8(static_cast<char>(keywords)));
     unsigned mask = ~static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(hits, _mm256_setzero_si256())));
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(wanted, _mm256_setzero_si256())));
     if (mask == 0) continue;
     alignas(32) std::uint8_t bits[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bits), hits);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bits), wanted);
     while (mask != 0) {
       const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
       if (KeywordsAt(text, i + at, bits[at])) return i + at;
       mask &= mask - 1;
     }
   }
-  return FindPlain(text, i);
+  return FindPlain(text, i, keywords);
 }
 
-// The same with 64 places at once, where the processor has AVX-512BW.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i Matches512(const char* at,
-                                                                      const std::uint8_t* low,
-                                                                      const std::uint8_t* high) {
-  const __m512i nibble = _mm512_set1_epi8(0x0F);
+// The same with 64 places at once, where the processor has AVX-512BW and
+// VBMI: one lookup in a table of 64 by the low six bits of the folded byte
+// replaces the two by nibbles. Those bits tell the letters apart (other
+// bytes may share them with a letter: only more places are looked at).
+struct ByteTables {
+  std::array<std::array<std::uint8_t, 64>, kPrefix> at{};
+  ByteTables() {
+    for (std::size_t k = 0; k < std::size(kKeywords); ++k)
+      for (std::size_t j = 0; j < kPrefix; ++j)
+        at[j][(static_cast<unsigned char>(kKeywords[k][j]) | 0x20) & 63] |=
+            static_cast<std::uint8_t>(1u << k);
+  }
+};
+
+const ByteTables& Tables512() {
+  static const ByteTables tables;
+  return tables;
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i Matches512(const char* at,
+                                                                                 __m512i table) {
   const __m512i folded = _mm512_or_si512(_mm512_loadu_si512(at), _mm512_set1_epi8(0x20));
-  const __m512i lo = _mm512_and_si512(folded, nibble);
-  const __m512i hi = _mm512_and_si512(_mm512_srli_epi16(folded, 4), nibble);
-  return _mm512_and_si512(_mm512_shuffle_epi8(_mm512_loadu_si512(low), lo),
-                          _mm512_shuffle_epi8(_mm512_loadu_si512(high), hi));
+  return _mm512_maskz_permutexvar_epi8(~__mmask64{0}, folded, table);
 }
 
 // The places among 64 where a letter, digit or '_' stands.
@@ -163,20 +178,30 @@ __attribute__((target("avx512f,avx512bw"))) inline std::uint64_t KindLetters512(
 
 // With count, the terminators before the place returned (or, without one,
 // before the end) are counted too.
-__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::string_view text,
-                                                                          std::size_t i,
-                                                                          bool after_cr,
-                                                                          TerminatorCount* count) {
-  const NibbleTables& tables = Tables();
+__attribute__((target("avx512f,avx512bw,avx512vbmi,popcnt"))) std::size_t FindAvx512(
+    std::string_view text, std::size_t i, bool after_cr, TerminatorCount* count,
+    unsigned keywords) {
+  const ByteTables& tables = Tables512();
+  const __m512i table0 = _mm512_loadu_si512(tables.at[0].data());
+  const __m512i table1 = _mm512_loadu_si512(tables.at[1].data());
+  const __m512i table2 = _mm512_loadu_si512(tables.at[2].data());
+  const __m512i table3 = _mm512_loadu_si512(tables.at[3].data());
   const char* data = text.data();
+  const __m512i wanted = _mm512_set1_epi8(static_cast<char>(keywords));
   std::size_t lines = 0;
+  std::size_t line_start = i;                // behind the last terminator passed
   std::uint64_t carry = after_cr ? 1u : 0u;  // a CR stood right before the block
   // The byte before each place is looked at in the block test: the first
   // place of the text has none.
   if (i == 0) {
-    if (KeywordsAt(text, 0, 0x1F)) return 0;
+    if (KeywordsAt(text, 0, keywords)) {
+      if (count) *count = {0, 0, 0};
+      return 0;
+    }
     const char c = data[0];
-    lines += (c == '\r') | (c == 0) | ((c == '\n') & !after_cr);
+    const bool end = (c == '\r') | (c == 0) | (c == '\n');
+    lines += end & !((c == '\n') & after_cr);
+    line_start = end ? 1 : 0;
     carry = c == '\r';
     i = 1;
   }
@@ -188,6 +213,7 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
   const auto pass = [&] {
     lines +=
         static_cast<std::size_t>(__builtin_popcountll(ends) - __builtin_popcountll(second_halves));
+    if (ends != 0) line_start = i + 64 - static_cast<std::size_t>(__builtin_clzll(ends));
     carry = block_carry;
   };
   for (; i + 64 + kAfter <= text.size(); i += 64) {
@@ -200,11 +226,9 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
       block_carry = cr >> 63;
     }
     const __m512i hits = _mm512_and_si512(
-        _mm512_and_si512(Matches512(data + i, tables.low[0].data(), tables.high[0].data()),
-                         Matches512(data + i + 1, tables.low[1].data(), tables.high[1].data())),
-        _mm512_and_si512(Matches512(data + i + 2, tables.low[2].data(), tables.high[2].data()),
-                         Matches512(data + i + 3, tables.low[3].data(), tables.high[3].data())));
-    std::uint64_t mask = _mm512_test_epi8_mask(hits, hits);
+        _mm512_and_si512(Matches512(data + i, table0), Matches512(data + i + 1, table1)),
+        _mm512_and_si512(Matches512(data + i + 2, table2), Matches512(data + i + 3, table3)));
+    std::uint64_t mask = _mm512_test_epi8_mask(hits, wanted);
     if (mask == 0) {
       pass();
       continue;
@@ -223,13 +247,13 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
       _mm512_store_si512(bits, hits);
       for (; mask != 0; mask &= mask - 1) {
         const unsigned at = static_cast<unsigned>(__builtin_ctzll(mask));
-        if (KeywordsAt(text, i + at, bits[at])) {
+        if (KeywordsAt(text, i + at, bits[at] & keywords)) {
           if (count) {
             const std::uint64_t before = (std::uint64_t{1} << at) - 1;
             ends &= before;
             second_halves &= before;
             pass();
-            *count = {i + at, lines};
+            *count = {i + at, lines, line_start};
           }
           return i + at;
         }
@@ -237,17 +261,19 @@ __attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t FindAvx512(std::s
     }
     pass();
   }
-  const std::size_t hit = FindAvx2(text, i);
+  const std::size_t hit = FindAvx2(text, i, keywords);
   if (count) {
     // The last bytes, fewer than a block, one by one.
     const std::size_t end = hit == std::string_view::npos ? text.size() : hit;
     bool cr = carry != 0;
     for (std::size_t j = i; j < end; ++j) {
       const char c = data[j];
-      lines += (c == '\r') | (c == 0) | ((c == '\n') & !cr);
+      const bool terminator = (c == '\r') | (c == 0) | (c == '\n');
+      lines += terminator & !((c == '\n') & cr);
+      if (terminator) line_start = j + 1;
       cr = c == '\r';
     }
-    *count = {end, lines};
+    *count = {end, lines, line_start};
   }
   return hit;
 }
@@ -258,32 +284,38 @@ bool HasAvx2() {
 }
 
 bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vbmi");
   return has;
 }
 #endif
 
 }  // namespace
 
-std::size_t FindReadingKeyword(std::string_view text, std::size_t from) {
+std::size_t FindReadingKeyword(std::string_view text, std::size_t from, unsigned keywords) {
   if (from >= text.size()) return std::string_view::npos;
 #if QUORVANE_FILTER_AVX2
-  if (text.size() - from >= 128 && HasAvx512()) return FindAvx512(text, from, false, nullptr);
-  if (text.size() - from >= 64 && HasAvx2()) return FindAvx2(text, from);
+  if (text.size() - from >= 128 && HasAvx512())
+    return FindAvx512(text, from, false, nullptr, keywords);
+  if (text.size() - from >= 64 && HasAvx2()) return FindAvx2(text, from, keywords);
 #endif
-  return FindPlain(text, from);
+  return FindPlain(text, from, keywords);
 }
 
 std::size_t FindReadingKeywordCounting(std::string_view text, std::size_t from, bool after_cr,
-                                       TerminatorCount* count) {
-  *count = {from, 0};
+                                       TerminatorCount* count, unsigned keywords) {
+  *count = {from, 0, from};
 #if QUORVANE_FILTER_AVX2
   if (from < text.size() && text.size() - from >= 128 && HasAvx512())
-    return FindAvx512(text, from, after_cr, count);
+    return FindAvx512(text, from, after_cr, count, keywords);
 #else
   (void)after_cr;
 #endif
-  return FindReadingKeyword(text, from);
+  return FindReadingKeyword(text, from, keywords);
+}
+
+std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from, unsigned keywords) {
+  return FindPlain(text, from, keywords);
 }
 
 }  // namespace quorvane::compiler_reading

@@ -54,6 +54,51 @@ TEST(FindReadingKeyword, EveryPlaceAgainstTheBlocks) {
   }
 }
 
+// A search for some of the keywords passes the others over, on every path:
+// random texts of keywords, the words they are part of and line ends, long
+// enough for the vector blocks, against the plain search.
+TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
+  const std::string_view pieces[] = {"Procedure P()",
+                                     "EndProcedure",
+                                     "XIncludeFile \"a\"",
+                                     "DeclareModule M",
+                                     "EndModule",
+                                     "Macro M",
+                                     "CompilerIf 1",
+                                     "#PB_Compiler_OS",
+                                     "\r\n",
+                                     "\n",
+                                     " ",
+                                     "xxxxxxxxxxxxxxxxxxxx"};
+  const unsigned sets[] = {kAllKeywords, kAllKeywords & ~kProcedureKeyword, kCompilerKeyword,
+                           kIncludeKeyword | kMacroKeyword, kModuleKeyword};
+  std::mt19937 random(11);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const std::size_t length = random() % 700;
+    while (text.size() < length) text += pieces[random() % std::size(pieces)];
+    const std::size_t from = text.empty() ? 0 : random() % text.size();
+    for (const unsigned keywords : sets) {
+      const std::size_t plain = FindReadingKeywordPlain(text, from, keywords);
+      ASSERT_EQ(FindReadingKeyword(text, from, keywords), plain) << round << " " << keywords;
+      TerminatorCount count;
+      ASSERT_EQ(FindReadingKeywordCounting(text, from, false, &count, keywords), plain) << round;
+      if (keywords == kAllKeywords) continue;
+      // What the plain search finds is one of those keywords.
+      if (plain != std::string_view::npos) {
+        const unsigned c = static_cast<unsigned char>(text[plain]) | 0x20;
+        const unsigned found = c == 'p'   ? kProcedureKeyword
+                               : c == 'i' ? kIncludeKeyword
+                               : c == 'c' ? kCompilerKeyword
+                               : (static_cast<unsigned char>(text[plain + 1]) | 0x20) == 'o'
+                                   ? kModuleKeyword
+                                   : kMacroKeyword;
+        ASSERT_NE(found & keywords, 0u) << round;
+      }
+    }
+  }
+}
+
 // The terminators the search counts on its way are those of a plain count
 // of the stretch, with CR LF pairs on every side of the blocks and of the
 // place the search begins.
@@ -72,12 +117,14 @@ TEST(FindReadingKeywordCounting, CountsTheStretchItPassesOver) {
     ASSERT_EQ(at, FindReadingKeyword(text, from)) << round;
     ASSERT_GE(count.to, from);
     ASSERT_TRUE(count.to == from || count.to == std::min(at, text.size())) << round;
-    std::size_t lines = 0;
+    std::size_t lines = 0, line_start = from;
     for (std::size_t i = from; i < count.to; ++i) {
       const bool cr_before = i > from ? text[i - 1] == '\r' : after_cr;
       lines += text[i] == '\r' || text[i] == '\0' || (text[i] == '\n' && !cr_before);
+      if (text[i] == '\r' || text[i] == '\0' || text[i] == '\n') line_start = i + 1;
     }
     EXPECT_EQ(count.lines, lines) << round;
+    EXPECT_EQ(count.line_start, line_start) << round;
   }
 }
 

@@ -16,7 +16,7 @@ constexpr Kind kKinds[] = {{"PROCEDURE", "Declare"},
 
 }  // namespace
 
-bool DeclareLineFor(std::string_view statement, std::string* declare) {
+bool AppendDeclareLine(std::string_view statement, std::string* declares) {
   std::string_view word = FirstWord(statement);
   if (EqualsAnyCase(word, "RUNTIME")) {  // Runtime Procedure ...: the Declare does not carry it
     statement = TrimBlanks(statement.substr(word.size()));
@@ -29,10 +29,7 @@ bool DeclareLineFor(std::string_view statement, std::string* declare) {
   if (after != ' ' && after != '\t' && after != '.') return false;
   for (const Kind& kind : kKinds) {
     if (!EqualsAnyCase(word, kind.keyword)) continue;
-    const std::string_view rest = statement.substr(word.size());
-    declare->reserve(kind.declare.size() + rest.size());
-    declare->assign(kind.declare);
-    declare->append(rest);
+    declares->append(kind.declare).append(statement.substr(word.size()));
     return true;
   }
   return false;

@@ -7,9 +7,10 @@
 namespace quorvane::compiler_reading {
 
 // When statement (its code, blanks trimmed at both ends) defines a
-// procedure, sets *declare to its Declare line and returns true: the
+// procedure, appends its Declare line to *declares and returns true: the
 // Declare keyword of the same kind (Declare, DeclareC, DeclareDLL,
-// DeclareCDLL) and the rest of the header exactly as written.
-bool DeclareLineFor(std::string_view statement, std::string* declare);
+// DeclareCDLL) and the rest of the header exactly as written. (A file's
+// Declare lines are kept one after another in one text.)
+bool AppendDeclareLine(std::string_view statement, std::string* declares);
 
 }  // namespace quorvane::compiler_reading

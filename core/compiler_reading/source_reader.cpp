@@ -221,19 +221,38 @@ bool SourceReader::changed() {
   return changed_;
 }
 
-std::size_t SourceReader::NextHit() {
-  if (hit_ == kNone ? searched_to_ < lines_end_ : hit_ < pos_) {
-    // The stretch searched is counted in the same pass.
-    const bool after_cr = pos_ > 0 ? data_[pos_ - 1] == '\r' : after_cr_;
-    TerminatorCount count;
-    hit_ = FindReadingKeywordCounting(std::string_view(data_, lines_end_), pos_, after_cr, &count);
-    if (!searched_counts_.empty() && searched_counts_.back().to == pos_) {
-      searched_counts_.back().to = count.to;
-      searched_counts_.back().lines += count.lines;
-    } else if (count.to > pos_) {
-      searched_counts_.push_back({pos_, count.to, count.lines});
+std::size_t SourceReader::NextHit(unsigned keywords) {
+  std::size_t from = pos_;
+  bool count = true;
+  if (hit_ == kNone ? searched_to_ >= lines_end_ : hit_ >= pos_) {
+    // A search from pos_ on stands, and counted its stretch.
+    if (keywords == hit_keywords_) return hit_;
+    if ((keywords & ~hit_keywords_) == 0) {
+      // Fewer keywords: none of them stands before that search's hit.
+      if (hit_ == kNone) return kNone;
+      from = hit_;
+    } else {
+      count = false;
     }
-    searched_to_ = lines_end_;
+  }
+  // The stretch searched is counted in the same pass.
+  const bool after_cr = from > 0 ? data_[from - 1] == '\r' : after_cr_;
+  TerminatorCount counted;
+  const std::string_view lines(data_, lines_end_);
+  hit_keywords_ = keywords;
+  searched_to_ = lines_end_;
+  hit_line_ = kNone;
+  if (!count) return hit_ = FindReadingKeyword(lines, from, keywords);
+  hit_ = FindReadingKeywordCounting(lines, from, after_cr, &counted, keywords);
+  // Searched from a line's start (pos_), or past a terminator, the search
+  // knows where the line of its hit begins.
+  if (hit_ != kNone && counted.to == hit_ && (from == pos_ || counted.line_start > from))
+    hit_line_ = counted.line_start;
+  if (!searched_counts_.empty() && searched_counts_.back().to == from) {
+    searched_counts_.back().to = counted.to;
+    searched_counts_.back().lines += counted.lines;
+  } else if (counted.to > from) {
+    searched_counts_.push_back({from, counted.to, counted.lines});
   }
   return hit_;
 }
@@ -262,6 +281,11 @@ std::size_t SourceReader::SkippedBegin(Skipped* skipped) {
 
 bool SourceReader::SkippedLineContinues() {
   if (!taken_skipped_.valid) return false;
+  // A blank line, the common one before a header, is told without looking
+  // for where it begins (begin is at most where it does).
+  std::size_t last = taken_skipped_.end;
+  while (last > taken_skipped_.begin && (data_[last - 1] == ' ' || data_[last - 1] == '\t')) --last;
+  if (last == taken_skipped_.begin || IsTerminator(data_[last - 1])) return false;
   const std::size_t begin = SkippedBegin(&taken_skipped_);
   return LineContinues(std::string_view(data_ + begin, taken_skipped_.end - begin));
 }
@@ -324,17 +348,18 @@ std::size_t SourceReader::LineNumberAt(std::uint64_t offset) {
   return line_number_;
 }
 
-bool SourceReader::NextKeywordLine(SourceLine* line) {
+bool SourceReader::NextKeywordLine(SourceLine* line, unsigned keywords) {
   taken_skipped_.valid = false;  // it was about the line taken before
   for (;;) {
     if (pos_ == lines_end_ && !Fill()) return false;
     if (pos_ == lines_end_) continue;
-    const std::size_t hit = NextHit();
+    const std::size_t hit = NextHit(keywords);
     if (hit == kNone) {
       PassOver(lines_end_);
       continue;
     }
-    const std::size_t begin = std::max(FindLineStart(std::string_view(data_, hit), hit), pos_);
+    const std::size_t begin = std::max(
+        hit_line_ != kNone ? hit_line_ : FindLineStart(std::string_view(data_, hit), hit), pos_);
     PassOver(begin);
     TakeLine(begin, line);
     return true;

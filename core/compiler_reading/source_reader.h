@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/compiler_reading/keyword_filter.h"
 #include "core/file_system.h"
 
 namespace quorvane::compiler_reading {
@@ -34,9 +35,9 @@ class SourceReader {
   explicit SourceReader(std::unique_ptr<ByteSource> source, SourceBytes bytes = {});
 
   // The next line that holds, in any letter case, one of PROCEDURE, INCLUDE,
-  // MODULE, MACRO or COMPILER: every statement the reading looks at begins on
-  // such a line. False at the end.
-  bool NextKeywordLine(SourceLine* line);
+  // MODULE, MACRO or COMPILER (those of keywords, see ReadingKeyword): every
+  // statement the reading looks at begins on such a line. False at the end.
+  bool NextKeywordLine(SourceLine* line, unsigned keywords = kAllKeywords);
   // The very next line, for a statement continued onto it.
   bool NextLine(SourceLine* line);
 
@@ -68,7 +69,7 @@ class SourceReader {
   bool ReadMore(bool* last);
   bool ShowMore(bool* last);
   void DetachShown();
-  std::size_t NextHit();
+  std::size_t NextHit(unsigned keywords);
   void TakeLine(std::size_t begin, SourceLine* line);
   void PassOver(std::size_t until);
   void CountUpTo(std::size_t until);
@@ -88,7 +89,7 @@ class SourceReader {
   std::size_t line_number_ = 1;
   bool after_cr_ = false;
   // The terminators counted on the way, by the keyword search and for the
-  // lines taken, in stretches buffer_[from, to) in buffer order (contiguous
+  // lines taken, in stretches data_[from, to) in buffer order (contiguous
   // ones merged): counting goes over the bytes between them and takes each
   // stretch it reaches, or counts back from the end of the one it stops in.
   struct Counted {
@@ -106,10 +107,13 @@ class SourceReader {
   Skipped skipped_;
   Skipped taken_skipped_;  // the one right before the line taken last
   std::size_t SkippedBegin(Skipped* skipped);
-  // The next place a keyword stands at or after pos_; npos when none does
-  // before searched_to_.
+  // The next place one of hit_keywords_ stands at or after pos_; npos when
+  // none does before searched_to_.
   std::size_t hit_ = std::string_view::npos;
   std::size_t searched_to_ = 0;
+  unsigned hit_keywords_ = 0;
+  // Where the line of hit_ begins, when the search told it; npos otherwise.
+  std::size_t hit_line_ = std::string_view::npos;
 };
 
 }  // namespace quorvane::compiler_reading

@@ -1,5 +1,7 @@
 #include "core/compiler_reading/statement_stream.h"
 
+#include "core/compiler_reading/keyword_filter.h"
+
 namespace quorvane::compiler_reading {
 namespace {
 
@@ -33,6 +35,27 @@ bool BeginsStatementOfInterestButProcedure(std::string_view word) {
   return first != 'p' && first != 'r' && BeginsStatementOfInterest(word);
 }
 
+bool BeginsDirective(std::string_view word) {
+  return word.size() >= 8 && EqualsAnyCase(word.substr(0, 8), "COMPILER");
+}
+
+struct Looked {
+  unsigned keywords;  // those the search looks for
+  bool (*of_interest)(std::string_view first_word);
+};
+
+Looked LookedAt(Interest interest) {
+  switch (interest) {
+    case Interest::kEverything:
+      return {kAllKeywords, BeginsStatementOfInterest};
+    case Interest::kAllButProcedures:
+      return {kAllKeywords & ~kProcedureKeyword, BeginsStatementOfInterestButProcedure};
+    case Interest::kDirectivesOnly:
+      break;
+  }
+  return {kCompilerKeyword, BeginsDirective};
+}
+
 }  // namespace
 
 std::string_view StatementStream::Text(std::size_t index) const {
@@ -63,7 +86,7 @@ void StatementStream::SkipContinuedPart() {
   }
 }
 
-bool StatementStream::Next(Statement* out, bool in_macro, bool procedures_count) {
+bool StatementStream::Next(Statement* out, bool in_macro, Interest interest) {
   for (;;) {
     if (next_ < code_.statements.size()) {
       const std::size_t index = next_++;
@@ -92,14 +115,12 @@ bool StatementStream::Next(Statement* out, bool in_macro, bool procedures_count)
       return true;
     }
     SourceLine line;
-    if (!reader_->NextKeywordLine(&line)) return false;
-    // Most lines the keyword search stops at hold one statement the walk has
+    const Looked looked = LookedAt(interest);
+    if (!reader_->NextKeywordLine(&line, looked.keywords)) return false;
+    // Many lines the keyword search stops at hold one statement the walk has
     // nothing to do with: those are told without splitting the line (and
     // whether they continue a line before does not matter then).
-    if (OneStatementOfNoInterest(line.text, procedures_count
-                                                ? BeginsStatementOfInterest
-                                                : BeginsStatementOfInterestButProcedure))
-      continue;
+    if (OneStatementOfNoInterest(line.text, looked.of_interest)) continue;
     TakeLine(line);
     if (!in_macro && reader_->SkippedLineContinues()) SkipContinuedPart();
   }

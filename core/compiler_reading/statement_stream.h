@@ -22,6 +22,14 @@ struct Statement {
   std::string_view comment;  // of the line where it ends
 };
 
+// What the walk looks at where it stands; the lines that hold nothing of it
+// are passed over unread.
+enum class Interest {
+  kEverything,
+  kAllButProcedures,  // a procedure header gives no Declare line here
+  kDirectivesOnly,    // a branch never compiled: only its directives' nesting counts
+};
+
 class StatementStream {
  public:
   void Open(std::unique_ptr<ByteSource> source, SourceBytes bytes = {}) {
@@ -30,10 +38,9 @@ class StatementStream {
 
   // The next statement; false at the end of the file. Inside a macro's body
   // (text pasted where the macro is used) no line carries on to the next,
-  // or the body's end would be lost. Where procedures_count is false the
-  // lines that hold nothing but a procedure header may be passed over. out
-  // is valid until the next call.
-  bool Next(Statement* out, bool in_macro, bool procedures_count);
+  // or the body's end would be lost. The statements interest does not take
+  // in may be passed over. out is valid until the next call.
+  bool Next(Statement* out, bool in_macro, Interest interest);
 
   // The number of the line the stream is on (where a statement with line 0
   // begins).

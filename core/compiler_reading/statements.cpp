@@ -132,8 +132,7 @@ void SplitLine(std::string_view line, LineCode* code) {
 
 bool OneStatementOfNoInterest(std::string_view line,
                               bool (*of_interest)(std::string_view first_word)) {
-  std::size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::size_t i = LeadingBlanks(line);
   const std::string_view word = FirstWord(line.substr(i));
   if (of_interest(word)) return false;
   for (i += word.size(); (i = NextSpecial(line, i)) < line.size(); ++i) {

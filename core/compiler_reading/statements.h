@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvane::compiler_reading {
 
 struct StatementSpan {
@@ -39,22 +43,73 @@ bool CodeContinues(std::string_view code);
 bool OneStatementOfNoInterest(std::string_view line,
                               bool (*of_interest)(std::string_view first_word));
 
+#if defined(__SSE2__)
+// For the first 16 bytes of text (16 readable ones asked): the bits of those
+// that are a space or a tab, and of those that are word bytes (see below).
+// Indentation and words are short: one look tells where they end, where a
+// loop over the bytes would mostly guess wrong at the end.
+inline unsigned BlankBits16(const char* text) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))));
+}
+inline unsigned WordBits16(const char* text) {
+  // x in [low, low + n) as one signed comparison: (x - low) ^ 0x80 < n ^ 0x80.
+  const auto in_range = [](__m128i x, char low, char n) {
+    return _mm_cmplt_epi8(_mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(low + 128))),
+                          _mm_set1_epi8(static_cast<char>(n - 128)));
+  };
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  const __m128i letter = in_range(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 26);
+  const __m128i digit = in_range(bytes, '0', 10);
+  const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
+}
+#endif
+
+// The number of spaces and tabs that begin text.
+inline std::size_t LeadingBlanks(std::string_view text) {
+  std::size_t n = 0;
+#if defined(__SSE2__)
+  if (text.size() >= 16) {
+    n = static_cast<std::size_t>(__builtin_ctz(~BlankBits16(text.data())));
+    if (n < 16) return n;
+  }
+#endif
+  while (n < text.size() && (text[n] == ' ' || text[n] == '\t')) ++n;
+  return n;
+}
+
 // Spaces and tabs trimmed at both ends.
 inline std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = 0, last = text.size();
-  while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
+  std::size_t first = LeadingBlanks(text), last = text.size();
   while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
   return text.substr(first, last - first);
 }
 
-// A letter, digit or '_': the bytes a keyword or a name is made of.
-inline bool IsWordByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+// A letter, digit or '_': the bytes a keyword or a name is made of. Asked
+// for every byte of every word the reading looks at: one look in a table.
+struct WordBytes {
+  bool at[256] = {};
+  constexpr WordBytes() {
+    for (int c = 0; c < 256; ++c)
+      at[c] =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+};
+inline constexpr WordBytes kWordBytes;
+inline bool IsWordByte(char c) { return kWordBytes.at[static_cast<unsigned char>(c)]; }
 
 // The first word of text (its leading word bytes).
 inline std::string_view FirstWord(std::string_view text) {
   std::size_t n = 0;
+#if defined(__SSE2__)
+  if (text.size() >= 16) {
+    n = static_cast<std::size_t>(__builtin_ctz(~WordBits16(text.data())));
+    if (n < 16) return text.substr(0, n);
+  }
+#endif
   while (n < text.size() && IsWordByte(text[n])) ++n;
   return text.substr(0, n);
 }

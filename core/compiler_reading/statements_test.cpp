@@ -17,6 +17,29 @@ std::vector<std::string> Statements(std::string_view line) {
   return texts;
 }
 
+// Blanks and words are told 16 bytes at a time where there are so many: the
+// same as byte by byte, for every length and every byte that ends them.
+TEST(FirstWord, AsByteByByteAtEveryLength) {
+  for (int end = 0; end < 256; ++end) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text += "aZ_9"[i % 4];
+      text += static_cast<char>(end);
+      text.append(20, 'x');
+      const bool word_byte = (end >= 'a' && end <= 'z') || (end >= 'A' && end <= 'Z') ||
+                             (end >= '0' && end <= '9') || end == '_';
+      const std::size_t expected = word_byte ? length + 1 + 20 : length;
+      ASSERT_EQ(FirstWord(text).size(), expected) << end << " " << length;
+      std::string blanks(length, length % 2 ? ' ' : '\t');
+      blanks += static_cast<char>(end);
+      blanks.append(20, 'x');
+      const bool blank = end == ' ' || end == '\t';
+      ASSERT_EQ(LeadingBlanks(blanks), blank ? length + 1 : length) << end << " " << length;
+      ASSERT_EQ(TrimBlanks(blanks).size(), blanks.size() - (blank ? length + 1 : length));
+    }
+  }
+}
+
 TEST(SplitLine, LiteralsCommentsAndSeparators) {
   struct Case {
     std::string_view line;

@@ -60,6 +60,37 @@ std::string Joined(std::string_view keyword, std::string_view condition) {
   return statement;
 }
 
+// The compiler's directives, told apart by what follows COMPILER.
+enum class Directive { kNone, kIf, kSelect, kElseIf, kElse, kCase, kDefault, kEndIf, kEndSelect };
+
+Directive DirectiveOf(std::string_view word) {
+  if (word.size() < 10 || !EqualsAnyCase(word.substr(0, 8), "COMPILER")) return Directive::kNone;
+  const std::string_view rest = word.substr(8);
+  switch (rest.size()) {
+    case 2:
+      if (EqualsAnyCase(rest, "IF")) return Directive::kIf;
+      break;
+    case 4:
+      if (EqualsAnyCase(rest, "ELSE")) return Directive::kElse;
+      if (EqualsAnyCase(rest, "CASE")) return Directive::kCase;
+      break;
+    case 5:
+      if (EqualsAnyCase(rest, "ENDIF")) return Directive::kEndIf;
+      break;
+    case 6:
+      if (EqualsAnyCase(rest, "SELECT")) return Directive::kSelect;
+      if (EqualsAnyCase(rest, "ELSEIF")) return Directive::kElseIf;
+      break;
+    case 7:
+      if (EqualsAnyCase(rest, "DEFAULT")) return Directive::kDefault;
+      break;
+    case 9:
+      if (EqualsAnyCase(rest, "ENDSELECT")) return Directive::kEndSelect;
+      break;
+  }
+  return Directive::kNone;
+}
+
 // What follows the keyword that begins text, blanks trimmed.
 std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
   return TrimBlanks(text.substr(keyword.size()));
@@ -76,8 +107,10 @@ class Walker {
     while (!levels_.empty()) {
       Level& level = levels_.back();
       Statement statement;
-      if (!level.statements.Next(&statement, level.macro_depth > 0,
-                                 !Dropped(level) && !Suppressed(level))) {
+      const Interest interest = Dropped(level)      ? Interest::kDirectivesOnly
+                                : Suppressed(level) ? Interest::kAllButProcedures
+                                                    : Interest::kEverything;
+      if (!level.statements.Next(&statement, level.macro_depth > 0, interest)) {
         Leave();
         continue;
       }
@@ -89,7 +122,7 @@ class Walker {
  private:
   std::size_t List(const std::string& path) {
     keys_.emplace(FileKey(path, options_.case_blind), result_.files.size());
-    result_.files.push_back({path, {}, {}, false, false});
+    result_.files.emplace_back().path = path;
     return result_.files.size() - 1;
   }
 
@@ -109,6 +142,12 @@ class Walker {
     if (!levels_.empty()) {
       levels_.back().statements.Detach();
     }
+    // Declare lines take a few bytes in a hundred of source: for a big file,
+    // room for about that many at once, so that its list seldom grows by
+    // copying into fresh memory. (A small one's list grows a few times only.)
+    constexpr std::int64_t kBigFile = 1 << 20;
+    if (const std::int64_t size = source->Size(); size >= kBigFile)
+      result_.files[file].declares.reserve(static_cast<std::size_t>(size / 32));
     Level& level = levels_.emplace_back();
     level.file = file;
     SourceBytes bytes;
@@ -124,7 +163,8 @@ class Walker {
     if (level.statements.changed()) result_.changed_while_shown = true;
     if (level.statements.reader().failed()) {
       file.unreadable = true;
-      file.procedures.clear();
+      file.declares.clear();
+      file.framed.clear();
       Warn(RunWarning::Kind::kUnreadableFile, level.file, 0, {});
     }
     // A construct left open at the end of its file ends there.
@@ -164,7 +204,12 @@ class Walker {
       if (!Dropped(level) && !Suppressed(level)) AddProcedure(level, text);
       return;
     }
-    if (first == 'c' && HandleCompiler(level, statement, word)) return;
+    if (first == 'c') {
+      if (const Directive directive = DirectiveOf(word); directive != Directive::kNone) {
+        HandleCompiler(level, statement, word, directive);
+        return;
+      }
+    }
     if (Dropped(level)) return;
     if (EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "XINCLUDEFILE")) {
       Include(level, statement, AfterKeyword(text, word));
@@ -182,34 +227,35 @@ class Walker {
   }
 
   void AddProcedure(Level& level, std::string_view text) {
-    std::string declare;
-    if (DeclareLineFor(text, &declare))
-      result_.files[level.file].procedures.push_back({std::move(declare), FramesOf(level)});
+    WalkedFile& file = result_.files[level.file];
+    const std::size_t mark = file.declares.size();
+    if (mark > 0) file.declares.append("\r\n");
+    if (!AppendDeclareLine(text, &file.declares)) {
+      file.declares.resize(mark);
+      return;
+    }
+    if (FramePath frames = FramesOf(level); !frames.empty())
+      file.framed.push_back({file.declare_count, std::move(frames)});
+    ++file.declare_count;
   }
 
-  // The compiler's directives; true when statement is one of them.
-  bool HandleCompiler(Level& level, const Statement& statement, std::string_view word) {
-    if (word.size() < 10 || !EqualsAnyCase(word.substr(0, 8), "COMPILER")) return false;
-    const std::string_view rest = AfterKeyword(statement.text, word);
-    const bool opens = EqualsAnyCase(word, "COMPILERIF") || EqualsAnyCase(word, "COMPILERSELECT");
-    const bool closes =
-        EqualsAnyCase(word, "COMPILERENDIF") || EqualsAnyCase(word, "COMPILERENDSELECT");
-    const bool branches =
-        EqualsAnyCase(word, "COMPILERELSEIF") || EqualsAnyCase(word, "COMPILERELSE") ||
-        EqualsAnyCase(word, "COMPILERCASE") || EqualsAnyCase(word, "COMPILERDEFAULT");
-    if (!opens && !closes && !branches) return false;
+  void HandleCompiler(Level& level, const Statement& statement, std::string_view word,
+                      Directive directive) {
+    const bool opens = directive == Directive::kIf || directive == Directive::kSelect;
+    const bool closes = directive == Directive::kEndIf || directive == Directive::kEndSelect;
     if (Dropped(level)) {  // only the nesting counts
       if (opens) {
         ++level.dropped_depth;
-        return true;
+        return;
       }
       if (level.dropped_depth > 0) {
         if (closes) --level.dropped_depth;
-        return true;
+        return;
       }
     }
+    const std::string_view rest = AfterKeyword(statement.text, word);
     if (opens) {
-      Open(level, statement, EqualsAnyCase(word, "COMPILERSELECT"), rest);
+      Open(level, statement, directive == Directive::kSelect, rest);
     } else if (level.constructs.empty()) {
       // a stray directive: the compiler would reject the file
     } else if (closes) {
@@ -218,11 +264,9 @@ class Walker {
     } else {
       include_path_ =
           level.constructs.back().include_path;  // an IncludePath holds to its branch's end
-      const bool otherwise =
-          EqualsAnyCase(word, "COMPILERELSE") || EqualsAnyCase(word, "COMPILERDEFAULT");
+      const bool otherwise = directive == Directive::kElse || directive == Directive::kDefault;
       NextBranch(level, statement, otherwise, rest);
     }
-    return true;
   }
 
   void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement) {
@@ -243,13 +287,16 @@ class Walker {
       classified.kind = ConditionKind::kUnknown;
     construct.mode = classified.kind;
     switch (classified.kind) {
-      case ConditionKind::kPlatform:
+      case ConditionKind::kPlatform: {
         construct.id = result_.constructs.size();
-        result_.constructs.push_back(
-            {select, {Joined(select ? "CompilerSelect " : "CompilerIf ", condition)}, false});
+        Construct& record = result_.constructs.emplace_back();
+        record.select = select;
+        record.statements.reserve(4);  // the opening one and a few branches
+        record.statements.push_back(Joined(select ? "CompilerSelect " : "CompilerIf ", condition));
         // Before its first CompilerCase a CompilerSelect holds nothing.
         construct.state = select ? Branch::kDropped : Branch::kFramed;
         break;
+      }
       case ConditionKind::kDecided:
         construct.taken = classified.holds;
         construct.state = classified.holds ? Branch::kKept : Branch::kDropped;

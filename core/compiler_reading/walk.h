@@ -22,15 +22,22 @@ struct Reach {
   bool suppressed = false;
 };
 
-struct DefinedProcedure {
-  std::string declare;
-  FramePath frames;  // the platform branches around it in its file
+// A procedure under platform branches in its file.
+struct FramedProcedure {
+  std::size_t index = 0;  // its Declare line's among the file's
+  FramePath frames;       // outermost first
 };
 
 struct WalkedFile {
   std::string path;  // as formed when the walk first met it
   std::vector<Reach> reaches;
-  std::vector<DefinedProcedure> procedures;  // those that are not suppressed
+  // The Declare lines of the procedures that are not suppressed, joined by
+  // CR LF: the file's section as it is when no platform branch frames them.
+  // (A Declare line holds no line end.) Only the few framed procedures are
+  // kept one by one.
+  std::string declares;
+  std::size_t declare_count = 0;
+  std::vector<FramedProcedure> framed;
   bool unreadable = false;
   bool begins_with_bom = false;
 };
