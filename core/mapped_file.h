@@ -35,6 +35,11 @@ bool StretchWasCut(const MappedStretch& stretch);
 
 void UnmapRawStretch(MappedStretch* stretch);
 
+// Lets the system drop the pages of the stretch before offset from this
+// process (they stay in the file cache), so that a long scan holds only the
+// pages near where it reads.
+void ReleaseStretchBefore(MappedStretch* stretch, std::size_t offset);
+
 // What tells that a file changed: its size and the time of its last change
 // (of its bytes or its size); the time is 0 where the system gives none.
 struct FileStamp {
@@ -44,11 +49,4 @@ struct FileStamp {
 };
 FileStamp StampOfRaw(RawFile file);
 
-}  // namespace quorvane
-
-namespace quorvane {
-// Lets the system drop the pages of the stretch before offset from this
-// process (they stay in the file cache), so that a long scan holds only the
-// pages near where it reads.
-void ReleaseStretchBefore(MappedStretch* stretch, std::size_t offset);
 }  // namespace quorvane

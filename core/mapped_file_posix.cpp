@@ -122,6 +122,13 @@ void UnmapRawStretch(MappedStretch* stretch) {
   *stretch = {};
 }
 
+void ReleaseStretchBefore(MappedStretch* stretch, std::size_t offset) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(stretch->base);
+  const std::uintptr_t until =
+      (reinterpret_cast<std::uintptr_t>(stretch->data) + offset) & ~(page_size - 1);
+  if (until > begin) madvise(stretch->base, until - begin, MADV_DONTNEED);
+}
+
 FileStamp StampOfRaw(RawFile file) {
   struct stat info;
   if (fstat(static_cast<int>(file.value), &info) != 0) return {};
@@ -134,13 +141,4 @@ FileStamp StampOfRaw(RawFile file) {
           static_cast<std::int64_t>(changed.tv_sec) * 1000000000 + changed.tv_nsec};
 }
 
-}  // namespace quorvane
-
-namespace quorvane {
-void ReleaseStretchBefore(MappedStretch* stretch, std::size_t offset) {
-  const auto begin = reinterpret_cast<std::uintptr_t>(stretch->base);
-  const std::uintptr_t until =
-      (reinterpret_cast<std::uintptr_t>(stretch->data) + offset) & ~(page_size - 1);
-  if (until > begin) madvise(stretch->base, until - begin, MADV_DONTNEED);
-}
 }  // namespace quorvane

@@ -9,10 +9,8 @@ bool StretchWasCut(const MappedStretch&) { return false; }
 
 void UnmapRawStretch(MappedStretch* stretch) { *stretch = {}; }
 
+void ReleaseStretchBefore(MappedStretch*, std::size_t) {}
+
 FileStamp StampOfRaw(RawFile file) { return {SizeOfRaw(file), 0}; }
 
-}  // namespace quorvane
-
-namespace quorvane {
-void ReleaseStretchBefore(MappedStretch*, std::size_t) {}
 }  // namespace quorvane
