@@ -29,12 +29,32 @@ inline bool WordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// The word bytes of text from at on.
+inline std::string_view WordFrom(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && WordByte(text[end])) ++end;
+  return text.substr(at, end - at);
+}
+
+inline bool SameWord(std::string_view word, std::string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (!SameLetter(word[i], upper[i])) return false;
+  return true;
+}
+
+// What may follow COMPILER in a word the reading looks at: its directives.
+constexpr std::string_view kDirectiveEnds[] = {"IF",   "ELSEIF",  "ELSE",   "ENDIF",
+                                               "CASE", "DEFAULT", "SELECT", "ENDSELECT"};
+
 // Whether the word that keyword `k` found at `at` belongs to can begin a
 // statement the reading looks at. The keyword must begin its word, but for
-// XIncludeFile, EndModule and EndMacro; and Procedure must be followed by a
-// blank, a type or the C / DLL of its kinds. So EndProcedure,
-// ProcedureReturn and #PB_Compiler_... are passed over, which are most of the
-// places the keywords stand.
+// XIncludeFile, EndModule and EndMacro; Procedure must be followed by a
+// blank, a type or the C / DLL of its kinds; Module and Macro must end their
+// word, Include must go on to IncludeFile or IncludePath, Compiler to one of
+// the directives. So EndProcedure, ProcedureReturn, #PB_Compiler_...,
+// ModuleEx and IncludeBinary are passed over, which are most of the places
+// the keywords stand.
 inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t k) {
   std::size_t word_start = at;
   if (k == 1 && at > 0 && (text[at - 1] | 0x20) == 'x') {  // XIncludeFile
@@ -44,12 +64,25 @@ inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t
     word_start = at - 3;
   }
   if (word_start > 0 && WordByte(text[word_start - 1])) return false;
-  if (k == 0) {
-    const std::size_t after = at + kKeywords[0].size();
-    return after == text.size() || !WordByte(text[after]) || (text[after] | 0x20) == 'c' ||
-           (text[after] | 0x20) == 'd';
+  const std::size_t after = at + kKeywords[k].size();
+  switch (k) {
+    case 0:
+      return after == text.size() || !WordByte(text[after]) || (text[after] | 0x20) == 'c' ||
+             (text[after] | 0x20) == 'd';
+    case 1: {
+      const std::string_view rest = WordFrom(text, after);
+      return SameWord(rest, "FILE") || SameWord(rest, "PATH");
+    }
+    case 2:
+    case 3:
+      return after == text.size() || !WordByte(text[after]);
+    default: {
+      const std::string_view rest = WordFrom(text, after);
+      for (std::string_view end : kDirectiveEnds)
+        if (SameWord(rest, end)) return true;
+      return false;
+    }
   }
-  return true;
 }
 
 // Whether one of the keywords (only those in `candidates` tried) stands at
