@@ -290,6 +290,43 @@ bool SourceReader::SkippedLineContinues() {
   return LineContinues(std::string_view(data_ + begin, taken_skipped_.end - begin));
 }
 
+// Whether a comment begins on the line before at (the line begins at
+// begin): a ';' with no quote before it, so that it stands in no literal.
+bool SourceReader::InComment(std::size_t begin, std::size_t at) const {
+  for (std::size_t i = begin; i < at; ++i) {
+    const char c = data_[i];
+    if (c == ';') return true;
+    if (c == '"' || c == '\'') return false;
+  }
+  return false;
+}
+
+// Where the line holding at (begun at begin) ends, behind its terminator;
+// the count of the searches, where it stands inside the line, goes on to
+// there.
+std::size_t SourceReader::LineEndBehind(std::size_t begin, std::size_t at) {
+  const std::string_view lines(data_, lines_end_);
+  const std::size_t end = FindLineEnd(lines, at);
+  std::size_t behind = end;
+  if (behind < lines_end_) {
+    ++behind;
+    if (data_[end] == '\r' && behind < lines_end_ && data_[behind] == '\n') ++behind;
+  }
+  NoteCountedTo(begin, end, behind);
+  return behind;
+}
+
+// Where the count of the searches stands inside the line [begin, end], the
+// rest of the line holds its terminator only, which ends before behind.
+void SourceReader::NoteCountedTo(std::size_t begin, std::size_t end, std::size_t behind) {
+  if (searched_counts_.empty()) return;
+  Counted& last = searched_counts_.back();
+  if (last.to >= begin && last.to <= end) {
+    last.lines += behind > end ? 1 : 0;
+    last.to = behind;
+  }
+}
+
 void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
   const std::string_view lines(data_, lines_end_);
   const std::size_t end = FindLineEnd(lines, begin);
@@ -302,15 +339,7 @@ void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
     ++pos_;
     if (data_[end] == '\r' && pos_ < lines_end_ && data_[pos_] == '\n') ++pos_;
   }
-  // Where the count stands inside this line, the rest of the line holds its
-  // terminator only.
-  if (!searched_counts_.empty()) {
-    Counted& last = searched_counts_.back();
-    if (last.to >= begin && last.to <= end) {
-      last.lines += pos_ > end ? 1 : 0;
-      last.to = pos_;
-    }
-  }
+  NoteCountedTo(begin, end, pos_);
 }
 
 void SourceReader::CountUpTo(std::size_t until) {
@@ -361,6 +390,12 @@ bool SourceReader::NextKeywordLine(SourceLine* line, unsigned keywords) {
     const std::size_t begin = std::max(
         hit_line_ != kNone ? hit_line_ : FindLineStart(std::string_view(data_, hit), hit), pos_);
     PassOver(begin);
+    if (InComment(begin, hit)) {
+      // The rest of the line is a comment: it holds no statement, and is
+      // passed over like a line without a keyword.
+      PassOver(LineEndBehind(begin, hit));
+      continue;
+    }
     TakeLine(begin, line);
     return true;
   }

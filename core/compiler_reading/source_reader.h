@@ -71,6 +71,9 @@ class SourceReader {
   void DetachShown();
   std::size_t NextHit(unsigned keywords);
   void TakeLine(std::size_t begin, SourceLine* line);
+  bool InComment(std::size_t begin, std::size_t at) const;
+  std::size_t LineEndBehind(std::size_t begin, std::size_t at);
+  void NoteCountedTo(std::size_t begin, std::size_t end, std::size_t behind);
   void PassOver(std::size_t until);
   void CountUpTo(std::size_t until);
 
