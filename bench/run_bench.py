@@ -68,15 +68,6 @@ def make_tree(files, copies, corpus, work):
     return main, [main] + all_files
 
 
-def settle():
-    """Writes the inputs just made out to the disk before anything is timed.
-
-    Otherwise the system writes them back while the first rounds run, which
-    takes the machine's time from whichever rows run then: a project's files
-    have long been written when the tool reads them."""
-    os.sync()
-
-
 def timed(command, runs, output, setup=None):
     """Median wall time of runs; setup, when given, runs untimed before each."""
     times = []
@@ -164,11 +155,9 @@ def main():
     work = tempfile.mkdtemp(prefix="quorvane-bench-")
     try:
         main_a, files_a = make_single(files, args.copies, work)
-        settle()
         report("(a) one main file", main_a, files_a, args.tool, args.runs, work)
         os.remove(main_a)
         main_b, files_b = make_tree(files, args.copies, args.corpus, work)
-        settle()
         report("(b) tree of files", main_b, files_b, args.tool, args.runs, work)
     finally:
         shutil.rmtree(work)
