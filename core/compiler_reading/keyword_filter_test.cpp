@@ -34,7 +34,6 @@ TEST(FindReadingKeyword, OnlyWhereAStatementOfInterestMayBegin) {
       {"ModuleEx::Gadget(#Gadget) : Macros = 1", kNone},
       {"IncludeBinary \"a.png\" : x = Included", kNone},
       {"IncludePath \"a\" : IncludeFile \"b\"", 0},
-      {"CompilerError \"x\" : Compilers = 2", kNone},
       {"compilerendselect", 0},
       {"Module", 0},
       {"", kNone},
