@@ -16,10 +16,13 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string StatementText(std::string_view prefix, const RunWarning& warning) {
-  std::string text(prefix);
+  const std::string line = std::to_string(warning.line);
+  std::string text;
+  text.reserve(prefix.size() + warning.path.size() + line.size() + warning.statement.size() + 3);
+  text += prefix;
   text += warning.path;
   text += ':';
-  text += std::to_string(warning.line);
+  text += line;
   text += ": ";
   text += warning.statement;
   return text;
@@ -43,7 +46,7 @@ std::string WarningText(const RunWarning& warning) {
   return {};
 }
 
-void ShowRun(DeclarationRun run, TextPanel& include_panel, TextPanel& declaration_panel) {
+void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declaration_panel) {
   include_panel.Clear();
   declaration_panel.Clear();
   for (const std::string& path : run.listed_files) include_panel.AppendLine(path);
@@ -82,8 +85,8 @@ std::optional<DeclarationRun> RunReading(ProgramState& state) {
 void RunDeclarations(ProgramState& state) {
   std::optional<DeclarationRun> run = RunReading(state);
   if (!run) return;
-  state.warnings = run->warnings;
-  ShowRun(std::move(*run), state.include_panel, state.declaration_panel);
+  ShowRun(*run, state.include_panel, state.declaration_panel);
+  state.warnings = std::move(run->warnings);
 }
 
 void ListIncludes(ProgramState& state) {

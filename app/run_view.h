@@ -16,8 +16,9 @@ std::string WarningText(const RunWarning& warning);
 // Fills both panels afresh: the include panel with the listed files, then one
 // line per warning in the order met; the declaration panel with the header
 // line, then per section the empty line, "; --- " and the file's name, and
-// the section's lines. The sections are handed over, not copied.
-void ShowRun(DeclarationRun run, TextPanel& include_panel, TextPanel& declaration_panel);
+// the section's lines. The sections are taken out of run, not copied; its
+// warnings stay.
+void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declaration_panel);
 
 // One declaration run shown in the state's panels, its warnings kept in the
 // state. Nothing happens while the main file is not valid.

@@ -1,5 +1,7 @@
 #include "app/terminal_frontend.h"
 
+#include <string>
+
 #include "app/messages.h"
 #include "app/run_view.h"
 
@@ -30,9 +32,15 @@ void TerminalFrontend::ShowError(std::string_view message, std::string_view path
 void TerminalFrontend::ShowMainFile(const std::string&) {}
 
 // Each warning of the run is printed once, before whatever comes after it.
+// Standard error is unbuffered: the lines go out in one write, not two
+// writes a line (a large project has thousands of them).
 void TerminalFrontend::ReportWarnings() {
-  for (; warnings_reported_ < state_.warnings.size(); ++warnings_reported_)
-    PutLine(err_, WarningText(state_.warnings[warnings_reported_]));
+  std::string lines;
+  for (; warnings_reported_ < state_.warnings.size(); ++warnings_reported_) {
+    lines += WarningText(state_.warnings[warnings_reported_]);
+    lines += '\n';
+  }
+  if (!lines.empty()) std::fwrite(lines.data(), 1, lines.size(), err_);
 }
 
 void TerminalFrontend::ShowNotice() {

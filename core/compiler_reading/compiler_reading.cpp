@@ -111,7 +111,7 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
     }
     // Room for the Declare lines and their line ends; frames add a little.
     section.text.reserve(file.declares.size());
-    SectionWriter writer(walk.constructs, &section.text);
+    SectionWriter writer(walk.constructs, walk.construct_statements, &section.text);
     const std::string_view declares = file.declares;
     auto framed = file.framed.begin();
     FramePath path;

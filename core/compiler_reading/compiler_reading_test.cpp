@@ -115,6 +115,21 @@ const Project kProjects[] = {
       {"/p/a.pbi", {}},
       {"/p/b.pbi", {}}}},
 
+    {"keywords in comments and inside longer words; a comment behind code that goes on",
+     {{"/p/main.pb",
+       "; Procedure InComment()\n"
+       "x = 1 ; IncludeFile \"c.pbi\" : Procedure AlsoInComment()\n"
+       "Call(a, ; Procedure NotAStatement()\n"
+       "     b) : Procedure AfterTheCall()\n"
+       "Foo(c, ; Module M\n"
+       "Procedure PartOfTheCall()\n"
+       "ModuleEx::Set() : Macros = 1 : Procedure AfterModuleEx()\n"
+       "IncludeBinary \"x.png\" : Procedure AfterBinary()\n"
+       "x = #PB_Compiler_Version : Compilers = 2 : Procedure AfterCompilers()\n"}},
+     {{"/p/main.pb",
+       {"Declare AfterTheCall()", "Declare AfterModuleEx()", "Declare AfterBinary()",
+        "Declare AfterCompilers()"}}}},
+
     {"ProcedureIndex, ProcedureReturn, Runtime, the kinds, a continued header",
      {{"/p/main.pb",
        "ProcedureIndex = 1\n"

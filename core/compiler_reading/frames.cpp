@@ -2,6 +2,28 @@
 
 namespace quorvane::compiler_reading {
 
+void AddStatement(Construct* construct, ConstructStatements* statements, std::string_view keyword,
+                  std::string_view rest) {
+  const std::size_t index = statements->list.size();
+  statements->list.push_back({statements->text.size(), keyword.size() + rest.size()});
+  statements->text.append(keyword).append(rest);
+  if (construct->count == 0) {
+    construct->first = index;
+  } else {
+    statements->list[construct->last].next = index;
+  }
+  construct->last = index;
+  ++construct->count;
+}
+
+std::string_view StatementOf(const Construct& construct, const ConstructStatements& statements,
+                             std::size_t index) {
+  std::size_t at = construct.first;
+  for (; index > 0; --index) at = statements.list[at].next;
+  const ConstructStatements::Statement& statement = statements.list[at];
+  return std::string_view(statements.text).substr(statement.offset, statement.size);
+}
+
 void SectionWriter::Line(std::string_view line) {
   if (!text_->empty()) text_->append("\r\n");
   text_->append(line);
@@ -11,12 +33,13 @@ void SectionWriter::Line(std::string_view line) {
 // statement itself, for a CompilerSelect every branch has its own.
 void SectionWriter::Branches(const Frame& frame, std::size_t from, std::size_t to) {
   const Construct& construct = constructs_[frame.construct];
-  for (std::size_t b = from; b <= to; ++b) Line(construct.statements[construct.select ? b + 1 : b]);
+  for (std::size_t b = from; b <= to; ++b)
+    Line(StatementOf(construct, statements_, construct.select ? b + 1 : b));
 }
 
 void SectionWriter::Open(const Frame& frame) {
   const Construct& construct = constructs_[frame.construct];
-  Line(construct.statements[0]);
+  Line(StatementOf(construct, statements_, 0));
   if (construct.select) {
     Branches(frame, 0, frame.branch);
   } else if (frame.branch > 0) {

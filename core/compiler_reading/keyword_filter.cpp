@@ -29,12 +29,21 @@ inline bool WordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// Whether text holds the upper-case word at at, in any letter case, with no
+// word byte behind it.
+inline bool WordAt(std::string_view text, std::size_t at, std::string_view upper) {
+  return KeywordAt(text, at, upper) &&
+         (at + upper.size() == text.size() || !WordByte(text[at + upper.size()]));
+}
+
 // Whether the word that keyword `k` found at `at` belongs to can begin a
 // statement the reading looks at. The keyword must begin its word, but for
-// XIncludeFile, EndModule and EndMacro; and Procedure must be followed by a
-// blank, a type or the C / DLL of its kinds. So EndProcedure,
-// ProcedureReturn and #PB_Compiler_... are passed over, which are most of the
-// places the keywords stand.
+// XIncludeFile, EndModule and EndMacro; Procedure must be followed by a
+// blank, a type or the C / DLL of its kinds; Module and Macro must end their
+// word, and Include must go on to IncludeFile or IncludePath. So
+// EndProcedure, ProcedureReturn, #PB_Compiler_..., ModuleEx and
+// IncludeBinary are passed over, which are most of the places the keywords
+// stand.
 inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t k) {
   std::size_t word_start = at;
   if (k == 1 && at > 0 && (text[at - 1] | 0x20) == 'x') {  // XIncludeFile
@@ -44,17 +53,25 @@ inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t
     word_start = at - 3;
   }
   if (word_start > 0 && WordByte(text[word_start - 1])) return false;
-  if (k == 0) {
-    const std::size_t after = at + kKeywords[0].size();
-    return after == text.size() || !WordByte(text[after]) || (text[after] | 0x20) == 'c' ||
-           (text[after] | 0x20) == 'd';
+  const std::size_t after = at + kKeywords[k].size();
+  switch (k) {
+    case 0:
+      return after == text.size() || !WordByte(text[after]) || (text[after] | 0x20) == 'c' ||
+             (text[after] | 0x20) == 'd';
+    case 1:
+      return WordAt(text, after, "FILE") || WordAt(text, after, "PATH");
+    case 2:
+    case 3:
+      return after == text.size() || !WordByte(text[after]);
+    default:
+      return true;
   }
-  return true;
 }
 
 // Whether one of the keywords (only those in `candidates` tried) stands at
 // `at` where it can begin a statement.
-inline bool KeywordsAt(std::string_view text, std::size_t at, unsigned candidates) {
+[[gnu::always_inline]] inline bool KeywordsAt(std::string_view text, std::size_t at,
+                                             unsigned candidates) {
   for (std::size_t k = 0; k < std::size(kKeywords); ++k)
     if ((candidates >> k & 1) && KeywordAt(text, at, kKeywords[k]) &&
         CanBeginStatement(text, at, k))

@@ -31,6 +31,11 @@ TEST(FindReadingKeyword, OnlyWhereAStatementOfInterestMayBegin) {
       {"MaxIncludeFile = 1", kNone},
       {"EndProcedure : Procedure Y()", 15},
       {"ProcedureReturn : MODULE M", 18},
+      {"ModuleEx::Gadget(#Gadget) : Macros = 1", kNone},
+      {"IncludeBinary \"a.png\" : x = Included", kNone},
+      {"IncludePath \"a\" : IncludeFile \"b\"", 0},
+      {"compilerendselect", 0},
+      {"Module", 0},
       {"", kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(FindReadingKeyword(c.text, 0), c.at) << c.text;

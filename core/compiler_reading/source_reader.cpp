@@ -6,11 +6,7 @@
 #include "core/compiler_reading/keyword_filter.h"
 #include "core/compiler_reading/statements.h"
 #include "core/keyword_search.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define QUORVANE_COUNT_AVX2 1
-#endif
+#include "core/line_count.h"
 
 namespace quorvane::compiler_reading {
 namespace {
@@ -21,74 +17,6 @@ constexpr std::size_t kNone = std::string_view::npos;
 constexpr char kMark[] = "\xEF\xBB\xBF";
 
 bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
-
-// Line terminators in bytes[0, size): LF, CR, CR LF and NUL each end one
-// line. after_cr tells whether the byte before was a CR, and is updated.
-std::size_t CountPlain(const unsigned char* bytes, std::size_t size, bool* after_cr) {
-  std::size_t count = 0;
-  bool cr = *after_cr;
-  for (std::size_t i = 0; i < size; ++i) {
-    const unsigned char c = bytes[i];
-    count += (c == '\r') | (c == 0) | ((c == '\n') & !cr);
-    cr = c == '\r';
-  }
-  *after_cr = cr;
-  return count;
-}
-
-#if QUORVANE_COUNT_AVX2
-__attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const unsigned char* bytes,
-                                                             std::size_t size, bool* after_cr) {
-  std::size_t count = 0, i = 0;
-  unsigned carry = *after_cr ? 1u : 0u;
-  for (; i + 32 <= size; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
-    const unsigned lf =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
-    const unsigned cr =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
-    const unsigned nul =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
-    const unsigned second_half = lf & ((cr << 1) | carry);  // the LF of a CR LF
-    count += static_cast<std::size_t>(__builtin_popcount(lf) + __builtin_popcount(cr) +
-                                      __builtin_popcount(nul) - __builtin_popcount(second_half));
-    carry = cr >> 31;
-  }
-  *after_cr = carry != 0;
-  return count + CountPlain(bytes + i, size - i, after_cr);
-}
-
-__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountAvx512(
-    const unsigned char* bytes, std::size_t size, bool* after_cr) {
-  std::size_t count = 0, i = 0;
-  std::uint64_t carry = *after_cr ? 1u : 0u;
-  for (; i + 64 <= size; i += 64) {
-    const __m512i v = _mm512_loadu_si512(bytes + i);
-    const std::uint64_t lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
-    const std::uint64_t cr = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r'));
-    const std::uint64_t nul = _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512());
-    const std::uint64_t second_half = lf & ((cr << 1) | carry);
-    // The three sets are disjoint: one count for all of them.
-    count += static_cast<std::size_t>(__builtin_popcountll(lf | cr | nul) -
-                                      __builtin_popcountll(second_half));
-    carry = cr >> 63;
-  }
-  *after_cr = carry != 0;
-  return count + CountAvx2(bytes + i, size - i, after_cr);
-}
-#endif
-
-std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-#if QUORVANE_COUNT_AVX2
-  static const bool avx512 =
-      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx512) return CountAvx512(b, size, after_cr);
-  if (avx2) return CountAvx2(b, size, after_cr);
-#endif
-  return CountPlain(b, size, after_cr);
-}
 
 }  // namespace
 
@@ -290,6 +218,43 @@ bool SourceReader::SkippedLineContinues() {
   return LineContinues(std::string_view(data_ + begin, taken_skipped_.end - begin));
 }
 
+// Whether a comment begins on the line before at (the line begins at
+// begin): a ';' with no quote before it, so that it stands in no literal.
+bool SourceReader::InComment(std::size_t begin, std::size_t at) const {
+  for (std::size_t i = begin; i < at; ++i) {
+    const char c = data_[i];
+    if (c == ';') return true;
+    if (c == '"' || c == '\'') return false;
+  }
+  return false;
+}
+
+// Where the line holding at (begun at begin) ends, behind its terminator;
+// the count of the searches, where it stands inside the line, goes on to
+// there.
+std::size_t SourceReader::LineEndBehind(std::size_t begin, std::size_t at) {
+  const std::string_view lines(data_, lines_end_);
+  const std::size_t end = FindLineEnd(lines, at);
+  std::size_t behind = end;
+  if (behind < lines_end_) {
+    ++behind;
+    if (data_[end] == '\r' && behind < lines_end_ && data_[behind] == '\n') ++behind;
+  }
+  NoteCountedTo(begin, end, behind);
+  return behind;
+}
+
+// Where the count of the searches stands inside the line [begin, end], the
+// rest of the line holds its terminator only, which ends before behind.
+void SourceReader::NoteCountedTo(std::size_t begin, std::size_t end, std::size_t behind) {
+  if (searched_counts_.empty()) return;
+  Counted& last = searched_counts_.back();
+  if (last.to >= begin && last.to <= end) {
+    last.lines += behind > end ? 1 : 0;
+    last.to = behind;
+  }
+}
+
 void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
   const std::string_view lines(data_, lines_end_);
   const std::size_t end = FindLineEnd(lines, begin);
@@ -302,15 +267,7 @@ void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
     ++pos_;
     if (data_[end] == '\r' && pos_ < lines_end_ && data_[pos_] == '\n') ++pos_;
   }
-  // Where the count stands inside this line, the rest of the line holds its
-  // terminator only.
-  if (!searched_counts_.empty()) {
-    Counted& last = searched_counts_.back();
-    if (last.to >= begin && last.to <= end) {
-      last.lines += pos_ > end ? 1 : 0;
-      last.to = pos_;
-    }
-  }
+  NoteCountedTo(begin, end, pos_);
 }
 
 void SourceReader::CountUpTo(std::size_t until) {
@@ -361,6 +318,12 @@ bool SourceReader::NextKeywordLine(SourceLine* line, unsigned keywords) {
     const std::size_t begin = std::max(
         hit_line_ != kNone ? hit_line_ : FindLineStart(std::string_view(data_, hit), hit), pos_);
     PassOver(begin);
+    if (InComment(begin, hit)) {
+      // The rest of the line is a comment: it holds no statement, and is
+      // passed over like a line without a keyword.
+      PassOver(LineEndBehind(begin, hit));
+      continue;
+    }
     TakeLine(begin, line);
     return true;
   }

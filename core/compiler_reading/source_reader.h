@@ -35,7 +35,8 @@ class SourceReader {
   explicit SourceReader(std::unique_ptr<ByteSource> source, SourceBytes bytes = {});
 
   // The next line that holds, in any letter case, one of PROCEDURE, INCLUDE,
-  // MODULE, MACRO or COMPILER (those of keywords, see ReadingKeyword): every
+  // MODULE, MACRO or COMPILER (those of keywords, see ReadingKeyword) where
+  // FindReadingKeyword finds it, before any comment of the line: every
   // statement the reading looks at begins on such a line. False at the end.
   bool NextKeywordLine(SourceLine* line, unsigned keywords = kAllKeywords);
   // The very next line, for a statement continued onto it.
@@ -71,6 +72,9 @@ class SourceReader {
   void DetachShown();
   std::size_t NextHit(unsigned keywords);
   void TakeLine(std::size_t begin, SourceLine* line);
+  bool InComment(std::size_t begin, std::size_t at) const;
+  std::size_t LineEndBehind(std::size_t begin, std::size_t at);
+  void NoteCountedTo(std::size_t begin, std::size_t end, std::size_t behind);
   void PassOver(std::size_t until);
   void CountUpTo(std::size_t until);
 

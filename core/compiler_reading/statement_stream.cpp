@@ -5,55 +5,17 @@
 namespace quorvane::compiler_reading {
 namespace {
 
-// The words that begin the statements the walk looks at.
-bool BeginsStatementOfInterest(std::string_view word) {
-  if (word.size() < 5) return false;
-  switch (word[0] | 0x20) {
-    case 'c':
-      return EqualsAnyCase(word.substr(0, 8), "COMPILER");
-    case 'e':
-      return EqualsAnyCase(word, "ENDMODULE") || EqualsAnyCase(word, "ENDMACRO");
-    case 'i':
-      return EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "INCLUDEPATH");
-    case 'm':
-      return EqualsAnyCase(word, "MODULE") || EqualsAnyCase(word, "MACRO");
-    case 'p':
-      return EqualsAnyCase(word.substr(0, 9), "PROCEDURE");
-    case 'r':
-      return EqualsAnyCase(word, "RUNTIME");
-    case 'x':
-      return EqualsAnyCase(word, "XINCLUDEFILE");
-    default:
-      return false;
-  }
-}
-
-// The same where a procedure header changes nothing (it gives no Declare
-// line there): most procedures of a project stand in modules.
-bool BeginsStatementOfInterestButProcedure(std::string_view word) {
-  const char first = static_cast<char>(word.empty() ? 0 : word[0] | 0x20);
-  return first != 'p' && first != 'r' && BeginsStatementOfInterest(word);
-}
-
-bool BeginsDirective(std::string_view word) {
-  return word.size() >= 8 && EqualsAnyCase(word.substr(0, 8), "COMPILER");
-}
-
-struct Looked {
-  unsigned keywords;  // those the search looks for
-  bool (*of_interest)(std::string_view first_word);
-};
-
-Looked LookedAt(Interest interest) {
+// The keywords searched for where the walk stands.
+unsigned KeywordsLookedFor(Interest interest) {
   switch (interest) {
     case Interest::kEverything:
-      return {kAllKeywords, BeginsStatementOfInterest};
+      return kAllKeywords;
     case Interest::kAllButProcedures:
-      return {kAllKeywords & ~kProcedureKeyword, BeginsStatementOfInterestButProcedure};
+      return kAllKeywords & ~kProcedureKeyword;
     case Interest::kDirectivesOnly:
       break;
   }
-  return {kCompilerKeyword, BeginsDirective};
+  return kCompilerKeyword;
 }
 
 }  // namespace
@@ -115,12 +77,7 @@ bool StatementStream::Next(Statement* out, bool in_macro, Interest interest) {
       return true;
     }
     SourceLine line;
-    const Looked looked = LookedAt(interest);
-    if (!reader_->NextKeywordLine(&line, looked.keywords)) return false;
-    // Many lines the keyword search stops at hold one statement the walk has
-    // nothing to do with: those are told without splitting the line (and
-    // whether they continue a line before does not matter then).
-    if (OneStatementOfNoInterest(line.text, looked.of_interest)) continue;
+    if (!reader_->NextKeywordLine(&line, KeywordsLookedFor(interest))) return false;
     TakeLine(line);
     if (!in_macro && reader_->SkippedLineContinues()) SkipContinuedPart();
   }

@@ -130,19 +130,6 @@ void SplitLine(std::string_view line, LineCode* code) {
   code->continues = CodeContinues(line.substr(begin, end - begin));
 }
 
-bool OneStatementOfNoInterest(std::string_view line,
-                              bool (*of_interest)(std::string_view first_word)) {
-  std::size_t i = LeadingBlanks(line);
-  const std::string_view word = FirstWord(line.substr(i));
-  if (of_interest(word)) return false;
-  for (i += word.size(); (i = NextSpecial(line, i)) < line.size(); ++i) {
-    const char c = line[i];
-    if (c == ';') return !CodeContinues(line.substr(0, i));  // a ':' behind it is in the comment
-    if (c != '~') return false;  // a ':' or a literal: there may be another statement
-  }
-  return !CodeContinues(line);
-}
-
 bool LineContinues(std::string_view line) {
   // Only a line whose last byte before the blanks can end a continuation
   // token, or that has a comment (behind which the code may end so), can.

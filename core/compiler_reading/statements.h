@@ -37,12 +37,6 @@ bool LineContinues(std::string_view line);
 // Does code (a statement's code, no comment) end with such a token?
 bool CodeContinues(std::string_view code);
 
-// Is line one statement that does not continue and whose first word
-// of_interest rejects? Told in one look at the line for the common line;
-// false whenever it would take the splitting to know (a literal, a ':').
-bool OneStatementOfNoInterest(std::string_view line,
-                              bool (*of_interest)(std::string_view first_word));
-
 #if defined(__SSE2__)
 // For the first 16 bytes of text (16 readable ones asked): the bits of those
 // that are a space or a tab, and of those that are word bytes (see below).

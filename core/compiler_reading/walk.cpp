@@ -18,10 +18,12 @@ namespace {
 
 constexpr std::size_t kNoConstruct = static_cast<std::size_t>(-1);
 
-// The IncludePath in force.
+// The IncludePath in force. Every CompilerIf keeps the one in force where
+// it began: its directory is kept once, in the walker's list, and named by
+// its place there.
 struct IncludePath {
   enum State { kNone, kSet, kUnknown } state = kNone;
-  std::string directory;  // kSet: ends with a separator
+  std::size_t directory = 0;  // kSet: in include_directories_, ending with a separator
 };
 
 enum class Branch {
@@ -51,14 +53,6 @@ struct Level {
   std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
   int module_depth = 0, macro_depth = 0;
 };
-
-// A directive's statement from its keyword and its condition, in one allocation.
-std::string Joined(std::string_view keyword, std::string_view condition) {
-  std::string statement;
-  statement.reserve(keyword.size() + condition.size());
-  statement.append(keyword).append(condition);
-  return statement;
-}
 
 // The compiler's directives, told apart by what follows COMPILER.
 enum class Directive { kNone, kIf, kSelect, kElseIf, kElse, kCase, kDefault, kEndIf, kEndSelect };
@@ -291,8 +285,8 @@ class Walker {
         construct.id = result_.constructs.size();
         Construct& record = result_.constructs.emplace_back();
         record.select = select;
-        record.statements.reserve(4);  // the opening one and a few branches
-        record.statements.push_back(Joined(select ? "CompilerSelect " : "CompilerIf ", condition));
+        AddStatement(&record, &result_.construct_statements,
+                     select ? "CompilerSelect " : "CompilerIf ", condition);
         // Before its first CompilerCase a CompilerSelect holds nothing.
         construct.state = select ? Branch::kDropped : Branch::kFramed;
         break;
@@ -328,12 +322,13 @@ class Walker {
         if (construct.unknown_seen) {
           construct.state = Branch::kSuppressed;
         } else if (otherwise) {
-          record.statements.push_back(construct.select ? "CompilerDefault" : "CompilerElse");
+          AddStatement(&record, &result_.construct_statements,
+                       construct.select ? "CompilerDefault" : "CompilerElse");
           record.complete = true;
           construct.state = Branch::kFramed;
         } else if (ClassifyCondition(condition, in_main).kind == ConditionKind::kPlatform) {
-          record.statements.push_back(
-              Joined(construct.select ? "CompilerCase " : "CompilerElseIf ", condition));
+          AddStatement(&record, &result_.construct_statements,
+                       construct.select ? "CompilerCase " : "CompilerElseIf ", condition);
           construct.state = Branch::kFramed;
         } else {
           unknown();
@@ -383,6 +378,7 @@ class Walker {
   std::unordered_map<std::string, std::size_t> keys_;
   std::deque<Level> levels_;
   IncludePath include_path_;
+  std::vector<std::string> include_directories_;
 };
 
 void Walker::Include(Level& level, const Statement& statement, std::string_view expression) {
@@ -400,7 +396,9 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
     return;
   } else {
-    path = (include_path_.state == IncludePath::kSet ? include_path_.directory : directory) + name;
+    path = (include_path_.state == IncludePath::kSet ? include_directories_[include_path_.directory]
+                                                     : directory) +
+           name;
   }
   const Reach reach{level.file, FramesOf(level), Suppressed(level)};
   const auto known = keys_.find(FileKey(path, options_.case_blind));
@@ -430,8 +428,9 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   } else if (name.empty()) {
     include_path_ = {};
   } else {
-    include_path_ = {IncludePath::kSet,
-                     WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name)};
+    include_directories_.push_back(
+        WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name));
+    include_path_ = {IncludePath::kSet, include_directories_.size() - 1};
   }
 }
 

@@ -52,6 +52,7 @@ struct PendingWarning {
 struct WalkResult {
   std::vector<WalkedFile> files;  // listed order, main file first
   std::vector<Construct> constructs;
+  ConstructStatements construct_statements;
   std::vector<std::pair<std::size_t, std::size_t>> reach_order;  // (file, reach) as met
   std::vector<PendingWarning> warnings;
   std::string declare_file;
