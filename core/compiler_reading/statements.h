@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -75,9 +77,21 @@ inline std::size_t LeadingBlanks(std::string_view text) {
   return n;
 }
 
-// Spaces and tabs trimmed at both ends.
+// Spaces and tabs trimmed at both ends. (A statement before its comment
+// often ends in a run of them.)
 inline std::string_view TrimBlanks(std::string_view text) {
   std::size_t first = LeadingBlanks(text), last = text.size();
+#if defined(__SSE2__)
+  while (last - first >= 16) {
+    const unsigned others = ~BlankBits16(text.data() + last - 16) & 0xFFFFu;
+    if (others == 0) {
+      last -= 16;
+      continue;
+    }
+    last -= static_cast<std::size_t>(__builtin_clz(others)) - 16;  // the blanks behind the last other
+    return text.substr(first, last - first);
+  }
+#endif
   while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
   return text.substr(first, last - first);
 }
@@ -108,10 +122,42 @@ inline std::string_view FirstWord(std::string_view text) {
   return text.substr(0, n);
 }
 
-// Compares a text with an upper-case keyword in any letter case.
+// The eight bytes at bytes, in memory order, with a to z made upper case
+// (every other byte as it is).
+inline std::uint64_t UpperEight(const char* bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  std::uint64_t x;
+  std::memcpy(&x, bytes, 8);
+  // Per byte, on its low seven bits (no sum reaches the next byte): the high
+  // bit tells "at least a", then "more than z"; a byte with its own high bit
+  // set is no letter.
+  const std::uint64_t seven = x & (0x7F * kOnes);
+  const std::uint64_t from_a = seven + (0x80 - 'a') * kOnes;
+  const std::uint64_t past_z = seven + (0x80 - 'z' - 1) * kOnes;
+  const std::uint64_t lower = from_a & ~past_z & ~x & (0x80 * kOnes);
+  return x - (lower >> 2);  // 0x20 off each lower-case letter
+}
+
+inline std::uint64_t LoadEight(const char* bytes) {
+  std::uint64_t x;
+  std::memcpy(&x, bytes, 8);
+  return x;
+}
+
+// Compares a text with an upper-case keyword in any letter case, eight
+// bytes at a time where there are so many (the words compared are mostly
+// the compiler's long constants and directives).
 inline bool EqualsAnyCase(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  const std::size_t n = text.size();
+  if (n != upper.size()) return false;
+  if (n >= 8) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+      if (UpperEight(text.data() + i) != LoadEight(upper.data() + i)) return false;
+    // The last bytes, in eight that overlap those compared.
+    return i == n || UpperEight(text.data() + n - 8) == LoadEight(upper.data() + n - 8);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
     const char c = text[i];
     if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
   }

@@ -40,6 +40,43 @@ TEST(FirstWord, AsByteByByteAtEveryLength) {
   }
 }
 
+// Trailing blanks are found 16 bytes at a time, and words compared eight at
+// a time: the same as byte by byte for every length, every byte value (the
+// high ones included) and every place a difference stands.
+TEST(EqualsAnyCase, AsByteByByte) {
+  const auto plain = [](std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c) != upper[i]) return false;
+    }
+    return true;
+  };
+  const std::string upper = "PB_COMPILER_EXECUTABLEFORMAT";
+  for (std::size_t length = 0; length <= upper.size(); ++length) {
+    std::string word = upper.substr(0, length);
+    for (std::size_t i = 0; i < length; i += 3) word[i] = static_cast<char>(word[i] | 0x20);
+    ASSERT_TRUE(EqualsAnyCase(word, upper.substr(0, length))) << word;
+    for (std::size_t at = 0; at < length; ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string other = word;
+        other[at] = static_cast<char>(byte);
+        ASSERT_EQ(EqualsAnyCase(other, upper.substr(0, length)),
+                  plain(other, upper.substr(0, length)))
+            << length << " " << at << " " << byte;
+      }
+    }
+  }
+  for (std::size_t code = 0; code <= 40; ++code) {
+    for (std::size_t blanks = 0; blanks <= 40; ++blanks) {
+      std::string text(code, 'x');
+      if (code > 0) text[code - 1] = '\t' + 1;
+      for (std::size_t i = 0; i < blanks; ++i) text += i % 3 ? ' ' : '\t';
+      ASSERT_EQ(TrimBlanks(text).size(), code) << code << " " << blanks;
+    }
+  }
+}
+
 TEST(SplitLine, LiteralsCommentsAndSeparators) {
   struct Case {
     std::string_view line;
