@@ -9,26 +9,24 @@
 namespace quorvane::compiler_reading {
 namespace {
 
-// The compiler's constants whose value is the same wherever they are read.
+// The compiler's constants whose value is the same wherever they are read:
+// #PB_Compiler_ and one of these.
+constexpr std::string_view kCompilerPrefix = "PB_COMPILER_";
 constexpr std::string_view kPlatformConstants[] = {
-    "PB_COMPILER_OS",
-    "PB_COMPILER_PROCESSOR",
-    "PB_COMPILER_BACKEND",
-    "PB_COMPILER_EXECUTABLEFORMAT",
-    "PB_COMPILER_VERSION",
-    "PB_COMPILER_DEBUGGER",
-    "PB_COMPILER_THREAD",
-    "PB_COMPILER_UNICODE",
+    "OS", "PROCESSOR", "BACKEND", "EXECUTABLEFORMAT", "VERSION", "DEBUGGER", "THREAD", "UNICODE",
     // the values #PB_Compiler_ExecutableFormat is compared with
-    "PB_COMPILER_EXECUTABLE",
-    "PB_COMPILER_CONSOLE",
-    "PB_COMPILER_DLL",
+    "EXECUTABLE", "CONSOLE", "DLL",
 };
 constexpr std::string_view kPlatformValuePrefixes[] = {"PB_OS_", "PB_PROCESSOR_", "PB_BACKEND_"};
 
 bool IsPlatformConstant(std::string_view name) {
-  for (std::string_view known : kPlatformConstants)
-    if (EqualsAnyCase(name, known)) return true;
+  if (name.size() > kCompilerPrefix.size() &&
+      EqualsAnyCase(name.substr(0, kCompilerPrefix.size()), kCompilerPrefix)) {
+    const std::string_view rest = name.substr(kCompilerPrefix.size());
+    for (std::string_view known : kPlatformConstants)
+      if (EqualsAnyCase(rest, known)) return true;
+    return false;
+  }
   for (std::string_view prefix : kPlatformValuePrefixes)
     if (name.size() > prefix.size() && EqualsAnyCase(name.substr(0, prefix.size()), prefix))
       return true;

@@ -89,11 +89,14 @@ bool EndsWithWord(std::string_view code, std::string_view upper) {
 }  // namespace
 
 bool CodeContinues(std::string_view code) {
-  code = TrimBlanks(code);
+  // Only the last byte of the code tells for most lines: the blanks before
+  // the code are trimmed only where a word must be looked at.
+  code = code.substr(0, EndBeforeBlanks(code));
   if (code.empty()) return false;
   const char last = code.back();
   if (last == ',' || last == '+' || last == '|') return true;
   if ((last | 0x20) != 'd' && (last | 0x20) != 'r') return false;
+  code = code.substr(LeadingBlanks(code));
   return EndsWithWord(code, "AND") || EndsWithWord(code, "OR") || EndsWithWord(code, "XOR");
 }
 

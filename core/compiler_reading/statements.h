@@ -77,10 +77,10 @@ inline std::size_t LeadingBlanks(std::string_view text) {
   return n;
 }
 
-// Spaces and tabs trimmed at both ends. (A statement before its comment
-// often ends in a run of them.)
-inline std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = LeadingBlanks(text), last = text.size();
+// Where the spaces and tabs that end text begin, looking no further back
+// than first. (A statement before its comment often ends in a run of them.)
+inline std::size_t EndBeforeBlanks(std::string_view text, std::size_t first = 0) {
+  std::size_t last = text.size();
 #if defined(__SSE2__)
   while (last - first >= 16) {
     const unsigned others = ~BlankBits16(text.data() + last - 16) & 0xFFFFu;
@@ -88,12 +88,17 @@ inline std::string_view TrimBlanks(std::string_view text) {
       last -= 16;
       continue;
     }
-    last -= static_cast<std::size_t>(__builtin_clz(others)) - 16;  // the blanks behind the last other
-    return text.substr(first, last - first);
+    return last - (static_cast<std::size_t>(__builtin_clz(others)) - 16);  // behind the last other
   }
 #endif
   while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-  return text.substr(first, last - first);
+  return last;
+}
+
+// Spaces and tabs trimmed at both ends.
+inline std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = LeadingBlanks(text);
+  return text.substr(first, EndBeforeBlanks(text, first) - first);
 }
 
 // A letter, digit or '_': the bytes a keyword or a name is made of. Asked
