@@ -267,10 +267,13 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,popcnt"))) std::size_t FindAv
         if (KeywordsAt(text, i + at, bits[at] & keywords)) {
           if (count) {
             const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+            const std::uint64_t behind = ends & ~before;  // none at the place itself
             ends &= before;
             second_halves &= before;
             pass();
-            *count = {i + at, lines, line_start};
+            *count = {i + at, lines, line_start,
+                      behind != 0 ? i + static_cast<std::size_t>(__builtin_ctzll(behind))
+                                  : std::string_view::npos};
           }
           return i + at;
         }

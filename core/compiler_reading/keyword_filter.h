@@ -35,6 +35,9 @@ struct TerminatorCount {
   std::size_t to = 0;
   std::size_t lines = 0;
   std::size_t line_start = 0;
+  // Where the line of the place found ends (its terminator), when the
+  // search saw it on the way; npos otherwise.
+  std::size_t line_end = static_cast<std::size_t>(-1);
 };
 
 // FindReadingKeyword that also counts the line terminators of the stretch it

@@ -130,6 +130,10 @@ TEST(FindReadingKeywordCounting, CountsTheStretchItPassesOver) {
     }
     EXPECT_EQ(count.lines, lines) << round;
     EXPECT_EQ(count.line_start, line_start) << round;
+    if (count.line_end != std::string_view::npos) {
+      ASSERT_NE(at, std::string_view::npos) << round;
+      EXPECT_EQ(count.line_end, text.find_first_of(std::string_view("\r\n\0", 3), at)) << round;
+    }
   }
 }
 

@@ -169,13 +169,15 @@ std::size_t SourceReader::NextHit(unsigned keywords) {
   const std::string_view lines(data_, lines_end_);
   hit_keywords_ = keywords;
   searched_to_ = lines_end_;
-  hit_line_ = kNone;
+  hit_line_ = hit_line_end_ = kNone;
   if (!count) return hit_ = FindReadingKeyword(lines, from, keywords);
   hit_ = FindReadingKeywordCounting(lines, from, after_cr, &counted, keywords);
   // Searched from a line's start (pos_), or past a terminator, the search
-  // knows where the line of its hit begins.
-  if (hit_ != kNone && counted.to == hit_ && (from == pos_ || counted.line_start > from))
-    hit_line_ = counted.line_start;
+  // knows where the line of its hit begins; and mostly where it ends.
+  if (hit_ != kNone && counted.to == hit_) {
+    if (from == pos_ || counted.line_start > from) hit_line_ = counted.line_start;
+    hit_line_end_ = counted.line_end;
+  }
   if (!searched_counts_.empty() && searched_counts_.back().to == from) {
     searched_counts_.back().to = counted.to;
     searched_counts_.back().lines += counted.lines;
@@ -229,12 +231,12 @@ bool SourceReader::InComment(std::size_t begin, std::size_t at) const {
   return false;
 }
 
-// Where the line holding at (begun at begin) ends, behind its terminator;
-// the count of the searches, where it stands inside the line, goes on to
-// there.
+// Where the line holding at (begun at begin; the place the search found
+// last) ends, behind its terminator; the count of the searches, where it
+// stands inside the line, goes on to there.
 std::size_t SourceReader::LineEndBehind(std::size_t begin, std::size_t at) {
   const std::string_view lines(data_, lines_end_);
-  const std::size_t end = FindLineEnd(lines, at);
+  const std::size_t end = hit_line_end_ != kNone ? hit_line_end_ : FindLineEnd(lines, at);
   std::size_t behind = end;
   if (behind < lines_end_) {
     ++behind;
@@ -255,9 +257,9 @@ void SourceReader::NoteCountedTo(std::size_t begin, std::size_t end, std::size_t
   }
 }
 
-void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
+void SourceReader::TakeLine(std::size_t begin, SourceLine* line, std::size_t end) {
   const std::string_view lines(data_, lines_end_);
-  const std::size_t end = FindLineEnd(lines, begin);
+  if (end == kNone) end = FindLineEnd(lines, begin);
   line->text = lines.substr(begin, end - begin);
   line->offset = base_ + begin;
   taken_skipped_ = skipped_;
@@ -324,7 +326,7 @@ bool SourceReader::NextKeywordLine(SourceLine* line, unsigned keywords) {
       PassOver(LineEndBehind(begin, hit));
       continue;
     }
-    TakeLine(begin, line);
+    TakeLine(begin, line, hit_line_end_);
     return true;
   }
 }

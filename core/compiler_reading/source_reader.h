@@ -71,7 +71,8 @@ class SourceReader {
   bool ShowMore(bool* last);
   void DetachShown();
   std::size_t NextHit(unsigned keywords);
-  void TakeLine(std::size_t begin, SourceLine* line);
+  // end: where the line ends, when known (npos: it is looked for).
+  void TakeLine(std::size_t begin, SourceLine* line, std::size_t end = std::string_view::npos);
   bool InComment(std::size_t begin, std::size_t at) const;
   std::size_t LineEndBehind(std::size_t begin, std::size_t at);
   void NoteCountedTo(std::size_t begin, std::size_t end, std::size_t behind);
@@ -116,8 +117,10 @@ class SourceReader {
   std::size_t hit_ = std::string_view::npos;
   std::size_t searched_to_ = 0;
   unsigned hit_keywords_ = 0;
-  // Where the line of hit_ begins, when the search told it; npos otherwise.
+  // Where the line of hit_ begins and ends, when the search told it; npos
+  // otherwise.
   std::size_t hit_line_ = std::string_view::npos;
+  std::size_t hit_line_end_ = std::string_view::npos;
 };
 
 }  // namespace quorvane::compiler_reading
