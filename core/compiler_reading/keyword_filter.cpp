@@ -271,9 +271,20 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,popcnt"))) std::size_t FindAv
             ends &= before;
             second_halves &= before;
             pass();
-            *count = {i + at, lines, line_start,
-                      behind != 0 ? i + static_cast<std::size_t>(__builtin_ctzll(behind))
-                                  : std::string_view::npos};
+            std::size_t line_end = std::string_view::npos;
+            if (behind != 0) {
+              line_end = i + static_cast<std::size_t>(__builtin_ctzll(behind));
+            } else if (i + 128 <= text.size()) {
+              // Most lines that go on past the block end in the next one.
+              const __m512i next = _mm512_loadu_si512(data + i + 64);
+              const std::uint64_t next_ends =
+                  _mm512_cmpeq_epi8_mask(next, _mm512_set1_epi8('\n')) |
+                  _mm512_cmpeq_epi8_mask(next, _mm512_set1_epi8('\r')) |
+                  _mm512_testn_epi8_mask(next, next);
+              if (next_ends != 0)
+                line_end = i + 64 + static_cast<std::size_t>(__builtin_ctzll(next_ends));
+            }
+            *count = {i + at, lines, line_start, line_end};
           }
           return i + at;
         }

@@ -106,15 +106,18 @@ TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
 
 // The terminators the search counts on its way are those of a plain count
 // of the stretch, with CR LF pairs on every side of the blocks and of the
-// place the search begins.
+// place the search begins; the end of the place's line is told where it lies
+// in the same block or the next (the long piece makes lines that run on
+// across blocks).
 TEST(FindReadingKeywordCounting, CountsTheStretchItPassesOver) {
   const std::string_view pieces[] = {
-      "\r\n", "\r", "\n", std::string_view("\0", 1), "xx", " ", "Procedure P()", "EndProcedure"};
+      "\r\n", "\r", "\n", std::string_view("\0", 1), "xx", " ", "Procedure P()", "EndProcedure",
+      ", a.i = 1, b.s = \"a long default value\", c.d = 2.5"};
   std::mt19937 random(7);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     const std::size_t length = random() % 600;
-    while (text.size() < length) text += pieces[random() % (round % 3 == 0 ? 8 : 5)];
+    while (text.size() < length) text += pieces[random() % (round % 3 == 0 ? 9 : 5)];
     const std::size_t from = text.empty() ? 0 : random() % text.size();
     const bool after_cr = from > 0 ? text[from - 1] == '\r' : random() % 2 == 0;
     TerminatorCount count;
