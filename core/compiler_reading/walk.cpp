@@ -52,6 +52,9 @@ struct Level {
   std::vector<OpenConstruct> constructs;
   std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
   int module_depth = 0, macro_depth = 0;
+  // Whether a construct's branch suppresses what stands here: asked for
+  // every statement, found again only after a directive (-1: not known).
+  mutable int constructs_suppress = -1;
 };
 
 // The compiler's directives, told apart by what follows COMPILER.
@@ -175,9 +178,12 @@ class Walker {
   // files it includes from here.
   static bool Suppressed(const Level& level) {
     if (level.module_depth > 0 || level.macro_depth > 0) return true;
-    for (const OpenConstruct& construct : level.constructs)
-      if (construct.state == Branch::kSuppressed) return true;
-    return false;
+    if (level.constructs_suppress < 0) {
+      level.constructs_suppress = 0;
+      for (const OpenConstruct& construct : level.constructs)
+        if (construct.state == Branch::kSuppressed) level.constructs_suppress = 1;
+    }
+    return level.constructs_suppress != 0;
   }
 
   static FramePath FramesOf(const Level& level) {
@@ -201,6 +207,7 @@ class Walker {
     if (first == 'c') {
       if (const Directive directive = DirectiveOf(word); directive != Directive::kNone) {
         HandleCompiler(level, statement, word, directive);
+        level.constructs_suppress = -1;
         return;
       }
     }
