@@ -156,7 +156,8 @@ bool LineContinues(std::string_view line) {
   for (std::size_t i = 0; plain && (i = NextSpecial(line, i)) < line.size(); ++i)
     plain = line[i] == ':' || line[i] == '~';
   if (plain) return CodeContinues(line);
-  LineCode code;
+  // Asked for many comment lines: the split's list is kept for the next.
+  thread_local LineCode code;
   SplitLine(line, &code);
   return code.continues;
 }
