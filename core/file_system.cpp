@@ -69,6 +69,16 @@ class DiskSource : public ByteSource {
     return true;
   }
 
+  // The page toucher counts the lines of the pages it brings in.
+  bool CountLinesShown() override {
+    if (!stretch_.data) return false;
+    toucher_.CountLines();
+    return true;
+  }
+  std::uint64_t LinesBefore(std::uint64_t offset) override {
+    return toucher_.LinesBefore(static_cast<std::size_t>(offset));
+  }
+
   bool ChangedWhileShown() override {
     if (!stretch_.data) return false;
     NoteCut();

@@ -38,6 +38,15 @@ class ByteSource {
   // Whether the file was cut short, or changed, while its bytes were shown:
   // zero bytes may then have stood in for some of them (see mapped_file.h).
   virtual bool ChangedWhileShown() { return false; }
+  // Asked once bytes were shown: whether the source counts the line
+  // terminators of what it shows (LF, CR, CR LF and NUL each end one line),
+  // on a thread of its own, from now on; then LinesBefore tells them.
+  virtual bool CountLinesShown() { return false; }
+  // Those in the bytes before offset, which must lie inside what was shown.
+  virtual std::uint64_t LinesBefore(std::uint64_t offset) {
+    (void)offset;
+    return 0;
+  }
 };
 
 class FileSystem {

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/line_count.h"
+
 namespace quorvane {
 namespace {
 
 // One byte a page of 4 KiB, the smallest page the systems here map; on
 // larger pages some touches find their page mapped already.
 constexpr std::size_t kPage = 4096;
+
+// Pages counted between two looks at what the scan asks: the scan may be
+// waiting for them.
+constexpr std::size_t kCountStep = 64;
 
 // Keeps the touches from being left out as loads without a use.
 std::atomic<unsigned> touched_sum{0};
@@ -21,7 +27,12 @@ void PageToucher::Start(MappedStretch* stretch) {
   Stop();
   stretch_ = stretch;
   from_ = to_ = 0;
-  stop_ = false;
+  stop_ = count_ = false;
+  page_lines_.clear();
+  pages_counted_.store(0);
+  after_cr_ = false;
+  summed_pages_ = 0;
+  summed_lines_ = 0;
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -44,25 +55,80 @@ void PageToucher::Stop() {
   thread_.join();
 }
 
+void PageToucher::CountLines() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count_) return;
+    page_lines_.assign((stretch_->size + kPage - 1) / kPage, 0);
+    count_ = true;
+  }
+  wake_.notify_one();
+}
+
+std::uint64_t PageToucher::LinesBefore(std::size_t offset) {
+  const std::size_t page = offset / kPage;
+  if (pages_counted_.load(std::memory_order_acquire) < page) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    counted_.wait(lock, [&] { return pages_counted_.load() >= page; });
+  }
+  if (page < summed_pages_) summed_pages_ = 0, summed_lines_ = 0;
+  for (; summed_pages_ < page; ++summed_pages_) summed_lines_ += page_lines_[summed_pages_];
+  const char* begin = stretch_->data + page * kPage;
+  bool after_cr = page > 0 && begin[-1] == '\r';
+  return summed_lines_ + CountTerminators(begin, offset - page * kPage, &after_cr);
+}
+
+// Counts the pages that begin before to, a few at a time, each published
+// as soon as its step is done.
+void PageToucher::CountPages(std::size_t to) {
+  std::size_t page = pages_counted_.load(std::memory_order_relaxed);
+  const std::size_t pages = std::min(page_lines_.size(), (to + kPage - 1) / kPage);
+  while (page < pages) {
+    const std::size_t step_end = std::min(pages, page + kCountStep);
+    for (; page < step_end; ++page) {
+      const std::size_t begin = page * kPage;
+      page_lines_[page] = static_cast<std::uint32_t>(CountTerminators(
+          stretch_->data + begin, std::min(kPage, stretch_->size - begin), &after_cr_));
+    }
+    bool stop;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pages_counted_.store(page, std::memory_order_release);
+      stop = stop_;
+    }
+    counted_.notify_all();
+    if (stop) return;
+  }
+}
+
 void PageToucher::Run() {
   std::size_t touched = 0, let_go = 0;
   for (;;) {
     std::size_t from, to;
+    bool count;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || to_ > touched || from_ > let_go; });
+      wake_.wait(lock, [&] {
+        return stop_ || to_ > touched || from_ > let_go ||
+               (count_ && pages_counted_.load() * kPage < std::min(to_, stretch_->size));
+      });
       if (stop_) return;
       from = from_;
       to = to_;
+      count = count_;
     }
-    if (from > let_go) {
-      ReleaseStretchBefore(stretch_, from);
-      let_go = from;
+    // Pages not counted yet stay until they are.
+    const std::size_t release_to =
+        count ? std::min(from, pages_counted_.load(std::memory_order_relaxed) * kPage) : from;
+    if (release_to > let_go) {
+      ReleaseStretchBefore(stretch_, release_to);
+      let_go = release_to;
     }
     unsigned sum = 0;
     for (touched = std::max(touched, from); touched < to; touched += kPage)
       sum += static_cast<unsigned char>(stretch_->data[touched]);
     touched_sum.fetch_add(sum, std::memory_order_relaxed);
+    if (count) CountPages(to);
   }
 }
 

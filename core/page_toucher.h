@@ -2,13 +2,18 @@
 // own: it touches the pages ahead, so that the system maps them in while the
 // scan reads the ones before (mapping a page of the file cache costs about
 // as much time as scanning it), and lets go of those behind, so that the
-// process holds only the pages near the scan.
+// process holds only the pages near the scan. Asked to, it counts the line
+// terminators of every page as well, so that a scan that wants line numbers
+// need not count them itself.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/mapped_file.h"
 
@@ -29,8 +34,17 @@ class PageToucher {
   void Follow(std::size_t from, std::size_t to);
   void Stop();
 
+  // From now on the pages are counted too, from the first on, as far as they
+  // are to be touched.
+  void CountLines();
+  // The line terminators (LF, CR, CR LF and NUL each end one line) in the
+  // stretch's bytes before offset, which must lie before the end of the
+  // last Follow. Waits for the count to get there.
+  std::uint64_t LinesBefore(std::size_t offset);
+
  private:
   void Run();
+  void CountPages(std::size_t to);
 
   MappedStretch* stretch_ = nullptr;
   std::thread thread_;
@@ -38,7 +52,17 @@ class PageToucher {
   std::condition_variable wake_;
   // Guarded by mutex_.
   std::size_t from_ = 0, to_ = 0;
-  bool stop_ = false;
+  bool stop_ = false, count_ = false;
+  std::condition_variable counted_;
+
+  // The terminators of each page, final for those before pages_counted_
+  // (the toucher's thread writes them, the scan's reads them).
+  std::vector<std::uint32_t> page_lines_;
+  std::atomic<std::size_t> pages_counted_{0};
+  bool after_cr_ = false;  // the last page counted ends with a CR
+  // The scan's side: the sum over the pages before summed_pages_.
+  std::size_t summed_pages_ = 0;
+  std::uint64_t summed_lines_ = 0;
 };
 
 }  // namespace quorvane

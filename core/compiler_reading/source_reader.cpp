@@ -29,7 +29,11 @@ bool SourceReader::Fill() {
   // still be asked for.
   const std::size_t keep = skipped_.valid ? std::min(SkippedBegin(&skipped_), pos_) : pos_;
   if (keep > 0) {
-    CountUpTo(keep);
+    if (source_counts_) {
+      counted_ = std::max(counted_, keep);  // the source counts
+    } else {
+      CountUpTo(keep);
+    }
     counted_ -= keep;
     base_ += keep;
     if (shown_) {
@@ -56,6 +60,9 @@ bool SourceReader::Fill() {
       static_cast<std::uint64_t>(source_->Size()) >= bytes_.in_place_from) {
     std::string_view window;
     shown_ = source_->Show(0, bytes_.window, &window);  // else the file is read
+    // Where the source counts the lines of what it shows, on its own
+    // thread, the search need not.
+    source_counts_ = shown_ && source_->CountLinesShown();
   }
   bool last = false;
   const bool more = shown_ ? ShowMore(&last) : ReadMore(&last);
@@ -151,7 +158,7 @@ bool SourceReader::changed() {
 
 std::size_t SourceReader::NextHit(unsigned keywords) {
   std::size_t from = pos_;
-  bool count = true;
+  bool count = !source_counts_;
   if (hit_ == kNone ? searched_to_ >= lines_end_ : hit_ >= pos_) {
     // A search from pos_ on stands, and counted its stretch.
     if (keywords == hit_keywords_) return hit_;
@@ -303,6 +310,7 @@ void SourceReader::CountUpTo(std::size_t until) {
 }
 
 std::size_t SourceReader::LineNumberAt(std::uint64_t offset) {
+  if (source_counts_) return 1 + static_cast<std::size_t>(source_->LinesBefore(offset));
   if (offset >= base_) CountUpTo(static_cast<std::size_t>(offset - base_));
   return line_number_;
 }
@@ -392,6 +400,15 @@ void SourceReader::DetachShown() {
     more = window.size() == bytes_.window;
   }
   changed();  // asked while the source is there to tell
+  if (source_counts_) {
+    // From here on the reader counts, from the line it stands at.
+    line_number_ = 1 + static_cast<std::size_t>(source_->LinesBefore(base_ + pos_));
+    counted_ = pos_;
+    after_cr_ = pos_ > 0 && data_[pos_ - 1] == '\r';
+    searched_counts_.clear();
+    next_searched_count_ = 0;
+    source_counts_ = false;
+  }
   source_.reset();
   shown_ = false;
   buffer_ = std::move(copy);

@@ -84,6 +84,9 @@ class SourceReader {
   // The bytes from data_[0] to data_[end_]: the buffer's, or the window shown.
   const char* data_ = nullptr;
   bool shown_ = false, changed_ = false;
+  // The source counts the lines of what it shows (see CountLinesShown): the
+  // reader's own count below is not kept until the source is let go.
+  bool source_counts_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t pos_ = 0, end_ = 0, lines_end_ = 0;

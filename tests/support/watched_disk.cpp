@@ -18,6 +18,8 @@ class Watched : public ByteSource {
     return shown;
   }
   bool ChangedWhileShown() override { return inner_->ChangedWhileShown(); }
+  bool CountLinesShown() override { return inner_->CountLinesShown(); }
+  std::uint64_t LinesBefore(std::uint64_t offset) override { return inner_->LinesBefore(offset); }
 
  private:
   std::unique_ptr<ByteSource> inner_;
