@@ -193,11 +193,31 @@ __attribute__((target("avx512f,avx512bw"))) inline std::uint64_t KindLetters512(
          _mm512_cmpeq_epi8_mask(folded, _mm512_set1_epi8('d'));
 }
 
+// The places among 64 that hold a line terminator (LF, CR or NUL).
+__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t Terminators512(const char* at) {
+  const __m512i v = _mm512_loadu_si512(at);
+  return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')) |
+         _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) | _mm512_testn_epi8_mask(v, v);
+}
+
+// Where the line of a place in the block at i ends, given the terminators of
+// the block behind the place: in the block, or in the next one, where most
+// lines that go on past the block end; npos when neither holds it.
+__attribute__((target("avx512f,avx512bw"))) inline std::size_t LineEndNear(std::string_view text,
+                                                                          std::size_t i,
+                                                                          std::uint64_t behind) {
+  if (behind != 0) return i + static_cast<std::size_t>(__builtin_ctzll(behind));
+  if (i + 128 > text.size()) return std::string_view::npos;
+  const std::uint64_t next = Terminators512(text.data() + i + 64);
+  return next != 0 ? i + 64 + static_cast<std::size_t>(__builtin_ctzll(next))
+                   : std::string_view::npos;
+}
+
 // With count, the terminators before the place returned (or, without one,
 // before the end) are counted too.
 __attribute__((target("avx512f,avx512bw,avx512vbmi,popcnt"))) std::size_t FindAvx512(
     std::string_view text, std::size_t i, bool after_cr, TerminatorCount* count,
-    unsigned keywords) {
+    unsigned keywords, LineBounds* bounds = nullptr) {
   const ByteTables& tables = Tables512();
   const __m512i table0 = _mm512_loadu_si512(tables.at[0].data());
   const __m512i table1 = _mm512_loadu_si512(tables.at[1].data());
@@ -271,20 +291,14 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,popcnt"))) std::size_t FindAv
             ends &= before;
             second_halves &= before;
             pass();
-            std::size_t line_end = std::string_view::npos;
-            if (behind != 0) {
-              line_end = i + static_cast<std::size_t>(__builtin_ctzll(behind));
-            } else if (i + 128 <= text.size()) {
-              // Most lines that go on past the block end in the next one.
-              const __m512i next = _mm512_loadu_si512(data + i + 64);
-              const std::uint64_t next_ends =
-                  _mm512_cmpeq_epi8_mask(next, _mm512_set1_epi8('\n')) |
-                  _mm512_cmpeq_epi8_mask(next, _mm512_set1_epi8('\r')) |
-                  _mm512_testn_epi8_mask(next, next);
-              if (next_ends != 0)
-                line_end = i + 64 + static_cast<std::size_t>(__builtin_ctzll(next_ends));
-            }
-            *count = {i + at, lines, line_start, line_end};
+            *count = {i + at, lines, line_start, LineEndNear(text, i, behind)};
+          } else if (bounds) {
+            // Only where the place's line begins and ends, from its block.
+            const std::uint64_t ends = Terminators512(data + i);
+            const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+            if ((ends & before) != 0)
+              bounds->begin = i + 64 - static_cast<std::size_t>(__builtin_clzll(ends & before));
+            bounds->end = LineEndNear(text, i, ends & ~before);
           }
           return i + at;
         }
@@ -341,6 +355,16 @@ std::size_t FindReadingKeywordCounting(std::string_view text, std::size_t from, 
     return FindAvx512(text, from, after_cr, count, keywords);
 #else
   (void)after_cr;
+#endif
+  return FindReadingKeyword(text, from, keywords);
+}
+
+std::size_t FindReadingKeywordLocating(std::string_view text, std::size_t from,
+                                       LineBounds* bounds, unsigned keywords) {
+  *bounds = {};
+#if QUORVANE_FILTER_AVX2
+  if (from < text.size() && text.size() - from >= 128 && HasAvx512())
+    return FindAvx512(text, from, false, nullptr, keywords, bounds);
 #endif
   return FindReadingKeyword(text, from, keywords);
 }

@@ -49,6 +49,20 @@ struct TerminatorCount {
 std::size_t FindReadingKeywordCounting(std::string_view text, std::size_t from, bool after_cr,
                                        TerminatorCount* count, unsigned keywords = kAllKeywords);
 
+// Where a line begins and ends, as far as a search could tell from the
+// bytes near the place it found: npos where it could not.
+struct LineBounds {
+  std::size_t begin = static_cast<std::size_t>(-1);  // behind a terminator at or after from
+  std::size_t end = static_cast<std::size_t>(-1);    // its terminator
+};
+
+// FindReadingKeyword that also tells where the line of the place found
+// begins and ends where the block of the place shows it (the next block
+// too, for the end), at the cost of a look at that block only: for a
+// reader whose line numbers are counted elsewhere.
+std::size_t FindReadingKeywordLocating(std::string_view text, std::size_t from,
+                                       LineBounds* bounds, unsigned keywords = kAllKeywords);
+
 // The search without the vector paths, which is all that a processor without
 // AVX2 runs: the tests hold the others against it.
 std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from,

@@ -106,9 +106,10 @@ TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
 
 // The terminators the search counts on its way are those of a plain count
 // of the stretch, with CR LF pairs on every side of the blocks and of the
-// place the search begins; the end of the place's line is told where it lies
-// in the same block or the next (the long piece makes lines that run on
-// across blocks).
+// place the search begins. The end of the place's line is told where it
+// lies in the same block or the next (the long piece makes lines that run on
+// across blocks); the search that does not count tells the end so too, and
+// the beginning where it lies in the place's block.
 TEST(FindReadingKeywordCounting, CountsTheStretchItPassesOver) {
   const std::string_view pieces[] = {
       "\r\n", "\r", "\n", std::string_view("\0", 1), "xx", " ", "Procedure P()", "EndProcedure",
@@ -133,9 +134,22 @@ TEST(FindReadingKeywordCounting, CountsTheStretchItPassesOver) {
     }
     EXPECT_EQ(count.lines, lines) << round;
     EXPECT_EQ(count.line_start, line_start) << round;
+    const std::size_t line_end = text.find_first_of(std::string_view("\r\n\0", 3), at);
     if (count.line_end != std::string_view::npos) {
       ASSERT_NE(at, std::string_view::npos) << round;
-      EXPECT_EQ(count.line_end, text.find_first_of(std::string_view("\r\n\0", 3), at)) << round;
+      EXPECT_EQ(count.line_end, line_end) << round;
+    }
+    // Without the count, the same place, and its line's bounds where told.
+    LineBounds bounds;
+    ASSERT_EQ(FindReadingKeywordLocating(text, from, &bounds), at) << round;
+    if (bounds.begin != std::string_view::npos) {
+      ASSERT_NE(at, std::string_view::npos) << round;
+      EXPECT_GT(bounds.begin, from) << round;
+      EXPECT_EQ(bounds.begin, line_start) << round;
+    }
+    if (bounds.end != std::string_view::npos) {
+      ASSERT_NE(at, std::string_view::npos) << round;
+      EXPECT_EQ(bounds.end, line_end) << round;
     }
   }
 }

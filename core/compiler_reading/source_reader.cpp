@@ -177,7 +177,13 @@ std::size_t SourceReader::NextHit(unsigned keywords) {
   hit_keywords_ = keywords;
   searched_to_ = lines_end_;
   hit_line_ = hit_line_end_ = kNone;
-  if (!count) return hit_ = FindReadingKeyword(lines, from, keywords);
+  if (!count) {
+    // The line of the hit, where the search could tell it.
+    LineBounds bounds;
+    hit_ = FindReadingKeywordLocating(lines, from, &bounds, keywords);
+    if (hit_ != kNone) hit_line_ = bounds.begin, hit_line_end_ = bounds.end;
+    return hit_;
+  }
   hit_ = FindReadingKeywordCounting(lines, from, after_cr, &counted, keywords);
   // Searched from a line's start (pos_), or past a terminator, the search
   // knows where the line of its hit begins; and mostly where it ends.
