@@ -12,8 +12,7 @@ namespace {
 // larger pages some touches find their page mapped already.
 constexpr std::size_t kPage = 4096;
 
-// Pages counted between two looks at what the scan asks: the scan may be
-// waiting for them.
+// Pages counted between two looks at whether the toucher is to stop.
 constexpr std::size_t kCountStep = 64;
 
 // Keeps the touches from being left out as loads without a use.
@@ -33,6 +32,8 @@ void PageToucher::Start(MappedStretch* stretch) {
   after_cr_ = false;
   summed_pages_ = 0;
   summed_lines_ = 0;
+  asked_ = 0;
+  asked_lines_ = 0;
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -66,16 +67,21 @@ void PageToucher::CountLines() {
 }
 
 std::uint64_t PageToucher::LinesBefore(std::size_t offset) {
-  const std::size_t page = offset / kPage;
-  if (pages_counted_.load(std::memory_order_acquire) < page) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    counted_.wait(lock, [&] { return pages_counted_.load() >= page; });
-  }
+  // From the whole pages counted before offset's page, or from the point
+  // asked for last where that is further on: the rest the scan counts
+  // itself, so that it never waits for the toucher.
+  const std::size_t page =
+      std::min(offset / kPage, pages_counted_.load(std::memory_order_acquire));
   if (page < summed_pages_) summed_pages_ = 0, summed_lines_ = 0;
   for (; summed_pages_ < page; ++summed_pages_) summed_lines_ += page_lines_[summed_pages_];
-  const char* begin = stretch_->data + page * kPage;
-  bool after_cr = page > 0 && begin[-1] == '\r';
-  return summed_lines_ + CountTerminators(begin, offset - page * kPage, &after_cr);
+  std::size_t from = page * kPage;
+  std::uint64_t lines = summed_lines_;
+  if (asked_ > from && asked_ <= offset) from = asked_, lines = asked_lines_;
+  bool after_cr = from > 0 && stretch_->data[from - 1] == '\r';
+  lines += CountTerminators(stretch_->data + from, offset - from, &after_cr);
+  asked_ = offset;
+  asked_lines_ = lines;
+  return lines;
 }
 
 // Counts the pages that begin before to, a few at a time, each published
@@ -90,14 +96,9 @@ void PageToucher::CountPages(std::size_t to) {
       page_lines_[page] = static_cast<std::uint32_t>(CountTerminators(
           stretch_->data + begin, std::min(kPage, stretch_->size - begin), &after_cr_));
     }
-    bool stop;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      pages_counted_.store(page, std::memory_order_release);
-      stop = stop_;
-    }
-    counted_.notify_all();
-    if (stop) return;
+    pages_counted_.store(page, std::memory_order_release);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stop_) return;
   }
 }
 

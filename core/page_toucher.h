@@ -38,8 +38,8 @@ class PageToucher {
   // are to be touched.
   void CountLines();
   // The line terminators (LF, CR, CR LF and NUL each end one line) in the
-  // stretch's bytes before offset, which must lie before the end of the
-  // last Follow. Waits for the count to get there.
+  // stretch's bytes before offset (at most its size). Where the toucher has
+  // not counted so far yet, the caller's thread counts the rest.
   std::uint64_t LinesBefore(std::size_t offset);
 
  private:
@@ -53,16 +53,18 @@ class PageToucher {
   // Guarded by mutex_.
   std::size_t from_ = 0, to_ = 0;
   bool stop_ = false, count_ = false;
-  std::condition_variable counted_;
 
   // The terminators of each page, final for those before pages_counted_
   // (the toucher's thread writes them, the scan's reads them).
   std::vector<std::uint32_t> page_lines_;
   std::atomic<std::size_t> pages_counted_{0};
   bool after_cr_ = false;  // the last page counted ends with a CR
-  // The scan's side: the sum over the pages before summed_pages_.
+  // The scan's side: the sum over the pages before summed_pages_, and the
+  // count before the offset asked for last.
   std::size_t summed_pages_ = 0;
   std::uint64_t summed_lines_ = 0;
+  std::size_t asked_ = 0;
+  std::uint64_t asked_lines_ = 0;
 };
 
 }  // namespace quorvane
