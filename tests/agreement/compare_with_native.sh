@@ -17,13 +17,32 @@ by_case=0
 
 to_windows() { printf 'Z:%s' "$1" | tr / '\\'; }
 
+run_windows() {  # run_windows MAIN: sets status
+  rm -f "$OUT/windows.pbi"
+  status=0
+  timeout 60 wine "$PROGRAM" "$(to_windows "$1")" "$(to_windows "$OUT/windows.pbi")" \
+    >>"$OUT/wine.log" 2>&1 </dev/null || status=$?
+}
+
 compare() {  # compare MAIN
   "$NATIVE" "$1" "$OUT/native.pbi" >/dev/null 2>"$OUT/native.err" </dev/null || true
-  rm -f "$OUT/windows.pbi"
-  timeout 60 wine "$PROGRAM" "$(to_windows "$1")" "$(to_windows "$OUT/windows.pbi")" \
-    >>"$OUT/wine.log" 2>&1 </dev/null || true
+  run_windows "$1"
+  # A run that failed without writing the file (Wine failing to start the
+  # program, say) is no answer of the program's: it is run once more, and
+  # said so. A file that differs is never run again.
+  if [ "$status" != 0 ] && [ ! -f "$OUT/windows.pbi" ]; then
+    echo "no file from the Windows program (exit status $status), run again: $1"
+    tail -n 5 "$OUT/wine.log"
+    run_windows "$1"
+  fi
   compared=$((compared + 1))
   cmp -s "$OUT/native.pbi" "$OUT/windows.pbi" && return 0
+  if [ ! -f "$OUT/windows.pbi" ]; then
+    echo "no file from the Windows program (exit status $status): $1"
+    tail -n 5 "$OUT/wine.log"
+    differ=$((differ + 1))
+    return 0
+  fi
   # Windows finds an include whose name differs from the file's only in
   # case; the native tool on a case-sensitive file system does not.
   case_only=no
@@ -37,7 +56,8 @@ compare() {  # compare MAIN
     echo "differs where an include's name matches its file only without case: $1"
     by_case=$((by_case + 1))
   else
-    echo "differs: $1"
+    echo "differs (exit status $status): $1"
+    diff "$OUT/native.pbi" "$OUT/windows.pbi" | head -n 6 || true
     differ=$((differ + 1))
   fi
 }
