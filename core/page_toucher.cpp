@@ -125,11 +125,17 @@ void PageToucher::Run() {
       ReleaseStretchBefore(stretch_, release_to);
       let_go = release_to;
     }
+    if (count) {
+      // The count reads every byte of a page: it brings the pages in as
+      // well, and a touch beforehand would cost a second look at each.
+      CountPages(to);
+      touched = std::max(touched, to);
+      continue;
+    }
     unsigned sum = 0;
     for (touched = std::max(touched, from); touched < to; touched += kPage)
       sum += static_cast<unsigned char>(stretch_->data[touched]);
     touched_sum.fetch_add(sum, std::memory_order_relaxed);
-    if (count) CountPages(to);
   }
 }
 
