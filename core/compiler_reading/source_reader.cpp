@@ -160,7 +160,8 @@ std::size_t SourceReader::NextHit(unsigned keywords) {
   std::size_t from = pos_;
   bool count = !source_counts_;
   if (hit_ == kNone ? searched_to_ >= lines_end_ : hit_ >= pos_) {
-    // A search from pos_ on stands, and counted its stretch.
+    // A search from pos_ on stands (and counted its stretch, where the
+    // reader counts).
     if (keywords == hit_keywords_) return hit_;
     if ((keywords & ~hit_keywords_) == 0) {
       // Fewer keywords: none of them stands before that search's hit.
