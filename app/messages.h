@@ -26,5 +26,7 @@ inline constexpr std::string_view kUnknownOption = "Unbekannte Option angegeben!
 inline constexpr std::string_view kIncludeNotEvaluated =
     "ACHTUNG: Include-Anweisung nicht ausgewertet: ";
 inline constexpr std::string_view kConditionNotEvaluated = "ACHTUNG: Bedingung nicht ausgewertet: ";
+inline constexpr std::string_view kMarkerNotTaken =
+    "ACHTUNG: %DECLAREFILE hier nicht möglich, als Include gelesen: ";
 
 }  // namespace quorvane

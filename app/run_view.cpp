@@ -42,6 +42,8 @@ std::string WarningText(const RunWarning& warning) {
       return StatementText(kIncludeNotEvaluated, warning);
     case RunWarning::Kind::kConditionNotEvaluated:
       return StatementText(kConditionNotEvaluated, warning);
+    case RunWarning::Kind::kMarkerNotTaken:
+      return StatementText(kMarkerNotTaken, warning);
   }
   return {};
 }

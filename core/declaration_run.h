@@ -12,7 +12,8 @@ struct RunWarning {
   enum class Kind {
     kUnreadableFile,        // a listed file that could not be read (path)
     kIncludeNotEvaluated,   // an include name that could not be worked out
-    kConditionNotEvaluated  // a compiler condition that could not be decided
+    kConditionNotEvaluated,  // a compiler condition that could not be decided
+    kMarkerNotTaken,  // a %DECLAREFILE marker where none may stand: read as a plain include
   };
   Kind kind = Kind::kUnreadableFile;
   std::string path;       // the file concerned, or the file holding the statement
@@ -30,6 +31,17 @@ struct RunSection {
   std::string text;
 };
 
+// A module whose body names a declare file of its own (a marker behind an
+// include statement there): the Declare lines of the procedures the body
+// defines, in the files included inside it too, but for those its
+// DeclareModule block declares already.
+struct ModuleDeclarations {
+  std::string name;                  // as its Module statement writes it
+  std::string declare_file;          // the file the marker names
+  std::vector<RunSection> sections;  // one per file that gives a line, in list order
+  bool begins_with_bom = false;      // one of those files begins with a UTF-8 mark
+};
+
 struct DeclarationRun {
   std::vector<std::string> listed_files;      // the include list, main file first
   std::vector<std::string> unreadable_files;  // listed files that could not be read
@@ -37,6 +49,9 @@ struct DeclarationRun {
   std::vector<RunWarning> warnings;           // in the order met
   std::vector<RunSection> sections;           // one per listed file, in list order
   bool begins_with_bom = false;               // the list starts with a UTF-8 mark
+  // The modules with a declare file of their own, in the order their
+  // blocks were first met (the compiler-rules reading only).
+  std::vector<ModuleDeclarations> modules;
 };
 
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/compiler_reading/frames.h"
+#include "core/compiler_reading/procedures.h"
 #include "core/compiler_reading/walk.h"
 
 namespace quorvane {
@@ -66,9 +67,60 @@ std::vector<RunWarning> Warnings(WalkResult& walk) {
   std::vector<RunWarning> warnings;
   warnings.reserve(walk.warnings.size());
   for (auto& pending : walk.warnings)
-    warnings.push_back(
+    if (pending.module == compiler_reading::kNoModule ||
+        !walk.modules[pending.module].declare_file.empty())
+      warnings.push_back(
         {pending.kind, walk.files[pending.file].path, pending.line, std::move(pending.statement)});
   return warnings;
+}
+
+// The frames around the place where each file is included in the program:
+// for a file that gives the program's list, those its sections stand under;
+// for one reached only elsewhere (a module's body), those of the include
+// statement that first reached it, inside its parent's.
+std::vector<FramePath> ContextFrames(const WalkResult& walk, const std::vector<std::size_t>& chosen,
+                                     std::vector<FramePath> outer) {
+  for (std::size_t f = 1; f < walk.files.size(); ++f) {
+    if (chosen[f] != kNotLive || walk.files[f].reaches.empty()) continue;
+    const Reach& first = walk.files[f].reaches.front();
+    outer[f] = outer[first.parent];
+    outer[f].insert(outer[f].end(), first.frames.begin(), first.frames.end());
+  }
+  return outer;
+}
+
+// A module's declare file: its procedures but those its DeclareModule block
+// declares, one section per file that gives a line, under their frames.
+ModuleDeclarations ModuleList(const WalkResult& walk, const compiler_reading::WalkedModule& module,
+                              const std::vector<FramePath>& frames) {
+  ModuleDeclarations list;
+  list.name = module.name;
+  list.declare_file = module.declare_file;
+  std::vector<std::vector<const compiler_reading::ModuleProcedure*>> by_file(walk.files.size());
+  for (const compiler_reading::ModuleProcedure& procedure : module.procedures) {
+    if (walk.files[procedure.file].unreadable) continue;
+    std::string name(compiler_reading::DeclaredName(procedure.declare));
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (std::find(module.declared.begin(), module.declared.end(), name) != module.declared.end())
+      continue;
+    by_file[procedure.file].push_back(&procedure);
+  }
+  for (std::size_t f = 0; f < walk.files.size(); ++f) {
+    if (by_file[f].empty()) continue;
+    RunSection& section = list.sections.emplace_back();
+    section.path = walk.files[f].path;
+    list.begins_with_bom = list.begins_with_bom || walk.files[f].begins_with_bom;
+    SectionWriter writer(walk.constructs, walk.construct_statements, &section.text);
+    FramePath path;
+    for (const compiler_reading::ModuleProcedure* procedure : by_file[f]) {
+      path = frames[f];
+      path.insert(path.end(), procedure->frames.begin(), procedure->frames.end());
+      writer.Add(path, procedure->declare);
+    }
+    writer.Finish();
+  }
+  return list;
 }
 
 }  // namespace
@@ -93,6 +145,14 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
     outer[file] = outer[reach.parent];
     const FramePath own = OwnFrames(walk, chosen, file);
     outer[file].insert(outer[file].end(), own.begin(), own.end());
+  }
+  bool any_module_list = false;
+  for (const compiler_reading::WalkedModule& module : walk.modules)
+    any_module_list = any_module_list || !module.declare_file.empty();
+  if (any_module_list) {
+    const std::vector<FramePath> frames = ContextFrames(walk, chosen, outer);
+    for (const compiler_reading::WalkedModule& module : walk.modules)
+      if (!module.declare_file.empty()) run.modules.push_back(ModuleList(walk, module, frames));
   }
 
   for (std::size_t f = 0; f < walk.files.size(); ++f) {

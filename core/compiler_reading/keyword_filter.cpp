@@ -38,7 +38,8 @@ inline bool WordAt(std::string_view text, std::size_t at, std::string_view upper
 
 // Whether the word that keyword `k` found at `at` belongs to can begin a
 // statement the reading looks at. The keyword must begin its word, but for
-// XIncludeFile, EndModule and EndMacro; Procedure must be followed by a
+// XIncludeFile, EndModule, EndMacro, DeclareModule and EndDeclareModule
+// (a module's declarations); Procedure must be followed by a
 // blank, a type or the C / DLL of its kinds; Module and Macro must end their
 // word, and Include must go on to IncludeFile or IncludePath. So
 // EndProcedure, ProcedureReturn, #PB_Compiler_..., ModuleEx and
@@ -48,6 +49,9 @@ inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t
   std::size_t word_start = at;
   if (k == 1 && at > 0 && (text[at - 1] | 0x20) == 'x') {  // XIncludeFile
     word_start = at - 1;
+  } else if (k == 2 && at >= 7 && KeywordAt(text, at - 7, "DECLARE")) {  // DeclareModule
+    word_start = at - 7;
+    if (word_start >= 3 && KeywordAt(text, word_start - 3, "END")) word_start -= 3;
   } else if ((k == 2 || k == 3) && at >= 3 &&
              KeywordAt(text, at - 3, "END")) {  // EndModule, EndMacro
     word_start = at - 3;

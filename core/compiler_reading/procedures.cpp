@@ -35,4 +35,10 @@ bool AppendDeclareLine(std::string_view statement, std::string* declares) {
   return false;
 }
 
+std::string_view DeclaredName(std::string_view statement) {
+  std::string_view rest = TrimBlanks(statement.substr(FirstWord(statement).size()));
+  if (!rest.empty() && rest[0] == '.') rest = TrimBlanks(rest.substr(1 + FirstWord(rest.substr(1)).size()));
+  return FirstWord(rest);
+}
+
 }  // namespace quorvane::compiler_reading

@@ -13,4 +13,8 @@ namespace quorvane::compiler_reading {
 // Declare lines are kept one after another in one text.)
 bool AppendDeclareLine(std::string_view statement, std::string* declares);
 
+// The procedure a Declare statement (or a Declare line as formed above)
+// names: the word behind its keyword and its type; empty when there is none.
+std::string_view DeclaredName(std::string_view statement);
+
 }  // namespace quorvane::compiler_reading

@@ -13,6 +13,7 @@ unsigned KeywordsLookedFor(Interest interest) {
     case Interest::kAllButProcedures:
       return kAllKeywords & ~kProcedureKeyword;
     case Interest::kDirectivesOnly:
+    case Interest::kEveryStatement:
       break;
   }
   return kCompilerKeyword;
@@ -77,7 +78,11 @@ bool StatementStream::Next(Statement* out, bool in_macro, Interest interest) {
       return true;
     }
     SourceLine line;
-    if (!reader_->NextKeywordLine(&line, KeywordsLookedFor(interest))) return false;
+    if (interest == Interest::kEveryStatement) {
+      if (!reader_->NextLine(&line)) return false;
+    } else if (!reader_->NextKeywordLine(&line, KeywordsLookedFor(interest))) {
+      return false;
+    }
     TakeLine(line);
     if (!in_macro && reader_->SkippedLineContinues()) SkipContinuedPart();
   }

@@ -28,6 +28,7 @@ enum class Interest {
   kEverything,
   kAllButProcedures,  // a procedure header gives no Declare line here
   kDirectivesOnly,    // a branch never compiled: only its directives' nesting counts
+  kEveryStatement,    // a DeclareModule block: its Declare lines hold no keyword searched for
 };
 
 class StatementStream {

@@ -52,6 +52,14 @@ struct Level {
   std::vector<OpenConstruct> constructs;
   std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
   int module_depth = 0, macro_depth = 0;
+  // The module whose Module block is open here, and the one whose body
+  // included this file (kNoModule: none).
+  std::size_t open_module = kNoModule, body_of = kNoModule;
+  // Reached inside a macro or a branch whose condition is unknown: none of
+  // its procedures goes to a module's declare file either.
+  bool reached_suppressed = false;
+  // The module whose DeclareModule block holds what stands here.
+  std::size_t declaring = kNoModule;
   // Whether a construct's branch suppresses what stands here: asked for
   // every statement, found again only after a directive (-1: not known).
   mutable int constructs_suppress = -1;
@@ -104,9 +112,12 @@ class Walker {
     while (!levels_.empty()) {
       Level& level = levels_.back();
       Statement statement;
-      const Interest interest = Dropped(level)      ? Interest::kDirectivesOnly
-                                : Suppressed(level) ? Interest::kAllButProcedures
-                                                    : Interest::kEverything;
+      const Interest interest =
+          Dropped(level)                      ? Interest::kDirectivesOnly
+          : level.declaring != kNoModule      ? Interest::kEveryStatement
+          : !Suppressed(level)                ? Interest::kEverything
+          : DeclaringModule(level) != kNoModule ? Interest::kEverything
+                                              : Interest::kAllButProcedures;
       if (!level.statements.Next(&statement, level.macro_depth > 0, interest)) {
         Leave();
         continue;
@@ -136,9 +147,8 @@ class Walker {
       Warn(RunWarning::Kind::kUnreadableFile, file, 0, {});
       return false;
     }
-    if (!levels_.empty()) {
-      levels_.back().statements.Detach();
-    }
+    Level* including = levels_.empty() ? nullptr : &levels_.back();
+    if (including) including->statements.Detach();
     // Declare lines take a few bytes in a hundred of source: for a big file,
     // room for about that many at once, so that its list seldom grows by
     // copying into fresh memory. (A small one's list grows a few times only.)
@@ -147,6 +157,12 @@ class Walker {
       result_.files[file].declares.reserve(static_cast<std::size_t>(size / 32));
     Level& level = levels_.emplace_back();
     level.file = file;
+    if (including) {  // what the include statement stands in holds in the file it includes
+      level.body_of = BodyModule(*including);
+      level.reached_suppressed = including->reached_suppressed || including->macro_depth > 0 ||
+                                 ConstructsSuppress(*including);
+      level.declaring = including->declaring;
+    }
     SourceBytes bytes;
     bytes.in_place = in_place_;
     level.statements.Open(std::move(source), bytes);
@@ -174,16 +190,49 @@ class Walker {
            (!level.constructs.empty() && level.constructs.back().state == Branch::kDropped);
   }
 
-  // Whether what stands here gives no Declare line, in this file and in the
-  // files it includes from here.
-  static bool Suppressed(const Level& level) {
-    if (level.module_depth > 0 || level.macro_depth > 0) return true;
+  // Whether a branch whose condition is unknown holds what stands here.
+  static bool ConstructsSuppress(const Level& level) {
     if (level.constructs_suppress < 0) {
       level.constructs_suppress = 0;
       for (const OpenConstruct& construct : level.constructs)
         if (construct.state == Branch::kSuppressed) level.constructs_suppress = 1;
     }
     return level.constructs_suppress != 0;
+  }
+
+  // Whether what stands here gives no Declare line in the program's list,
+  // in this file and in the files it includes from here.
+  static bool Suppressed(const Level& level) {
+    if (level.module_depth > 0 || level.macro_depth > 0) return true;
+    return ConstructsSuppress(level);
+  }
+
+  // The module whose body holds what stands here.
+  static std::size_t BodyModule(const Level& level) {
+    return level.module_depth > 0 ? level.open_module : level.body_of;
+  }
+
+  // The module whose own declare file a procedure standing here goes to:
+  // none inside a macro or a branch whose condition is unknown.
+  static std::size_t DeclaringModule(const Level& level) {
+    const std::size_t module = BodyModule(level);
+    if (module == kNoModule || level.macro_depth > 0 || level.reached_suppressed ||
+        ConstructsSuppress(level))
+      return kNoModule;
+    return module;
+  }
+
+  // The module a name written behind Module or DeclareModule names, listed
+  // when first met; compared in any letter case, as the compiler does.
+  std::size_t ModuleNamed(std::string_view rest) {
+    const std::string_view name = FirstWord(rest);
+    if (name.empty()) return kNoModule;
+    std::string key(name);
+    for (char& c : key)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const auto [known, added] = module_keys_.emplace(std::move(key), result_.modules.size());
+    if (added) result_.modules.emplace_back().name = std::string(name);
+    return known->second;
   }
 
   static FramePath FramesOf(const Level& level) {
@@ -201,7 +250,15 @@ class Walker {
     // Most statements here are procedure headers: none of the other
     // keywords begins with their letter.
     if (first == 'p' || first == 'r') {
-      if (!Dropped(level) && !Suppressed(level)) AddProcedure(level, text);
+      if (Dropped(level)) return;
+      if (const std::size_t module = DeclaringModule(level); module != kNoModule)
+        AddModuleProcedure(module, level, text);
+      if (!Suppressed(level)) AddProcedure(level, text);
+      return;
+    }
+    if (first == 'd' && level.declaring != kNoModule && !Dropped(level) &&
+        level.macro_depth == 0 && !EqualsAnyCase(word, "DECLAREMODULE")) {
+      AddDeclared(level.declaring, text);
       return;
     }
     if (first == 'c') {
@@ -217,9 +274,14 @@ class Walker {
     } else if (EqualsAnyCase(word, "INCLUDEPATH")) {
       SetIncludePath(level, statement, AfterKeyword(text, word));
     } else if (EqualsAnyCase(word, "MODULE")) {
-      ++level.module_depth;
+      if (level.module_depth++ == 0 && level.macro_depth == 0)
+        level.open_module = ModuleNamed(AfterKeyword(text, word));
     } else if (EqualsAnyCase(word, "ENDMODULE")) {
-      if (level.module_depth > 0) --level.module_depth;
+      if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
+    } else if (EqualsAnyCase(word, "DECLAREMODULE")) {
+      if (level.macro_depth == 0) level.declaring = ModuleNamed(AfterKeyword(text, word));
+    } else if (EqualsAnyCase(word, "ENDDECLAREMODULE")) {
+      level.declaring = kNoModule;
     } else if (EqualsAnyCase(word, "MACRO")) {
       ++level.macro_depth;
     } else if (EqualsAnyCase(word, "ENDMACRO")) {
@@ -238,6 +300,22 @@ class Walker {
     if (FramePath frames = FramesOf(level); !frames.empty())
       file.framed.push_back({file.declare_count, std::move(frames)});
     ++file.declare_count;
+  }
+
+  void AddModuleProcedure(std::size_t module, const Level& level, std::string_view text) {
+    std::string declare;
+    if (!AppendDeclareLine(text, &declare)) return;
+    result_.modules[module].procedures.push_back({level.file, std::move(declare), FramesOf(level)});
+  }
+
+  // A Declare statement of a DeclareModule block: the procedure it names
+  // needs no Declare line in the module's body.
+  void AddDeclared(std::size_t module, std::string_view text) {
+    std::string name(DeclaredName(text));
+    if (name.empty()) return;
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    result_.modules[module].declared.push_back(std::move(name));
   }
 
   void HandleCompiler(Level& level, const Statement& statement, std::string_view word,
@@ -270,16 +348,37 @@ class Walker {
     }
   }
 
-  void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement) {
+  void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement,
+                     std::size_t module = kNoModule) {
     Warn(kind, level.file, statement.line != 0 ? statement.line : level.statements.LineNumber(),
          statement.text);
+    result_.warnings.back().module = module;
   }
-  void WarnCondition(Level& level, const Statement& statement) {
-    WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement);
+  void WarnCondition(Level& level, const Statement& statement, std::size_t module) {
+    WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement, module);
+  }
+
+  // Whether an unknown condition standing here goes unwarned, as no Declare
+  // line depends on it; and, when only a module's declare file would, that
+  // module. skip_last leaves the innermost construct out (its own branch
+  // is being decided).
+  struct Quiet {
+    bool quiet = false;
+    std::size_t module = kNoModule;
+  };
+  static Quiet QuietHere(const Level& level, bool skip_last) {
+    const std::size_t count = level.constructs.size() - (skip_last ? 1 : 0);
+    for (std::size_t i = 0; i < count; ++i)
+      if (level.constructs[i].state == Branch::kSuppressed) return {true};
+    if (level.macro_depth > 0) return {true};
+    if (level.module_depth == 0) return {};
+    // A module's body: what the warning concerns is the module's own list.
+    if (level.open_module == kNoModule || level.reached_suppressed) return {true};
+    return {false, level.open_module};
   }
 
   void Open(Level& level, const Statement& statement, bool select, std::string_view condition) {
-    const bool quiet = Suppressed(level);  // no Declare line depends on it
+    const Quiet quiet = QuietHere(level, false);
     OpenConstruct construct;
     construct.select = select;
     construct.include_path = include_path_;
@@ -305,7 +404,7 @@ class Walker {
       case ConditionKind::kUnknown:
         construct.unknown_seen = true;
         construct.state = Branch::kSuppressed;
-        if (!quiet) WarnCondition(level, statement);
+        if (!quiet.quiet) WarnCondition(level, statement, quiet.module);
         break;
     }
     if (select) construct.branch = static_cast<std::size_t>(-1);  // the first case is branch 0
@@ -316,12 +415,12 @@ class Walker {
                   std::string_view condition) {
     OpenConstruct& construct = level.constructs.back();
     ++construct.branch;
-    const bool quiet = SuppressedOutside(level);
+    const Quiet quiet = QuietHere(level, true);
     const bool in_main = level.file == 0;
     auto unknown = [&] {
       construct.unknown_seen = true;
       construct.state = Branch::kSuppressed;
-      if (!quiet) WarnCondition(level, statement);
+      if (!quiet.quiet) WarnCondition(level, statement, quiet.module);
     };
     switch (construct.mode) {
       case ConditionKind::kPlatform: {
@@ -361,20 +460,14 @@ class Walker {
       }
       case ConditionKind::kUnknown:
         construct.state = Branch::kSuppressed;
-        if (!otherwise && !quiet &&
+        if (!otherwise && !quiet.quiet &&
             ClassifyCondition(condition, in_main).kind == ConditionKind::kUnknown)
-          WarnCondition(level, statement);
+          WarnCondition(level, statement, quiet.module);
         break;
     }
   }
 
-  static bool SuppressedOutside(const Level& level) {
-    if (level.module_depth > 0 || level.macro_depth > 0) return true;
-    for (std::size_t i = 0; i + 1 < level.constructs.size(); ++i)
-      if (level.constructs[i].state == Branch::kSuppressed) return true;
-    return false;
-  }
-
+  bool TakeMarker(Level& level, const Statement& statement, const std::string& path);
   void Include(Level& level, const Statement& statement, std::string_view expression);
   void SetIncludePath(Level& level, const Statement& statement, std::string_view expression);
 
@@ -383,6 +476,7 @@ class Walker {
   const bool in_place_;
   WalkResult result_;
   std::unordered_map<std::string, std::size_t> keys_;
+  std::unordered_map<std::string, std::size_t> module_keys_;  // upper-case names
   std::deque<Level> levels_;
   IncludePath include_path_;
   std::vector<std::string> include_directories_;
@@ -415,15 +509,34 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
     file.reaches.push_back(reach);
     return;
   }
-  if (statement.comment.find("%DECLAREFILE") != std::string_view::npos) {
-    result_.declare_file = path;
+  if (statement.comment.find("%DECLAREFILE") != std::string_view::npos &&
+      TakeMarker(level, statement, path))
     return;
-  }
   if (statement.comment.find("%IGNOREFILE") != std::string_view::npos) return;
   const std::size_t file = List(path);
   result_.reach_order.emplace_back(file, 0);
   result_.files[file].reaches.push_back(reach);
   Enter(file);
+}
+
+// A marker names the program's declare file, or in a module's body the
+// module's own. In a macro or a DeclareModule block, or a second time in one
+// module, it is warned and the statement read as the include it is.
+bool Walker::TakeMarker(Level& level, const Statement& statement, const std::string& path) {
+  const std::size_t module = BodyModule(level);
+  const bool taken = level.macro_depth == 0 &&
+                     level.declaring == kNoModule &&
+                     (module == kNoModule || result_.modules[module].declare_file.empty());
+  if (!taken) {
+    WarnStatement(RunWarning::Kind::kMarkerNotTaken, level, statement);
+    return false;
+  }
+  if (module == kNoModule) {
+    result_.declare_file = path;
+  } else {
+    result_.modules[module].declare_file = path;
+  }
+  return true;
 }
 
 void Walker::SetIncludePath(Level& level, const Statement& statement, std::string_view expression) {

@@ -42,11 +42,31 @@ struct WalkedFile {
   bool begins_with_bom = false;
 };
 
+inline constexpr std::size_t kNoModule = static_cast<std::size_t>(-1);
+
+// A procedure of a module's body, for the module's own declare file.
+struct ModuleProcedure {
+  std::size_t file = 0;
+  std::string declare;  // its Declare line
+  FramePath frames;     // the platform branches around it in its file
+};
+
+// A module met by the walk, in its DeclareModule block or its Module block.
+struct WalkedModule {
+  std::string name;                         // as first written
+  std::string declare_file;                 // named by a marker in its body; empty: none
+  std::vector<std::string> declared;        // what its DeclareModule block declares, upper case
+  std::vector<ModuleProcedure> procedures;  // of its body, in walk order
+};
+
 struct PendingWarning {
   RunWarning::Kind kind;
   std::size_t file;
   std::size_t line;  // where the statement begins; 0 for a file
   std::string statement;
+  // A condition in a module's body matters only to the module's own
+  // declare file: the warning stands only when the module has one.
+  std::size_t module = kNoModule;
 };
 
 struct WalkResult {
@@ -56,6 +76,7 @@ struct WalkResult {
   std::vector<std::pair<std::size_t, std::size_t>> reach_order;  // (file, reach) as met
   std::vector<PendingWarning> warnings;
   std::string declare_file;
+  std::vector<WalkedModule> modules;  // in the order first met
   // A file changed while shown in place: the walk is to be made again with
   // every file read (see SourceReader::changed).
   bool changed_while_shown = false;
