@@ -10,10 +10,10 @@ namespace quorvane {
 
 struct RunWarning {
   enum class Kind {
-    kUnreadableFile,        // a listed file that could not be read (path)
-    kIncludeNotEvaluated,   // an include name that could not be worked out
+    kUnreadableFile,         // a listed file that could not be read (path)
+    kIncludeNotEvaluated,    // an include name that could not be worked out
     kConditionNotEvaluated,  // a compiler condition that could not be decided
-    kMarkerNotTaken,  // a %DECLAREFILE marker where none may stand: read as a plain include
+    kMarkerNotTaken,         // a %DECLAREFILE marker where none may stand: read as a plain include
   };
   Kind kind = Kind::kUnreadableFile;
   std::string path;       // the file concerned, or the file holding the statement

@@ -69,8 +69,8 @@ std::vector<RunWarning> Warnings(WalkResult& walk) {
   for (auto& pending : walk.warnings)
     if (pending.module == compiler_reading::kNoModule ||
         !walk.modules[pending.module].declare_file.empty())
-      warnings.push_back(
-        {pending.kind, walk.files[pending.file].path, pending.line, std::move(pending.statement)});
+      warnings.push_back({pending.kind, walk.files[pending.file].path, pending.line,
+                          std::move(pending.statement)});
   return warnings;
 }
 

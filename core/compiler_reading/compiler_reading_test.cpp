@@ -31,6 +31,13 @@ struct Warning {
   std::size_t line;
   std::string statement;
 };
+// A module's own declare file.
+struct ModuleList {
+  std::string name;
+  std::string declare_file;
+  std::vector<Section> sections;  // only the files that give a line
+  bool bom = false;
+};
 struct Project {
   const char* name;
   std::vector<File> files;        // the first is the main file
@@ -38,11 +45,13 @@ struct Project {
   std::vector<Warning> warnings = {};
   bool bom = false;
   std::string declare_file = {};
+  std::vector<ModuleList> modules = {};
 };
 
 constexpr auto kInclude = RunWarning::Kind::kIncludeNotEvaluated;
 constexpr auto kCondition = RunWarning::Kind::kConditionNotEvaluated;
 constexpr auto kUnreadable = RunWarning::Kind::kUnreadableFile;
+constexpr auto kMarker = RunWarning::Kind::kMarkerNotTaken;
 
 std::string Join(const Lines& lines) {
   std::string text;
@@ -297,6 +306,160 @@ const Project kProjects[] = {
        "y = 2 +\n"
        "    3 : Procedure Real()\n"}},
      {{"/p/main.pb", {"Declare Real()"}}}},
+
+    // Modules with a declare file of their own.
+    {"a module with public and private procedures: the DeclareModule block's, in any letter "
+     "case, are declared already",
+     {{"/p/main.pb",
+       "DeclareModule Shapes\n"
+       "  Declare Area(w, h)\n"
+       "  Declare.s NAME(id) : DeclareC.d Ratio()\n"
+       "EndDeclareModule\n"
+       "Module shapes\n"
+       "  XIncludeFile \"shapes_declares.pbi\" ; %DECLAREFILE\n"
+       "  Procedure Area(w, h)\n    ProcedureReturn Helper(w) * h\n  EndProcedure\n"
+       "  Procedure.s Name(id) : EndProcedure\n"
+       "  ProcedureC.d ratio() : EndProcedure\n"
+       "  Procedure Helper(w, scale = 2) ; private\n    ProcedureReturn w\n  EndProcedure\n"
+       "  Runtime ProcedureDLL.s Exported(a,\n      b)\n  EndProcedure\n"
+       "  Macro Twice(x) : Procedure InMacro() : EndProcedure : EndMacro\n"
+       "EndModule\n"
+       "Procedure Main()\nEndProcedure\n"}},
+     {{"/p/main.pb", {"Declare Main()"}}},
+     {},
+     false,
+     {},
+     {{"shapes",
+       "/p/shapes_declares.pbi",
+       {{"/p/main.pb", {"Declare Helper(w, scale = 2)", "DeclareDLL.s Exported(a, b)"}}}}}},
+
+    {"a module whose body includes a file: the file's procedures are the module's, its own "
+     "sections in list order; the DeclareModule block in another file",
+     {{"/p/main.pb",
+       "XIncludeFile \"iface.pbi\"\n"
+       "Module Store\n"
+       "  XIncludeFile \"store_declares.pbi\" ; %DECLAREFILE\n"
+       "  Procedure Open() : EndProcedure\n"
+       "  XIncludeFile \"impl/store_impl.pbi\"\n"
+       "  Procedure Later() : EndProcedure\n"
+       "EndModule\n"},
+      {"/p/iface.pbi", "DeclareModule Store\n  Declare Open()\nEndDeclareModule\n"},
+      {"/p/impl/store_impl.pbi",
+       "\xEF\xBB\xBFXIncludeFile \"deeper.pbi\"\nProcedure Load(file.s) : EndProcedure\n"},
+      {"/p/impl/deeper.pbi", "Procedure Deep() : EndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/iface.pbi", {}},
+      {"/p/impl/store_impl.pbi", {}},
+      {"/p/impl/deeper.pbi", {}}},
+     {},
+     true,
+     {},
+     {{"Store",
+       "/p/store_declares.pbi",
+       {{"/p/main.pb", {"Declare Later()"}},
+        {"/p/impl/store_impl.pbi", {"Declare Load(file.s)"}},
+        {"/p/impl/deeper.pbi", {"Declare Deep()"}}},
+       true}}},
+
+    {"two modules with a file each, and the program's own declare file",
+     {{"/p/main.pb",
+       "XIncludeFile \"declares.pbi\" ; %DECLAREFILE\n"
+       "XIncludeFile \"a.pbi\"\n"
+       "XIncludeFile \"b.pbi\"\n"
+       "Procedure Main() : EndProcedure\n"},
+      {"/p/a.pbi",
+       "Module A\n  XIncludeFile \"a_declares.pbi\" ; %DECLAREFILE\n"
+       "  Procedure Run() : EndProcedure\nEndModule\n"
+       "Procedure GlobalA() : EndProcedure\n"},
+      {"/p/b.pbi",
+       "Module B\n  IncludeFile #PB_Compiler_FilePath + \"b_declares.pbi\" ; %DECLAREFILE\n"
+       "  Procedure Run() : EndProcedure\nEndModule\n"}},
+     {{"/p/main.pb", {"Declare Main()"}}, {"/p/a.pbi", {"Declare GlobalA()"}}, {"/p/b.pbi", {}}},
+     {},
+     false,
+     "/p/declares.pbi",
+     {{"A", "/p/a_declares.pbi", {{"/p/a.pbi", {"Declare Run()"}}}},
+      {"B", "/p/b_declares.pbi", {{"/p/b.pbi", {"Declare Run()"}}}}}},
+
+    {"frames in a module: platform branches around the module, the include and the procedure; "
+     "an unknown condition warned and left out; the main-file test decided",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS <> #PB_OS_MacOS\n"
+       "Module Sys\n"
+       "  XIncludeFile \"sys_declares.pbi\" ; %DECLAREFILE\n"
+       "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "    Procedure WinOnly() : EndProcedure\n"
+       "  CompilerElse\n"
+       "    XIncludeFile \"posix.pbi\"\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #UseLog\n"
+       "    Procedure Log() : EndProcedure\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #PB_Compiler_IsMainFile\n"
+       "    Procedure Test() : EndProcedure\n"
+       "  CompilerEndIf\n"
+       "  Procedure Both() : EndProcedure\n"
+       "EndModule\n"
+       "CompilerEndIf\n"},
+      {"/p/posix.pbi", "Procedure Posix() : EndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/posix.pbi", {}}},
+     {{kCondition, "/p/main.pb", 9, "CompilerIf #UseLog"}},
+     false,
+     {},
+     {{"Sys",
+       "/p/sys_declares.pbi",
+       {{"/p/main.pb",
+         {"CompilerIf #PB_Compiler_OS <> #PB_OS_MacOS",
+          "CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Declare WinOnly()", "CompilerEndIf",
+          "Declare Test()", "Declare Both()", "CompilerEndIf"}},
+        {"/p/posix.pbi",
+         {"CompilerIf #PB_Compiler_OS <> #PB_OS_MacOS",
+          "CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "CompilerElse", "Declare Posix()",
+          "CompilerEndIf", "CompilerEndIf"}}}}}},
+
+    {"without a marker a module changes nothing: no list of its own, no warning from its body",
+     {{"/p/main.pb",
+       "Module Quiet\n"
+       "  CompilerIf #UseLog\n    Procedure Log() : EndProcedure\n  CompilerEndIf\n"
+       "  Procedure Hidden() : EndProcedure\n"
+       "EndModule\n"}},
+     {{"/p/main.pb", {}}}},
+
+    {"a second marker in one module, one in a DeclareModule block, one in a macro: warned, and "
+     "each read as a plain include",
+     {{"/p/main.pb",
+       "DeclareModule M\n  XIncludeFile \"in_iface.pbi\" ; %DECLAREFILE\nEndDeclareModule\n"
+       "Module M\n"
+       "  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  XIncludeFile \"again.pbi\" ; %DECLAREFILE\n"
+       "  Macro Mac() : XIncludeFile \"in_macro.pbi\" ; %DECLAREFILE\n  EndMacro\n"
+       "  Procedure P() : EndProcedure\n"
+       "EndModule\n"},
+      {"/p/in_iface.pbi", "Declare FromIface()\n"},
+      {"/p/again.pbi", "Procedure Again() : EndProcedure\n"},
+      {"/p/in_macro.pbi", "Procedure InMacro() : EndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/in_iface.pbi", {}}, {"/p/again.pbi", {}}, {"/p/in_macro.pbi", {}}},
+     {{kMarker, "/p/main.pb", 2, "XIncludeFile \"in_iface.pbi\""},
+      {kMarker, "/p/main.pb", 6, "XIncludeFile \"again.pbi\""},
+      {kMarker, "/p/main.pb", 7, "XIncludeFile \"in_macro.pbi\""}},
+     false,
+     {},
+     {{"M",
+       "/p/m_declares.pbi",
+       {{"/p/main.pb", {"Declare P()"}}, {"/p/again.pbi", {"Declare Again()"}}}}}},
+
+    {"a module's file that cannot be read gives no line; a module whose body gives none has a "
+     "list without sections",
+     {{"/p/main.pb",
+       "Module M\n"
+       "  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  XIncludeFile \"missing.pbi\"\n"
+       "EndModule\n"}},
+     {{"/p/main.pb", {}}, {"/p/missing.pbi", {}}},
+     {{kUnreadable, "/p/missing.pbi", 0, ""}},
+     false,
+     {},
+     {{"M", "/p/m_declares.pbi", {}}}},
 };
 
 class CompilerReadingProjects : public ::testing::TestWithParam<Project> {};
@@ -328,6 +491,20 @@ TEST_P(CompilerReadingProjects, GiveTheExactList) {
   }
   EXPECT_EQ(run.begins_with_bom, project.bom);
   EXPECT_EQ(run.declare_file, project.declare_file);
+  ASSERT_EQ(run.modules.size(), project.modules.size());
+  for (std::size_t m = 0; m < run.modules.size(); ++m) {
+    const ModuleDeclarations& got = run.modules[m];
+    const ModuleList& want = project.modules[m];
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.declare_file, want.declare_file);
+    EXPECT_EQ(got.begins_with_bom, want.bom) << want.name;
+    ASSERT_EQ(got.sections.size(), want.sections.size()) << want.name;
+    for (std::size_t i = 0; i < got.sections.size(); ++i) {
+      EXPECT_EQ(got.sections[i].path, want.sections[i].path) << want.name;
+      EXPECT_EQ(got.sections[i].text, Join(want.sections[i].lines)) << want.sections[i].path;
+      EXPECT_TRUE(testing::PassesDeclareListCheck(got.sections[i].text)) << got.sections[i].text;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CompilerReadingProjects, ::testing::ValuesIn(kProjects),

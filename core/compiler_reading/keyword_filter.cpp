@@ -75,7 +75,7 @@ inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t
 // Whether one of the keywords (only those in `candidates` tried) stands at
 // `at` where it can begin a statement.
 [[gnu::always_inline]] inline bool KeywordsAt(std::string_view text, std::size_t at,
-                                             unsigned candidates) {
+                                              unsigned candidates) {
   for (std::size_t k = 0; k < std::size(kKeywords); ++k)
     if ((candidates >> k & 1) && KeywordAt(text, at, kKeywords[k]) &&
         CanBeginStatement(text, at, k))
@@ -208,8 +208,8 @@ __attribute__((target("avx512f,avx512bw"))) inline std::uint64_t Terminators512(
 // the block behind the place: in the block, or in the next one, where most
 // lines that go on past the block end; npos when neither holds it.
 __attribute__((target("avx512f,avx512bw"))) inline std::size_t LineEndNear(std::string_view text,
-                                                                          std::size_t i,
-                                                                          std::uint64_t behind) {
+                                                                           std::size_t i,
+                                                                           std::uint64_t behind) {
   if (behind != 0) return i + static_cast<std::size_t>(__builtin_ctzll(behind));
   if (i + 128 > text.size()) return std::string_view::npos;
   const std::uint64_t next = Terminators512(text.data() + i + 64);
@@ -220,8 +220,8 @@ __attribute__((target("avx512f,avx512bw"))) inline std::size_t LineEndNear(std::
 // With count, the terminators before the place returned (or, without one,
 // before the end) are counted too.
 __attribute__((target("avx512f,avx512bw,avx512vbmi,popcnt"))) std::size_t FindAvx512(
-    std::string_view text, std::size_t i, bool after_cr, TerminatorCount* count,
-    unsigned keywords, LineBounds* bounds = nullptr) {
+    std::string_view text, std::size_t i, bool after_cr, TerminatorCount* count, unsigned keywords,
+    LineBounds* bounds = nullptr) {
   const ByteTables& tables = Tables512();
   const __m512i table0 = _mm512_loadu_si512(tables.at[0].data());
   const __m512i table1 = _mm512_loadu_si512(tables.at[1].data());
@@ -363,8 +363,8 @@ std::size_t FindReadingKeywordCounting(std::string_view text, std::size_t from, 
   return FindReadingKeyword(text, from, keywords);
 }
 
-std::size_t FindReadingKeywordLocating(std::string_view text, std::size_t from,
-                                       LineBounds* bounds, unsigned keywords) {
+std::size_t FindReadingKeywordLocating(std::string_view text, std::size_t from, LineBounds* bounds,
+                                       unsigned keywords) {
   *bounds = {};
 #if QUORVANE_FILTER_AVX2
   if (from < text.size() && text.size() - from >= 128 && HasAvx512())

@@ -37,7 +37,8 @@ bool AppendDeclareLine(std::string_view statement, std::string* declares) {
 
 std::string_view DeclaredName(std::string_view statement) {
   std::string_view rest = TrimBlanks(statement.substr(FirstWord(statement).size()));
-  if (!rest.empty() && rest[0] == '.') rest = TrimBlanks(rest.substr(1 + FirstWord(rest.substr(1)).size()));
+  if (!rest.empty() && rest[0] == '.')
+    rest = TrimBlanks(rest.substr(1 + FirstWord(rest.substr(1)).size()));
   return FirstWord(rest);
 }
 

@@ -112,12 +112,11 @@ class Walker {
     while (!levels_.empty()) {
       Level& level = levels_.back();
       Statement statement;
-      const Interest interest =
-          Dropped(level)                      ? Interest::kDirectivesOnly
-          : level.declaring != kNoModule      ? Interest::kEveryStatement
-          : !Suppressed(level)                ? Interest::kEverything
-          : DeclaringModule(level) != kNoModule ? Interest::kEverything
-                                              : Interest::kAllButProcedures;
+      const Interest interest = Dropped(level)                        ? Interest::kDirectivesOnly
+                                : level.declaring != kNoModule        ? Interest::kEveryStatement
+                                : !Suppressed(level)                  ? Interest::kEverything
+                                : DeclaringModule(level) != kNoModule ? Interest::kEverything
+                                                                      : Interest::kAllButProcedures;
       if (!level.statements.Next(&statement, level.macro_depth > 0, interest)) {
         Leave();
         continue;
@@ -256,8 +255,8 @@ class Walker {
       if (!Suppressed(level)) AddProcedure(level, text);
       return;
     }
-    if (first == 'd' && level.declaring != kNoModule && !Dropped(level) &&
-        level.macro_depth == 0 && !EqualsAnyCase(word, "DECLAREMODULE")) {
+    if (first == 'd' && level.declaring != kNoModule && !Dropped(level) && level.macro_depth == 0 &&
+        !EqualsAnyCase(word, "DECLAREMODULE")) {
       AddDeclared(level.declaring, text);
       return;
     }
@@ -274,8 +273,12 @@ class Walker {
     } else if (EqualsAnyCase(word, "INCLUDEPATH")) {
       SetIncludePath(level, statement, AfterKeyword(text, word));
     } else if (EqualsAnyCase(word, "MODULE")) {
-      if (level.module_depth++ == 0 && level.macro_depth == 0)
+      if (level.module_depth++ == 0 && level.macro_depth == 0) {
         level.open_module = ModuleNamed(AfterKeyword(text, word));
+        // Its list is headed by the name as the Module statement writes it.
+        if (level.open_module != kNoModule)
+          result_.modules[level.open_module].name = FirstWord(AfterKeyword(text, word));
+      }
     } else if (EqualsAnyCase(word, "ENDMODULE")) {
       if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
     } else if (EqualsAnyCase(word, "DECLAREMODULE")) {
@@ -524,8 +527,7 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
 // module, it is warned and the statement read as the include it is.
 bool Walker::TakeMarker(Level& level, const Statement& statement, const std::string& path) {
   const std::size_t module = BodyModule(level);
-  const bool taken = level.macro_depth == 0 &&
-                     level.declaring == kNoModule &&
+  const bool taken = level.macro_depth == 0 && level.declaring == kNoModule &&
                      (module == kNoModule || result_.modules[module].declare_file.empty());
   if (!taken) {
     WarnStatement(RunWarning::Kind::kMarkerNotTaken, level, statement);

@@ -53,7 +53,7 @@ struct ModuleProcedure {
 
 // A module met by the walk, in its DeclareModule block or its Module block.
 struct WalkedModule {
-  std::string name;                         // as first written
+  std::string name;                         // as its Module statement writes it
   std::string declare_file;                 // named by a marker in its body; empty: none
   std::vector<std::string> declared;        // what its DeclareModule block declares, upper case
   std::vector<ModuleProcedure> procedures;  // of its body, in walk order
