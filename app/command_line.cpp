@@ -34,6 +34,9 @@ void ReadCommandLine(ProgramState& state, Frontend& frontend,
   Workspace& workspace = state.workspace;
   workspace.main_file = arguments[0];
   ValidateMainFile(state, frontend);
+  // Whether the modules' lists go into their files or below the program's
+  // list is known only once the road is (see RunProgram).
+  state.show_module_lists = false;
   if (workspace.main_file_valid) RunDeclarations(state);
   // After the run, so that argument 2 wins over a marker, even when empty.
   if (arguments.size() >= 2) workspace.declare_file = arguments[1];

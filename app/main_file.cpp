@@ -22,7 +22,12 @@ DeclareFileResult WritePanelToFile(const TextPanel& panel, const std::string& pa
 }
 
 bool SaveDeclareFile(ProgramState& state, Frontend& frontend, const std::string& path) {
-  switch (WritePanelToFile(state.declaration_panel, path)) {
+  std::string scratch;
+  return SaveListToFile(frontend, state.declaration_panel.TextView(&scratch), path);
+}
+
+bool SaveListToFile(Frontend& frontend, std::string_view text, const std::string& path) {
+  switch (WriteDeclareFile(path, text)) {
     case DeclareFileResult::kWritten:
     case DeclareFileResult::kUnchanged:
       return true;

@@ -17,8 +17,12 @@ void ValidateMainFile(ProgramState& state, Frontend& frontend);
 // WriteDeclareFile for how it is kept whole).
 DeclareFileResult WritePanelToFile(const TextPanel& panel, const std::string& path);
 
-// Writes the declaration panel to path and reports a failure. Returns true
-// when the file holds the list, also when it held it already.
+// Writes text into the declare file at path and reports a failure, naming
+// the file. Returns true when the file holds the text, also when it held it
+// already.
+bool SaveListToFile(Frontend& frontend, std::string_view text, const std::string& path);
+
+// SaveListToFile with the declaration panel's text.
 bool SaveDeclareFile(ProgramState& state, Frontend& frontend, const std::string& path);
 
 }  // namespace quorvane

@@ -26,6 +26,13 @@ struct ProgramState {
   // The last declaration run's warnings, in the order met: the include
   // panel shows them below the list, the terminal prints them.
   std::vector<RunWarning> warnings;
+  // The lists of the modules with a declare file of their own, from the last
+  // run (the compiler-rules reading): a batch run writes them into their
+  // files, any other road shows them below the program's list.
+  std::vector<ModuleDeclarations> module_lists;
+  // Whether a run shows them in the declaration panel at once. A run from
+  // the command line leaves them to the road it takes.
+  bool show_module_lists = true;
 };
 
 }  // namespace quorvane

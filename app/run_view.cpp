@@ -48,21 +48,49 @@ std::string WarningText(const RunWarning& warning) {
   return {};
 }
 
+namespace {
+
+void AppendHeader(bool begins_with_bom, TextPanel& panel) {
+  if (begins_with_bom) {
+    panel.AppendLine(std::string(kByteOrderMark) + std::string(kHeaderLine));
+  } else {
+    panel.AppendLine(kHeaderLine);
+  }
+}
+
+void AppendSection(const std::string& path, std::string text, TextPanel& panel) {
+  panel.AppendLine("");
+  panel.AppendLine("; --- " + FileNamePart(path));
+  panel.AppendLines(std::move(text));
+}
+
+}  // namespace
+
 void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declaration_panel) {
   include_panel.Clear();
   declaration_panel.Clear();
   for (const std::string& path : run.listed_files) include_panel.AppendLine(path);
   for (const RunWarning& warning : run.warnings) include_panel.AppendLine(WarningText(warning));
 
-  if (run.begins_with_bom) {
-    declaration_panel.AppendLine(std::string(kByteOrderMark) + std::string(kHeaderLine));
-  } else {
-    declaration_panel.AppendLine(kHeaderLine);
-  }
-  for (RunSection& section : run.sections) {
+  AppendHeader(run.begins_with_bom, declaration_panel);
+  for (RunSection& section : run.sections)
+    AppendSection(section.path, std::move(section.text), declaration_panel);
+}
+
+std::string ModuleListText(const ModuleDeclarations& module) {
+  MemoryTextPanel panel;
+  AppendHeader(module.begins_with_bom, panel);
+  for (const RunSection& section : module.sections)
+    AppendSection(section.path, section.text, panel);
+  return panel.TextRef();
+}
+
+void ShowModuleLists(const std::vector<ModuleDeclarations>& modules, TextPanel& declaration_panel) {
+  for (const ModuleDeclarations& module : modules) {
     declaration_panel.AppendLine("");
-    declaration_panel.AppendLine("; --- " + FileNamePart(section.path));
-    declaration_panel.AppendLines(std::move(section.text));
+    declaration_panel.AppendLine("; --- Module " + module.name);
+    for (const RunSection& section : module.sections)
+      AppendSection(section.path, section.text, declaration_panel);
   }
 }
 
@@ -89,6 +117,8 @@ void RunDeclarations(ProgramState& state) {
   if (!run) return;
   ShowRun(*run, state.include_panel, state.declaration_panel);
   state.warnings = std::move(run->warnings);
+  state.module_lists = std::move(run->modules);
+  if (state.show_module_lists) ShowModuleLists(state.module_lists, state.declaration_panel);
 }
 
 void ListIncludes(ProgramState& state) {
@@ -102,6 +132,7 @@ void ListIncludes(ProgramState& state) {
     paths = state.workspace.include_list.paths();
   }
   state.warnings.clear();
+  state.module_lists.clear();
   state.include_panel.Clear();
   state.declaration_panel.Clear();
   for (const std::string& path : paths) state.include_panel.AppendLine(path);

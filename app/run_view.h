@@ -20,7 +20,17 @@ std::string WarningText(const RunWarning& warning);
 // warnings stay.
 void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declaration_panel);
 
-// One declaration run shown in the state's panels, its warnings kept in the
+// The text of a module's own declare file: the header line and its
+// sections, in the form of the program's list.
+std::string ModuleListText(const ModuleDeclarations& module);
+
+// Appends the modules' lists below the program's list: per module an empty
+// line, "; --- Module " and its name, then its sections in the form above
+// (the header line and its mark stand only at the top).
+void ShowModuleLists(const std::vector<ModuleDeclarations>& modules, TextPanel& declaration_panel);
+
+// One declaration run shown in the state's panels (the modules' lists below
+// the program's while the state shows them), its warnings kept in the
 // state. Nothing happens while the main file is not valid.
 void RunDeclarations(ProgramState& state);
 

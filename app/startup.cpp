@@ -4,6 +4,7 @@
 #include "app/main_file.h"
 #include "app/messages.h"
 #include "app/options.h"
+#include "app/run_view.h"
 
 #include <utility>
 
@@ -13,12 +14,16 @@ bool ChoosesBatchRun(const ProgramState& state) {
   return !state.workspace.declare_file.empty() && state.command_line_mode;
 }
 
-// The notice says the declare file holds the list: after an error it would
-// report a failure as a success.
+// The notice says every declare file holds its list: after an error it
+// would report a failure as a success. A file that fails keeps the others
+// from nothing; each failure is shown with its file.
 void RunBatch(ProgramState& state, Frontend& frontend) {
-  if (state.workspace.main_file_valid &&
-      SaveDeclareFile(state, frontend, state.workspace.declare_file))
-    frontend.ShowNotice();
+  if (!state.workspace.main_file_valid) return;
+  bool all_written = SaveDeclareFile(state, frontend, state.workspace.declare_file);
+  for (const ModuleDeclarations& module : state.module_lists)
+    all_written =
+        SaveListToFile(frontend, ModuleListText(module), module.declare_file) && all_written;
+  if (all_written) frontend.ShowNotice();
 }
 
 bool TakeProgramOptions(ProgramState& state, Frontend& frontend,
@@ -40,6 +45,8 @@ void RunProgram(ProgramState& state, Frontend& frontend,
   if (ChoosesBatchRun(state)) {
     RunBatch(state, frontend);
   } else {
+    ShowModuleLists(state.module_lists, state.declaration_panel);
+    state.show_module_lists = true;  // for the runs the window makes
     frontend.RunInteractive();
   }
 }
