@@ -21,6 +21,9 @@ TEST(WarningText, EachKind) {
             "\"a.pbi\"");
   EXPECT_EQ(WarningText({Kind::kConditionNotEvaluated, "m.pb", 3, "CompilerIf #Demo"}),
             "ACHTUNG: Bedingung nicht ausgewertet: m.pb:3: CompilerIf #Demo");
+  EXPECT_EQ(WarningText({Kind::kMarkerNotTaken, "m.pb", 4, "XIncludeFile \"d.pbi\""}),
+            "ACHTUNG: %DECLAREFILE hier nicht möglich, als Include gelesen: m.pb:4: XIncludeFile "
+            "\"d.pbi\"");
 }
 
 // A run put together by hand, as the other reading of the sources returns
@@ -85,6 +88,41 @@ TEST_F(RunDeclarationsTest, WorkedExample) {
   EXPECT_EQ(includes.Text(), "C:\\src\\main.pb\r\nC:\\src\\common.pbi\r\nC:\\src\\missing.pbi");
   EXPECT_EQ(declarations.Text(), "");
   EXPECT_TRUE(state.warnings.empty());
+}
+
+// In the window each module's list follows the program's, under a line
+// that names the module; its own file's text has the header and the mark
+// of a list of its own. The program's list alone stays for the road that
+// writes the files.
+TEST_F(RunDeclarationsTest, ModuleListsBelowTheProgramsList) {
+  files.AddFile("/p/main.pb",
+                "Module Alpha\n  XIncludeFile \"a.pbi\" ; %DECLAREFILE\n"
+                "  XIncludeFile \"impl.pbi\"\nEndModule\n"
+                "Module Beta : XIncludeFile \"b.pbi\" ; %DECLAREFILE\n"
+                "  Procedure B() : EndProcedure\nEndModule\n"
+                "Procedure Main() : EndProcedure\n");
+  files.AddFile("/p/impl.pbi", "\xEF\xBB\xBFProcedure A() : EndProcedure\n");
+  state.workspace.main_file = "/p/main.pb";
+  state.workspace.main_file_valid = true;
+  state.compiler_rules = true;
+  const std::string program =
+      "\xEF\xBB\xBF" + kHeader + "\r\n\r\n; --- main.pb\r\nDeclare Main()\r\n\r\n; --- impl.pbi";
+  RunDeclarations(state);
+  EXPECT_EQ(declarations.Text(),
+            program +
+                "\r\n\r\n; --- Module Alpha\r\n\r\n; --- impl.pbi\r\nDeclare A()"
+                "\r\n\r\n; --- Module Beta\r\n\r\n; --- main.pb\r\nDeclare B()");
+  ASSERT_EQ(state.module_lists.size(), 2u);
+  EXPECT_EQ(ModuleListText(state.module_lists[0]),
+            "\xEF\xBB\xBF" + kHeader + "\r\n\r\n; --- impl.pbi\r\nDeclare A()");
+  EXPECT_EQ(ModuleListText(state.module_lists[1]),
+            kHeader + "\r\n\r\n; --- main.pb\r\nDeclare B()");
+  EXPECT_EQ(state.module_lists[1].declare_file, "/p/b.pbi");
+
+  state.show_module_lists = false;
+  RunDeclarations(state);
+  EXPECT_EQ(declarations.Text(), program);
+  EXPECT_EQ(state.module_lists.size(), 2u);
 }
 
 TEST_F(RunDeclarationsTest, NothingWhileMainFileInvalid) {
