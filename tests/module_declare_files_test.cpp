@@ -35,6 +35,7 @@ const Case kCases[] = {
     // other declare files are written all the same.
     {"one_refused", 1, "", "Fehler: Ausgabedatei ist keine Deklarationsdatei!\n<{dir}notes.txt>\n"},
     {"no_program_declare_file", 0, "{stdout}", ""},
+    {"readme_example", 0, kNotice, ""},
 };
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -76,6 +77,17 @@ INSTANTIATE_TEST_SUITE_P(Projects, ModuleDeclareFiles, ::testing::ValuesIn(kCase
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.project);
                          });
+
+// The README's example is this project: its source and the module's
+// declare file as they stand there (with LF line ends).
+TEST(ModuleDeclareFilesCli, ReadmeShowsTheExampleProject) {
+  const std::string readme = ReadFileBytes(std::string(QUORVANE_SOURCE_DIR) + "/README.md");
+  const std::string root = testing::ModuleProjectsDirectory() + "readme_example/";
+  for (const std::string path : {"project/main.pb", "expected/shapes_declares.pbi"}) {
+    std::string text = Replaced(ReadFileBytes(root + path), "\r\n", "\n");
+    EXPECT_NE(readme.find("```\n" + text), std::string::npos) << path;
+  }
+}
 
 // Without a declare file of the program's, nothing is written: the window's
 // road, here standard output, shows every list. With argument 2 the run
