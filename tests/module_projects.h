@@ -34,7 +34,9 @@ inline std::map<std::string, std::string> FilesBelow(const std::string& director
 struct LaidOutProject {
   std::map<std::string, std::string> files;     // as laid out
   std::map<std::string, std::string> expected;  // after the run
-  std::filesystem::file_time_type old_time;
+  // Each file's time as the file system keeps it (coarser than the
+  // clock's on some).
+  std::map<std::string, std::filesystem::file_time_type> times;
 };
 
 inline LaidOutProject LayOutModuleProject(const std::string& name, const TempDir& dir) {
@@ -42,9 +44,12 @@ inline LaidOutProject LayOutModuleProject(const std::string& name, const TempDir
   const std::string root = ModuleProjectsDirectory() + name;
   project.files = FilesBelow(root + "/project");
   project.expected = FilesBelow(root + "/expected");
-  project.old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const auto& [path, bytes] : project.files)
-    std::filesystem::last_write_time(dir.Write(path, bytes), project.old_time);
+  const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& [path, bytes] : project.files) {
+    const std::string written = dir.Write(path, bytes);
+    std::filesystem::last_write_time(written, old_time);
+    project.times[path] = std::filesystem::last_write_time(written);
+  }
   return project;
 }
 

@@ -1,7 +1,9 @@
 #!/bin/sh
 # quorvane.exe (under Wine) and the native tool must write the same declare
 # file for the same tree: the edge tree of the line tests, the bundled
-# example, the worked example, and every main file of the corpus.
+# example, the worked example, and every main file of the corpus; and with
+# --compiler-rules, the same declare files of the modules' projects under
+# tests/fixtures/modules (those that end without a box or the window).
 #   compare_with_native.sh NATIVE-TOOL WINDOWS-PROGRAM SOURCE-DIR
 # Needs Wine and a display (tools/test-windows.sh sets both up).
 set -eu
@@ -62,6 +64,30 @@ compare() {  # compare MAIN
   fi
 }
 
+# compare_modules PROJECT: the project laid out twice, each run in its copy
+# with the switch; every file of the two trees afterwards the same.
+compare_modules() {
+  rm -rf "$OUT/native-tree" "$OUT/windows-tree"
+  cp -R "$1/project" "$OUT/native-tree"
+  cp -R "$1/project" "$OUT/windows-tree"
+  "$NATIVE" --compiler-rules "$OUT/native-tree/main.pb" >/dev/null 2>&1 </dev/null || true
+  status=0
+  timeout 60 wine "$PROGRAM" --compiler-rules "$(to_windows "$OUT/windows-tree/main.pb")" \
+    >>"$OUT/wine.log" 2>&1 </dev/null || status=$?
+  compared=$((compared + 1))
+  if ! diff -r "$OUT/native-tree" "$OUT/windows-tree" >"$OUT/tree.diff"; then
+    echo "differs (exit status $status): $1"
+    head -n 6 "$OUT/tree.diff"
+    differ=$((differ + 1))
+  fi
+}
+
+for project in "$ROOT"/tests/fixtures/modules/*/; do
+  case "$project" in
+  */one_refused/ | */no_program_declare_file/) ;;  # a box, the window: the e2e tests' part
+  *) compare_modules "${project%/}" ;;
+  esac
+done
 python3 "$ROOT/tests/agreement/make_edge_tree.py" "$OUT/edge"
 compare "$OUT/edge/main.pb"
 compare "$ROOT/examples/demo/main.pb"

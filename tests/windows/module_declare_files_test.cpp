@@ -57,7 +57,7 @@ TEST_P(ModuleDeclareFiles, EveryFileAsExpected) {
     EXPECT_EQ(ReadFileBytes(dir.Path(path)), bytes);
     const auto before = project.files.find(path);
     if (before != project.files.end() && before->second == bytes)
-      EXPECT_EQ(std::filesystem::last_write_time(dir.Path(path)), project.old_time);
+      EXPECT_EQ(std::filesystem::last_write_time(dir.Path(path)), project.times.at(path));
   }
   for (const auto& [path, bytes] : FilesBelow(dir.path()))
     EXPECT_TRUE(project.files.count(path) || project.expected.count(path)) << path;
