@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/frontend.h"
 #include "app/program_state.h"
@@ -13,16 +15,20 @@ namespace quorvane {
 // non-empty name that does not.
 void ValidateMainFile(ProgramState& state, Frontend& frontend);
 
-// Puts the panel's text form into the declare file at path (see
-// WriteDeclareFile for how it is kept whole).
-DeclareFileResult WritePanelToFile(const TextPanel& panel, const std::string& path);
+// A declare file and the list it is to hold.
+struct ListForFile {
+  std::string path;
+  std::string_view list;
+};
 
-// Writes text into the declare file at path and reports a failure, naming
-// the file. Returns true when the file holds the text, also when it held it
-// already.
-bool SaveListToFile(Frontend& frontend, std::string_view text, const std::string& path);
+// The declare files a batch run writes, from the state: the one the command
+// line decided on, with the run's list, then each module's own with its
+// list.
+std::vector<ListForFile> ListsToWrite(const ProgramState& state);
 
-// SaveListToFile with the declaration panel's text.
-bool SaveDeclareFile(ProgramState& state, Frontend& frontend, const std::string& path);
+// Writes the list into its file (see WriteDeclareFile for how it is kept
+// whole) and reports a failure. Returns true when the file holds the list,
+// also when it held it already.
+bool SaveDeclareFile(Frontend& frontend, DeclareFileCalls& calls, const ListForFile& out);
 
 }  // namespace quorvane

@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "app/messages.h"
+#include "app/unread_sources.h"
 #include "core/compiler_reading/compiler_reading.h"
+#include "core/declare_list_format.h"
 #include "core/include_walk.h"
 #include "core/procedure_scan.h"
-#include "core/text.h"
 
 namespace quorvane {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string StatementText(std::string_view prefix, const RunWarning& warning) {
   const std::string line = std::to_string(warning.line);
@@ -48,49 +47,21 @@ std::string WarningText(const RunWarning& warning) {
   return {};
 }
 
-namespace {
-
-void AppendHeader(bool begins_with_bom, TextPanel& panel) {
-  if (begins_with_bom) {
-    panel.AppendLine(std::string(kByteOrderMark) + std::string(kHeaderLine));
-  } else {
-    panel.AppendLine(kHeaderLine);
-  }
-}
-
-void AppendSection(const std::string& path, std::string text, TextPanel& panel) {
-  panel.AppendLine("");
-  panel.AppendLine("; --- " + FileNamePart(path));
-  panel.AppendLines(std::move(text));
-}
-
-}  // namespace
-
-void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declaration_panel) {
+void ShowRun(const DeclarationRun& run, std::string_view list, TextPanel& include_panel,
+             TextPanel& declaration_panel) {
   include_panel.Clear();
-  declaration_panel.Clear();
   for (const std::string& path : run.listed_files) include_panel.AppendLine(path);
   for (const RunWarning& warning : run.warnings) include_panel.AppendLine(WarningText(warning));
-
-  AppendHeader(run.begins_with_bom, declaration_panel);
-  for (RunSection& section : run.sections)
-    AppendSection(section.path, std::move(section.text), declaration_panel);
+  declaration_panel.ShowText(list);
 }
 
-std::string ModuleListText(const ModuleDeclarations& module) {
-  MemoryTextPanel panel;
-  AppendHeader(module.begins_with_bom, panel);
-  for (const RunSection& section : module.sections)
-    AppendSection(section.path, section.text, panel);
-  return panel.TextRef();
-}
-
-void ShowModuleLists(const std::vector<ModuleDeclarations>& modules, TextPanel& declaration_panel) {
-  for (const ModuleDeclarations& module : modules) {
-    declaration_panel.AppendLine("");
-    declaration_panel.AppendLine("; --- Module " + module.name);
-    for (const RunSection& section : module.sections)
-      AppendSection(section.path, section.text, declaration_panel);
+void AppendModuleLists(ProgramState& state) {
+  for (const ModuleList& module : state.module_lists) {
+    state.list += "\r\n\r\n; --- Module ";
+    state.list += module.name;
+    // Its sections as its own file has them, behind that file's header line.
+    const std::size_t sections = module.list.find("\r\n");
+    if (sections != std::string::npos) state.list.append(module.list, sections);
   }
 }
 
@@ -102,12 +73,7 @@ std::optional<DeclarationRun> RunReading(ProgramState& state) {
   Workspace& workspace = state.workspace;
   if (!state.compiler_rules) return GenerateDeclarations(workspace);
   if (!workspace.main_file_valid) return std::nullopt;
-  DeclarationRun run =
-      RunCompilerReading(*workspace.files, workspace.main_file, state.compiler_reading);
-  // A marker names the declare file for this and later runs, as in the
-  // default reading.
-  if (!run.declare_file.empty()) workspace.declare_file = run.declare_file;
-  return run;
+  return RunCompilerReading(*workspace.files, workspace.main_file, state.compiler_reading);
 }
 
 }  // namespace
@@ -115,10 +81,15 @@ std::optional<DeclarationRun> RunReading(ProgramState& state) {
 void RunDeclarations(ProgramState& state) {
   std::optional<DeclarationRun> run = RunReading(state);
   if (!run) return;
-  ShowRun(*run, state.include_panel, state.declaration_panel);
+  state.list = DeclarationListText(*run);
+  state.module_lists.clear();
+  for (ModuleDeclarations& module : run->modules)
+    state.module_lists.push_back({module.name, module.declare_file, ModuleListText(module)});
+  if (state.show_module_lists) AppendModuleLists(state);
+  state.unread_sources = UnreadSources(*run, *state.workspace.files);
+  state.marked_declare_file = std::move(run->declare_file);
+  ShowRun(*run, state.list, state.include_panel, state.declaration_panel);
   state.warnings = std::move(run->warnings);
-  state.module_lists = std::move(run->modules);
-  if (state.show_module_lists) ShowModuleLists(state.module_lists, state.declaration_panel);
 }
 
 void ListIncludes(ProgramState& state) {
@@ -133,6 +104,8 @@ void ListIncludes(ProgramState& state) {
   }
   state.warnings.clear();
   state.module_lists.clear();
+  state.list.clear();
+  state.unread_sources.clear();
   state.include_panel.Clear();
   state.declaration_panel.Clear();
   for (const std::string& path : paths) state.include_panel.AppendLine(path);

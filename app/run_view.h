@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/program_state.h"
 #include "core/declaration_run.h"
@@ -14,24 +15,22 @@ namespace quorvane {
 std::string WarningText(const RunWarning& warning);
 
 // Fills both panels afresh: the include panel with the listed files, then one
-// line per warning in the order met; the declaration panel with the header
-// line, then per section the empty line, "; --- " and the file's name, and
-// the section's lines. The sections are taken out of run, not copied; its
-// warnings stay.
-void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declaration_panel);
+// line per warning in the order met; the declaration panel with the run's
+// list (DeclarationListText).
+void ShowRun(const DeclarationRun& run, std::string_view list, TextPanel& include_panel,
+             TextPanel& declaration_panel);
 
-// The text of a module's own declare file: the header line and its
-// sections, in the form of the program's list.
-std::string ModuleListText(const ModuleDeclarations& module);
+// Puts the modules' lists below the program's list in the state's list, as
+// they are shown where no declare file is written: per module an empty line,
+// "; --- Module " and its name, then its sections (the header line and its
+// mark stand only at the top).
+void AppendModuleLists(ProgramState& state);
 
-// Appends the modules' lists below the program's list: per module an empty
-// line, "; --- Module " and its name, then its sections in the form above
-// (the header line and its mark stand only at the top).
-void ShowModuleLists(const std::vector<ModuleDeclarations>& modules, TextPanel& declaration_panel);
-
-// One declaration run shown in the state's panels (the modules' lists below
-// the program's while the state shows them), its warnings kept in the
-// state. Nothing happens while the main file is not valid.
+// One declaration run: its list and the modules' lists formatted and kept in
+// the state with the rest of what it gave (warnings, unread sources, the
+// marker's file), and shown in the state's panels, the modules' lists below
+// the program's while the state shows them. Nothing happens while the main
+// file is not valid.
 void RunDeclarations(ProgramState& state);
 
 // The main file's include tree afresh in the include panel, the declaration

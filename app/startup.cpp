@@ -11,7 +11,7 @@
 namespace quorvane {
 
 bool ChoosesBatchRun(const ProgramState& state) {
-  return !state.workspace.declare_file.empty() && state.command_line_mode;
+  return !state.declare_file.empty() && state.command_line_mode;
 }
 
 // The notice says every declare file holds its list: after an error it
@@ -19,10 +19,13 @@ bool ChoosesBatchRun(const ProgramState& state) {
 // from nothing; each failure is shown with its file.
 void RunBatch(ProgramState& state, Frontend& frontend) {
   if (!state.workspace.main_file_valid) return;
-  bool all_written = SaveDeclareFile(state, frontend, state.workspace.declare_file);
-  for (const ModuleDeclarations& module : state.module_lists)
-    all_written =
-        SaveListToFile(frontend, ModuleListText(module), module.declare_file) && all_written;
+  if (!state.unread_sources.empty()) {
+    frontend.ShowError(kSourceNotRead, SeveralPaths(state.unread_sources));
+    return;
+  }
+  bool all_written = true;
+  for (const ListForFile& out : ListsToWrite(state))
+    all_written = SaveDeclareFile(frontend, *state.declare_file_calls, out) && all_written;
   if (all_written) frontend.ShowNotice();
 }
 
@@ -45,7 +48,10 @@ void RunProgram(ProgramState& state, Frontend& frontend,
   if (ChoosesBatchRun(state)) {
     RunBatch(state, frontend);
   } else {
-    ShowModuleLists(state.module_lists, state.declaration_panel);
+    if (!state.show_module_lists && !state.module_lists.empty()) {
+      AppendModuleLists(state);
+      state.declaration_panel.ShowText(state.list);
+    }
     state.show_module_lists = true;  // for the runs the window makes
     frontend.RunInteractive();
   }

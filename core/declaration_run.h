@@ -45,10 +45,13 @@ struct ModuleDeclarations {
 struct DeclarationRun {
   std::vector<std::string> listed_files;      // the include list, main file first
   std::vector<std::string> unreadable_files;  // listed files that could not be read
-  std::string declare_file;                   // named by a marker, empty when none
-  std::vector<RunWarning> warnings;           // in the order met
-  std::vector<RunSection> sections;           // one per listed file, in list order
-  bool begins_with_bom = false;               // the list starts with a UTF-8 mark
+  // Of those, the ones that were opened and whose reading failed on the way:
+  // they exist, even where they cannot be found any more (a lost drive).
+  std::vector<std::string> failed_reads;
+  std::string declare_file;          // named by a marker, empty when none
+  std::vector<RunWarning> warnings;  // in the order met
+  std::vector<RunSection> sections;  // one per listed file, in list order
+  bool begins_with_bom = false;      // the list starts with a UTF-8 mark
   // The modules with a declare file of their own, in the order their
   // blocks were first met (the compiler-rules reading only).
   std::vector<ModuleDeclarations> modules;

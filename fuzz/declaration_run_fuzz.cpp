@@ -12,7 +12,7 @@
 
 #include "app/program_state.h"
 #include "app/run_view.h"
-#include "core/procedure_scan.h"
+#include "core/declare_list_format.h"
 #include "core/text_panel.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/reference_rules.h"

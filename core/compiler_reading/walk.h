@@ -39,6 +39,7 @@ struct WalkedFile {
   std::size_t declare_count = 0;
   std::vector<FramedProcedure> framed;
   bool unreadable = false;
+  bool read_failed = false;  // unreadable, but opened: its reading failed on the way
   bool begins_with_bom = false;
 };
 
