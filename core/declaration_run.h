@@ -29,6 +29,8 @@ struct RunWarning {
 struct RunSection {
   std::string path;
   std::string text;
+  // What its file comment line names; empty: the file's name.
+  std::string heading = {};
 };
 
 // A module whose body names a declare file of its own (a marker behind an

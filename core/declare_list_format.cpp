@@ -13,12 +13,17 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::string SectionName(std::string_view path) {
-  std::string name = FileNamePart(path);
+namespace {
+
+std::string OneLine(std::string name) {
   std::replace_if(
       name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, '?');
   return name;
 }
+
+}  // namespace
+
+std::string SectionName(std::string_view path) { return OneLine(FileNamePart(path)); }
 
 namespace {
 
@@ -31,7 +36,8 @@ std::string ListText(bool begins_with_bom, std::vector<RunSection>& sections) {
   }
   for (RunSection& section : sections) {
     list.AppendLine("");
-    list.AppendLine("; --- " + SectionName(section.path));
+    list.AppendLine("; --- " + (section.heading.empty() ? SectionName(section.path)
+                                                        : OneLine(section.heading)));
     list.AppendLines(std::move(section.text));
     section.text = {};
   }

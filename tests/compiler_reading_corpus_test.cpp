@@ -55,10 +55,11 @@ TEST(CompilerReadingCorpus, HandCheckedLists) {
         {"DateExModule.pbi", 117}}},
       // Continued lines inside macro bodies (which never carry on) around the
       // module's procedures; the test code's two procedures are the list.
+      // (CompilerIf #PB_Compiler_64Bit in PbFw_Module_PX.pb is the platform's.)
       {maagic + "PbFw_Module_Bit.pb",
        {"PbFw_Module_Bit.pb", "PbFw_Module_PbFw.pb", "PbFw_Module_Debug.pb", "PbFw_Module_PX.pb"},
        {"Declare Test_BSWAP()", "Declare Test_BitCount()"},
-       {{"PbFw_Module_PX.pb", 232}, {"PbFw_Module_Debug.pb", 217}, {"PbFw_Module_Debug.pb", 225}}},
+       {{"PbFw_Module_Debug.pb", 217}, {"PbFw_Module_Debug.pb", 225}}},
   };
   for (const Expected& c : cases) {
     const std::string main = kCorpus + "/" + c.main;

@@ -139,7 +139,8 @@ std::string Key(const std::string& p) {
   return key;
 }
 
-// The include name: literals and the two path constants joined by '+'.
+// The include name: literals and the two path constants joined by '+',
+// grouped by parentheses as may be (joining does not care how).
 std::optional<std::string> Name(const std::string& expression, const std::string& file_dir,
                                 const std::string& home) {
   std::string name;
@@ -148,8 +149,13 @@ std::optional<std::string> Name(const std::string& expression, const std::string
   auto blanks = [&] {
     while (i < e.size() && (e[i] == ' ' || e[i] == '\t')) ++i;
   };
+  int depth = 0;
   for (;;) {
     blanks();
+    while (i < e.size() && e[i] == '(') {
+      ++depth, ++i;
+      blanks();
+    }
     if (i >= e.size()) return std::nullopt;
     if (e[i] == '"') {
       std::size_t close = e.find('"', i + 1);
@@ -189,43 +195,58 @@ std::optional<std::string> Name(const std::string& expression, const std::string
       return std::nullopt;
     }
     blanks();
-    if (i == e.size()) return name;
+    while (i < e.size() && e[i] == ')') {
+      if (--depth < 0) return std::nullopt;
+      ++i;
+      blanks();
+    }
+    if (i == e.size()) return depth == 0 ? std::optional<std::string>(name) : std::nullopt;
     if (e[i] != '+') return std::nullopt;
     ++i;
   }
 }
 
-// 'p' platform, 'y'/'n' decided true/false, 'u' unknown.
-char Kind(const std::string& condition, bool main_file, bool allow_decided) {
+// 'p' platform, 'y'/'n' decided true/false, 'u' unknown. For 'p', *text is
+// the condition to write: #PB_Compiler_IsMainFile / _IsIncludeFile replaced
+// by #True / #False. list: a CompilerCase's values, separated by commas.
+char Kind(const std::string& condition, bool main_file, bool allow_decided, bool list = false,
+          std::string* text = nullptr) {
   static const std::set<std::string> platform = {
-      "PB_COMPILER_OS",         "PB_COMPILER_PROCESSOR",
-      "PB_COMPILER_BACKEND",    "PB_COMPILER_EXECUTABLEFORMAT",
-      "PB_COMPILER_VERSION",    "PB_COMPILER_DEBUGGER",
-      "PB_COMPILER_THREAD",     "PB_COMPILER_UNICODE",
-      "PB_COMPILER_EXECUTABLE", "PB_COMPILER_CONSOLE",
-      "PB_COMPILER_DLL"};
-  // Tokens as text, for a small evaluation of decided conditions.
+      "PB_COMPILER_OS",           "PB_COMPILER_PROCESSOR",     "PB_COMPILER_BACKEND",
+      "PB_COMPILER_EXECUTABLEFORMAT", "PB_COMPILER_VERSION",   "PB_COMPILER_DEBUGGER",
+      "PB_COMPILER_THREAD",       "PB_COMPILER_UNICODE",       "PB_COMPILER_32BIT",
+      "PB_COMPILER_64BIT",        "PB_COMPILER_LINENUMBERING", "PB_COMPILER_INLINEASSEMBLY",
+      "PB_COMPILER_OPTIMIZER",    "PB_COMPILER_DPIAWARE",      "PB_COMPILER_EXECUTABLE",
+      "PB_COMPILER_CONSOLE",      "PB_COMPILER_DLL"};
+  // Tokens as text; "?" stands for a value only the platform knows.
   std::vector<std::string> tokens;
-  bool has_platform = false, has_decided = false;
+  std::string written;
+  bool has_decided = false;
   const std::string& c = condition;
   for (std::size_t i = 0; i < c.size();) {
     char ch = c[i];
     if (ch == ' ' || ch == '\t') {
+      written += ch;
       ++i;
     } else if (ch == '#') {
       std::string w = Upper(Word(c.substr(i + 1)));
+      const std::string as_written = c.substr(i, 1 + w.size());
       i += 1 + w.size();
       if (i < c.size() && c[i] == '$') return 'u';
       if (w == "PB_COMPILER_ISMAINFILE" || w == "PB_COMPILER_ISINCLUDEFILE") {
         has_decided = true;
-        tokens.push_back((w == "PB_COMPILER_ISMAINFILE") == main_file ? "1" : "0");
-      } else if (w == "TRUE" || w == "FALSE") {
+        const bool yes = (w == "PB_COMPILER_ISMAINFILE") == main_file;
+        tokens.push_back(yes ? "1" : "0");
+        written += yes ? "#True" : "#False";
+        continue;
+      }
+      written += as_written;
+      if (w == "TRUE" || w == "FALSE") {
         tokens.push_back(w == "TRUE" ? "1" : "0");
       } else if (platform.count(w) || (w.rfind("PB_OS_", 0) == 0 && w.size() > 6) ||
                  (w.rfind("PB_PROCESSOR_", 0) == 0 && w.size() > 13) ||
                  (w.rfind("PB_BACKEND_", 0) == 0 && w.size() > 11)) {
-        has_platform = true;
-        tokens.push_back("0");
+        tokens.push_back("?");
       } else {
         return 'u';
       }
@@ -239,84 +260,119 @@ char Kind(const std::string& condition, bool main_file, bool allow_decided) {
           return 'u';
       if (w.size() > 15) return 'u';
       tokens.push_back(std::to_string(std::stoll(w, nullptr, base)));
-      i += (std::isdigit(static_cast<unsigned char>(ch)) ? 0 : 1) + w.size();
+      const std::size_t n = (std::isdigit(static_cast<unsigned char>(ch)) ? 0 : 1) + w.size();
+      written += c.substr(i, n);
+      i += n;
     } else if (ch == '(' || ch == ')' || ch == ',') {
       tokens.push_back(std::string(1, ch));
+      written += ch;
       ++i;
     } else if (ch == '<' || ch == '>' || ch == '=') {
       std::size_t n =
           (ch != '=' && i + 1 < c.size() && (c[i + 1] == '=' || c[i + 1] == '>')) ? 2 : 1;
+      if (c.substr(i, n) == ">>") return 'u';
       tokens.push_back(c.substr(i, n));
+      written += c.substr(i, n);
       i += n;
     } else if (WordChar(ch)) {
       std::string w = Upper(Word(c.substr(i)));
       if (w != "AND" && w != "OR" && w != "XOR" && w != "NOT") return 'u';
       tokens.push_back(w);
+      written += c.substr(i, w.size());
       i += w.size();
     } else {
       return 'u';
     }
   }
-  if (tokens.empty() || (has_platform && has_decided)) return 'u';
-  if (!has_decided) return 'p';
-  if (!allow_decided) return 'u';
-  // Precedence climbing: NOT, comparisons, AND, OR/XOR.
+  if (tokens.empty()) return 'u';
+  // Precedence climbing: NOT, comparisons, AND, OR/XOR; nullopt: the
+  // platform's value.
+  using V = std::optional<long long>;
   std::size_t at = 0;
   bool ok = true;
-  std::function<long long()> orx, andx, cmp, unary;
-  unary = [&]() -> long long {
+  std::function<V()> orx, andx, cmp, unary;
+  unary = [&]() -> V {
     if (at < tokens.size() && tokens[at] == "NOT") {
       ++at;
-      return !unary();
+      V v = unary();
+      return v ? V(!*v) : V();
     }
-    if (at >= tokens.size()) return ok = false, 0;
+    if (at >= tokens.size()) return ok = false, V();
     std::string t = tokens[at++];
     if (t == "(") {
-      long long v = orx();
+      V v = orx();
       if (at >= tokens.size() || tokens[at++] != ")") ok = false;
       return v;
     }
-    if (!std::isdigit(static_cast<unsigned char>(t[0]))) return ok = false, 0;
+    if (t == "?") return V();
+    if (!std::isdigit(static_cast<unsigned char>(t[0]))) return ok = false, V();
     return std::stoll(t);
   };
-  cmp = [&]() -> long long {
-    long long a = unary();
+  cmp = [&]() -> V {
+    V a = unary();
     if (at < tokens.size()) {
       std::string op = tokens[at];
       if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
         ++at;
-        long long b = unary();
-        return op == "="    ? a == b
-               : op == "<>" ? a != b
-               : op == "<"  ? a < b
-               : op == ">"  ? a > b
-               : op == "<=" ? a <= b
-                            : a >= b;
+        V b = unary();
+        if (!a || !b) return V();
+        return op == "="    ? *a == *b
+               : op == "<>" ? *a != *b
+               : op == "<"  ? *a < *b
+               : op == ">"  ? *a > *b
+               : op == "<=" ? *a <= *b
+                            : *a >= *b;
       }
     }
     return a;
   };
-  andx = [&]() -> long long {
-    long long a = cmp();
+  andx = [&]() -> V {
+    V a = cmp();
     while (at < tokens.size() && tokens[at] == "AND") {
       ++at;
-      long long b = cmp();
-      a = a && b;
+      V b = cmp();
+      if ((a && !*a) || (b && !*b)) {
+        a = 0;
+      } else if (a && b) {
+        a = 1;
+      } else {
+        a = V();
+      }
     }
     return a;
   };
-  orx = [&]() -> long long {
-    long long a = andx();
+  orx = [&]() -> V {
+    V a = andx();
     while (at < tokens.size() && (tokens[at] == "OR" || tokens[at] == "XOR")) {
       bool x = tokens[at++] == "XOR";
-      long long b = andx();
-      a = x ? (!a != !b) : (a || b);
+      V b = andx();
+      if (a && b) {
+        a = x ? (!*a != !*b) : (*a || *b);
+      } else if (!x && ((a && *a) || (b && *b))) {
+        a = 1;
+      } else {
+        a = V();
+      }
     }
     return a;
   };
-  long long v = orx();
+  V v = orx();
+  while (list && ok && at < tokens.size() && tokens[at] == ",") {
+    ++at;
+    orx();
+    v = V();
+  }
   if (!ok || at != tokens.size()) return 'u';
-  return v ? 'y' : 'n';
+  if (!has_decided) {
+    if (text) *text = condition;
+    return 'p';
+  }
+  if (!v) {
+    if (text) *text = written;
+    return 'p';
+  }
+  if (!allow_decided) return 'u';
+  return *v ? 'y' : 'n';
 }
 
 struct Frame {
@@ -352,7 +408,7 @@ struct Open {
   int branch = -1;
   char state;  // F framed, K kept, D dropped, S suppressed
   bool taken = false, unknown = false;
-  std::pair<int, std::string> include_path;
+  int path_sets = 0;  // IncludePath statements met before its branch
 };
 
 class Reader {
@@ -498,7 +554,12 @@ class Reader {
       }
     }
     if (carrying) Handle(st, carried, carried_line, last_comment);
-    if (!st.opens.empty()) include_path_ = st.opens.front().include_path;
+    // Constructs left open end with their file.
+    for (std::size_t i = st.opens.size(); i-- > 0;)
+      if (st.opens[i].state == 'S' && st.opens[i].path_sets != path_sets_) {
+        include_path_ = {2, ""};
+        ++path_sets_;
+      }
   }
 
   struct FileState {
@@ -544,13 +605,14 @@ class Reader {
       if (opens) {
         Open o;
         o.select = w == "COMPILERSELECT";
-        o.include_path = include_path_;
-        char k = Kind(rest, main, !o.select);
+        o.path_sets = path_sets_;
+        std::string written;
+        char k = Kind(rest, main, !o.select, false, &written);
         o.mode = k == 'y' || k == 'n' ? 'd' : k;
         if (k == 'p') {
           o.id = static_cast<int>(constructs_.size());
           constructs_.push_back(
-              {o.select, {(o.select ? "CompilerSelect " : "CompilerIf ") + rest}});
+              {o.select, {(o.select ? "CompilerSelect " : "CompilerIf ") + written}});
           o.state = o.select ? 'D' : 'F';
         } else if (k == 'u') {
           o.unknown = true;
@@ -564,7 +626,13 @@ class Reader {
         return;
       }
       if (st.opens.empty()) return;
-      include_path_ = st.opens.back().include_path;
+      // An IncludePath in a branch that may or may not be compiled leaves
+      // the path unknown after it.
+      if (st.opens.back().state == 'S' && st.opens.back().path_sets != path_sets_) {
+        include_path_ = {2, ""};
+        ++path_sets_;
+      }
+      st.opens.back().path_sets = path_sets_;
       if (closes) return st.opens.pop_back();
       Open& o = st.opens.back();
       ++o.branch;
@@ -580,9 +648,9 @@ class Reader {
           constructs_[o.id].statements.push_back(o.select ? "CompilerDefault" : "CompilerElse");
           constructs_[o.id].complete = true;
           o.state = 'F';
-        } else if (Kind(rest, main, false) == 'p') {
+        } else if (std::string written; Kind(rest, main, false, o.select, &written) == 'p') {
           constructs_[o.id].statements.push_back((o.select ? "CompilerCase " : "CompilerElseIf ") +
-                                                 rest);
+                                                 written);
           o.state = 'F';
         } else {
           o.unknown = true;
@@ -605,13 +673,14 @@ class Reader {
         }
       } else {
         o.state = 'S';
-        if (!otherwise && Kind(rest, main, true) == 'u') warn();
+        if (!otherwise && Kind(rest, main, true, o.select) == 'u') warn();
       }
       return;
     }
     if (Dropped(st)) return;
     if (w == "INCLUDEFILE" || w == "XINCLUDEFILE") return Include(st, s, rest, line, comment);
     if (w == "INCLUDEPATH") {
+      ++path_sets_;
       std::optional<std::string> name = Name(rest, Dir(path), home_);
       if (!name) {
         include_path_ = {2, ""};
@@ -678,6 +747,7 @@ class Reader {
   std::vector<std::pair<int, int>> reach_order_;
   std::vector<ReferenceWarning> warnings_;
   std::pair<int, std::string> include_path_{0, ""};  // 0 none, 1 set, 2 unknown
+  int path_sets_ = 0;
   std::string declare_file_;
   bool bom_ = false;
 };

@@ -10,16 +10,42 @@
 
 #include "core/compiler_reading/compiler_reading.h"
 #include "core/compiler_reading/frames.h"
+#include "core/compiler_reading/regions.h"
 
 namespace quorvane::compiler_reading {
 
-// One include statement that named an already listed or a newly listed file.
-struct Reach {
-  std::size_t parent = 0;  // the file holding the statement
-  FramePath frames;        // the platform branches around it in that file
-  // Inside a Module or Macro block, or a branch whose condition is unknown:
-  // what it brings in gives no Declare line.
-  bool suppressed = false;
+// What a file's statements do beyond its own Declare lines, kept from its
+// first reading: where the walk meets the file again (another platform
+// compiles it at a later include statement), it does the same again.
+struct PathState {
+  enum Kind { kNone, kSet, kUnknown } kind = kNone;
+  std::string directory;  // kSet: ending with a separator
+  bool operator==(const PathState&) const = default;
+};
+
+inline constexpr std::size_t kNoModule = static_cast<std::size_t>(-1);
+
+struct FileEvent {
+  enum Kind { kInclude, kIncludePath } kind = kInclude;
+  FramePath frames;         // the platform branches around it in its file
+  bool suppressed = false;  // inside Module, Macro or an unknown branch
+  // Inside a Macro or an unknown branch: what it brings in gives no line in
+  // a module's list either.
+  bool hidden = false;
+  std::size_t module = kNoModule;  // the Module block of its file it stands in
+  // declare_marker: the module whose own declare file it names (kNoModule:
+  // the program's).
+  std::size_t marks_module = kNoModule;
+  // kInclude: the name as evaluated, XIncludeFile or IncludeFile, and what
+  // a warning about it names.
+  std::string name;
+  bool once = false;
+  bool declare_marker = false, ignore_marker = false;
+  std::size_t line = 0;
+  std::string statement;
+  bool warned = false;
+  // kIncludePath: what it sets.
+  PathState path;
 };
 
 // A procedure under platform branches in its file.
@@ -28,9 +54,25 @@ struct FramedProcedure {
   FramePath frames;       // outermost first
 };
 
+// The Declare lines of the procedures in a file's Module block, for the
+// module's own declare file: joined by CR LF, the framed ones kept apart
+// (as a file's own).
+struct ModuleBlockDeclares {
+  std::size_t module = kNoModule;
+  std::string declares;
+  std::size_t declare_count = 0;
+  std::vector<FramedProcedure> framed;
+};
+
+// Where a file is compiled inside a module's body (included there), so that
+// its own procedures are the module's.
+struct ModuleRegion {
+  std::size_t module = kNoModule;
+  Region region;
+};
+
 struct WalkedFile {
   std::string path;  // as formed when the walk first met it
-  std::vector<Reach> reaches;
   // The Declare lines of the procedures that are not suppressed, joined by
   // CR LF: the file's section as it is when no platform branch frames them.
   // (A Declare line holds no line end.) Only the few framed procedures are
@@ -38,26 +80,26 @@ struct WalkedFile {
   std::string declares;
   std::size_t declare_count = 0;
   std::vector<FramedProcedure> framed;
+  std::vector<FileEvent> events;
+  // Where the file is compiled, and where outside every Module, Macro and
+  // unknown branch (where its procedures get Declare lines).
+  Region compiled, live;
+  // Where it is compiled outside every Macro and unknown branch: where its
+  // Module blocks' procedures go to their modules' declare files.
+  Region reached;
+  std::vector<ModuleRegion> in_modules;
+  std::vector<ModuleBlockDeclares> module_blocks;
+  bool read = false;
   bool unreadable = false;
   bool read_failed = false;  // unreadable, but opened: its reading failed on the way
   bool begins_with_bom = false;
 };
 
-inline constexpr std::size_t kNoModule = static_cast<std::size_t>(-1);
-
-// A procedure of a module's body, for the module's own declare file.
-struct ModuleProcedure {
-  std::size_t file = 0;
-  std::string declare;  // its Declare line
-  FramePath frames;     // the platform branches around it in its file
-};
-
 // A module met by the walk, in its DeclareModule block or its Module block.
 struct WalkedModule {
-  std::string name;                         // as its Module statement writes it
-  std::string declare_file;                 // named by a marker in its body; empty: none
-  std::vector<std::string> declared;        // what its DeclareModule block declares, upper case
-  std::vector<ModuleProcedure> procedures;  // of its body, in walk order
+  std::string name;                   // as its Module statement writes it
+  std::string declare_file;           // named by a marker in its body; empty: none
+  std::vector<std::string> declared;  // what its DeclareModule block declares, upper case
 };
 
 struct PendingWarning {
@@ -74,7 +116,6 @@ struct WalkResult {
   std::vector<WalkedFile> files;  // listed order, main file first
   std::vector<Construct> constructs;
   ConstructStatements construct_statements;
-  std::vector<std::pair<std::size_t, std::size_t>> reach_order;  // (file, reach) as met
   std::vector<PendingWarning> warnings;
   std::string declare_file;
   std::vector<WalkedModule> modules;  // in the order first met
