@@ -773,6 +773,33 @@ const ModuleProject kModuleProjects[] = {
      false,
      {},
      {{"M", "/p/m_declares.pbi", {}}}},
+
+    {"a file first met in a module's body belongs to the module; where only some platforms "
+     "meet it there first, the others' program list has it",
+     {{"/p/main.pb",
+       "Module M\n"
+       "  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  XIncludeFile \"shared.pbi\"\n"
+       "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n    XIncludeFile \"win.pbi\"\n"
+       "  CompilerEndIf\n"
+       "EndModule\n"
+       "XIncludeFile \"shared.pbi\"\n"
+       "XIncludeFile \"win.pbi\"\n"},
+      {"/p/shared.pbi", "Procedure Shared() : EndProcedure\n"},
+      {"/p/win.pbi", "Procedure Win() : EndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/shared.pbi", {}},
+      {"/p/win.pbi",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "CompilerElse", "Declare Win()",
+        "CompilerEndIf"}}},
+     {},
+     false,
+     {},
+     {{"M",
+       "/p/m_declares.pbi",
+       {{"/p/shared.pbi", {"Declare Shared()"}},
+        {"/p/win.pbi",
+         {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Declare Win()", "CompilerEndIf"}}}}}},
 };
 
 class ModuleProjects : public ::testing::TestWithParam<ModuleProject> {};
