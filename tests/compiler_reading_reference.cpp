@@ -409,6 +409,7 @@ struct Open {
   char state;  // F framed, K kept, D dropped, S suppressed
   bool taken = false, unknown = false;
   int path_sets = 0;  // IncludePath statements met before its branch
+  bool otherwise_seen = false;
 };
 
 class Reader {
@@ -635,8 +636,13 @@ class Reader {
       st.opens.back().path_sets = path_sets_;
       if (closes) return st.opens.pop_back();
       Open& o = st.opens.back();
-      ++o.branch;
       const bool otherwise = w == "COMPILERELSE" || w == "COMPILERDEFAULT";
+      if (o.otherwise_seen) {  // a branch behind the CompilerElse: never compiled
+        o.state = 'D';
+        return;
+      }
+      o.otherwise_seen = otherwise;
+      ++o.branch;
       const bool quiet = Suppressed(st, 1);
       auto warn = [&] {
         if (!quiet) warnings_.push_back({2, path, line, s});
