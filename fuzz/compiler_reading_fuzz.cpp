@@ -22,8 +22,7 @@
 namespace quorvane::fuzz {
 namespace {
 
-const char* const kFiles[] = {"/p/main.pb", "/p/a.pbi", "/p/sub/b.pbi", "/p/inc/a.pbi",
-                              "/q/h.pbi"};
+const char* const kFiles[] = {"/p/main.pb", "/p/a.pbi", "/p/sub/b.pbi", "/p/inc/a.pbi", "/q/h.pbi"};
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 bool IsWord(char c) {
@@ -36,7 +35,9 @@ bool Holds(std::string_view text, std::size_t at, std::string_view upper) {
     if (Upper(text[at + i]) != upper[i]) return false;
   return true;
 }
-bool EndsWord(std::string_view text, std::size_t at) { return at >= text.size() || !IsWord(text[at]); }
+bool EndsWord(std::string_view text, std::size_t at) {
+  return at >= text.size() || !IsWord(text[at]);
+}
 
 // The keyword search, stated plainly: the first place at or after from
 // where one of the keywords asked for stands, in any letter case, as the
@@ -61,8 +62,8 @@ std::size_t PlainSearch(std::string_view text, std::size_t from, unsigned keywor
           k == 0   ? EndsWord(text, after) || Upper(text[after]) == 'C' || Upper(text[after]) == 'D'
           : k == 1 ? (Holds(text, after, "FILE") && EndsWord(text, after + 4)) ||
                          (Holds(text, after, "PATH") && EndsWord(text, after + 4))
-          : k < 4  ? EndsWord(text, after)
-                   : true;
+          : k < 4 ? EndsWord(text, after)
+                  : true;
       if (begins) return at;
     }
   }
@@ -193,7 +194,8 @@ bool Headers(std::string_view text, std::vector<std::string>* inside,
     std::string code = statements.back();
     while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
     std::string tail;
-    for (std::size_t i = code.size(); i > 0 && IsWord(code[i - 1]); --i) tail.insert(0, 1, Upper(code[i - 1]));
+    for (std::size_t i = code.size(); i > 0 && IsWord(code[i - 1]); --i)
+      tail.insert(0, 1, Upper(code[i - 1]));
     if (!code.empty() && (code.back() == ',' || code.back() == '+' || code.back() == '|' ||
                           tail == "AND" || tail == "OR" || tail == "XOR"))
       return false;

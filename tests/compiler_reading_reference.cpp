@@ -211,13 +211,23 @@ std::optional<std::string> Name(const std::string& expression, const std::string
 // by #True / #False. list: a CompilerCase's values, separated by commas.
 char Kind(const std::string& condition, bool main_file, bool allow_decided, bool list = false,
           std::string* text = nullptr) {
-  static const std::set<std::string> platform = {
-      "PB_COMPILER_OS",           "PB_COMPILER_PROCESSOR",     "PB_COMPILER_BACKEND",
-      "PB_COMPILER_EXECUTABLEFORMAT", "PB_COMPILER_VERSION",   "PB_COMPILER_DEBUGGER",
-      "PB_COMPILER_THREAD",       "PB_COMPILER_UNICODE",       "PB_COMPILER_32BIT",
-      "PB_COMPILER_64BIT",        "PB_COMPILER_LINENUMBERING", "PB_COMPILER_INLINEASSEMBLY",
-      "PB_COMPILER_OPTIMIZER",    "PB_COMPILER_DPIAWARE",      "PB_COMPILER_EXECUTABLE",
-      "PB_COMPILER_CONSOLE",      "PB_COMPILER_DLL"};
+  static const std::set<std::string> platform = {"PB_COMPILER_OS",
+                                                 "PB_COMPILER_PROCESSOR",
+                                                 "PB_COMPILER_BACKEND",
+                                                 "PB_COMPILER_EXECUTABLEFORMAT",
+                                                 "PB_COMPILER_VERSION",
+                                                 "PB_COMPILER_DEBUGGER",
+                                                 "PB_COMPILER_THREAD",
+                                                 "PB_COMPILER_UNICODE",
+                                                 "PB_COMPILER_32BIT",
+                                                 "PB_COMPILER_64BIT",
+                                                 "PB_COMPILER_LINENUMBERING",
+                                                 "PB_COMPILER_INLINEASSEMBLY",
+                                                 "PB_COMPILER_OPTIMIZER",
+                                                 "PB_COMPILER_DPIAWARE",
+                                                 "PB_COMPILER_EXECUTABLE",
+                                                 "PB_COMPILER_CONSOLE",
+                                                 "PB_COMPILER_DLL"};
   // Tokens as text; "?" stands for a value only the platform knows.
   std::vector<std::string> tokens;
   std::string written;

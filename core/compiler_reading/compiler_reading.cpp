@@ -56,7 +56,8 @@ std::string RelativeName(const std::string& main_file, const std::string& path, 
     }
     return list;
   };
-  const std::vector<std::string> base = parts(compiler_reading::FileKey(DirectoryPart(main_file), false));
+  const std::vector<std::string> base =
+      parts(compiler_reading::FileKey(DirectoryPart(main_file), false));
   const std::vector<std::string> file = parts(compiler_reading::FileKey(path, false));
   if (compiler_reading::IsAbsolutePath(main_file) != compiler_reading::IsAbsolutePath(path))
     return path;
@@ -65,8 +66,8 @@ std::string RelativeName(const std::string& main_file, const std::string& path, 
          compiler_reading::FileKey(base[common], case_blind) ==
              compiler_reading::FileKey(file[common], case_blind))
     ++common;
-  if (common == 0 && !base.empty() && compiler_reading::IsAbsolutePath(path) &&
-      path.size() >= 2 && path[1] == ':')
+  if (common == 0 && !base.empty() && compiler_reading::IsAbsolutePath(path) && path.size() >= 2 &&
+      path[1] == ':')
     return path;  // another drive
   const char separator = main_file.find('\\') != std::string::npos ? '\\' : '/';
   std::string name;
@@ -84,7 +85,8 @@ std::string RelativeName(const std::string& main_file, const std::string& path, 
 void NameAlikeSections(const std::string& main_file, bool case_blind, DeclarationRun* run) {
   std::map<std::string, std::vector<std::size_t>> by_name;
   for (std::size_t i = 0; i < run->sections.size(); ++i)
-    by_name[compiler_reading::FileKey(FileNamePart(run->sections[i].path), case_blind)].push_back(i);
+    by_name[compiler_reading::FileKey(FileNamePart(run->sections[i].path), case_blind)].push_back(
+        i);
   for (const auto& [name, sections] : by_name) {
     if (sections.size() < 2) continue;
     for (std::size_t i : sections)

@@ -32,8 +32,8 @@ struct OpenConstruct {
   std::size_t id = kNoConstruct;                 // its Construct, when the platform decides it
   std::size_t branch = 0;
   Branch state = Branch::kDropped;
-  bool taken = false;         // decided: an earlier branch is compiled
-  bool unknown_seen = false;  // an unknown condition at or before this branch
+  bool taken = false;           // decided: an earlier branch is compiled
+  bool unknown_seen = false;    // an unknown condition at or before this branch
   bool otherwise_seen = false;  // its CompilerElse / CompilerDefault was met
   // The IncludePath statements done when its branch began (here or in the
   // files included from here): one in an unknown branch leaves the path
@@ -51,7 +51,7 @@ struct Level {
   std::size_t next_event = 0;  // replay: the next of the file's events
   StatementStream statements;
   std::vector<OpenConstruct> constructs;
-  FramePath frames;  // the framed ones among them, outermost first
+  FramePath frames;               // the framed ones among them, outermost first
   std::size_t suppressing = 0;    // those in a kSuppressed branch
   std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
   int module_depth = 0, macro_depth = 0;
@@ -416,8 +416,7 @@ class Walker {
       case ConditionKind::kUnknown:
         SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet &&
-            ClassifyCondition(condition, in_main, construct.select).kind ==
-                ConditionKind::kUnknown)
+            ClassifyCondition(condition, in_main, construct.select).kind == ConditionKind::kUnknown)
           WarnCondition(level, statement);
         break;
     }
@@ -526,9 +525,9 @@ void Walker::Apply(Level& level, std::size_t index) {
       kept.warned = true;
       continue;
     }
-    Reach(level, event, (in_force.state.kind == PathState::kSet ? in_force.state.directory
-                                                                 : directory) +
-                            event.name,
+    Reach(level, event,
+          (in_force.state.kind == PathState::kSet ? in_force.state.directory : directory) +
+              event.name,
           std::move(region));
   }
 }
