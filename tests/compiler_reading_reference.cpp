@@ -211,13 +211,23 @@ std::optional<std::string> Name(const std::string& expression, const std::string
 // by #True / #False. list: a CompilerCase's values, separated by commas.
 char Kind(const std::string& condition, bool main_file, bool allow_decided, bool list = false,
           std::string* text = nullptr) {
-  static const std::set<std::string> platform = {
-      "PB_COMPILER_OS",           "PB_COMPILER_PROCESSOR",     "PB_COMPILER_BACKEND",
-      "PB_COMPILER_EXECUTABLEFORMAT", "PB_COMPILER_VERSION",   "PB_COMPILER_DEBUGGER",
-      "PB_COMPILER_THREAD",       "PB_COMPILER_UNICODE",       "PB_COMPILER_32BIT",
-      "PB_COMPILER_64BIT",        "PB_COMPILER_LINENUMBERING", "PB_COMPILER_INLINEASSEMBLY",
-      "PB_COMPILER_OPTIMIZER",    "PB_COMPILER_DPIAWARE",      "PB_COMPILER_EXECUTABLE",
-      "PB_COMPILER_CONSOLE",      "PB_COMPILER_DLL"};
+  static const std::set<std::string> platform = {"PB_COMPILER_OS",
+                                                 "PB_COMPILER_PROCESSOR",
+                                                 "PB_COMPILER_BACKEND",
+                                                 "PB_COMPILER_EXECUTABLEFORMAT",
+                                                 "PB_COMPILER_VERSION",
+                                                 "PB_COMPILER_DEBUGGER",
+                                                 "PB_COMPILER_THREAD",
+                                                 "PB_COMPILER_UNICODE",
+                                                 "PB_COMPILER_32BIT",
+                                                 "PB_COMPILER_64BIT",
+                                                 "PB_COMPILER_LINENUMBERING",
+                                                 "PB_COMPILER_INLINEASSEMBLY",
+                                                 "PB_COMPILER_OPTIMIZER",
+                                                 "PB_COMPILER_DPIAWARE",
+                                                 "PB_COMPILER_EXECUTABLE",
+                                                 "PB_COMPILER_CONSOLE",
+                                                 "PB_COMPILER_DLL"};
   // Tokens as text; "?" stands for a value only the platform knows.
   std::vector<std::string> tokens;
   std::string written;
@@ -409,6 +419,7 @@ struct Open {
   char state;  // F framed, K kept, D dropped, S suppressed
   bool taken = false, unknown = false;
   int path_sets = 0;  // IncludePath statements met before its branch
+  bool otherwise_seen = false;
 };
 
 class Reader {
@@ -635,8 +646,13 @@ class Reader {
       st.opens.back().path_sets = path_sets_;
       if (closes) return st.opens.pop_back();
       Open& o = st.opens.back();
-      ++o.branch;
       const bool otherwise = w == "COMPILERELSE" || w == "COMPILERDEFAULT";
+      if (o.otherwise_seen) {  // a branch behind the CompilerElse: never compiled
+        o.state = 'D';
+        return;
+      }
+      o.otherwise_seen = otherwise;
+      ++o.branch;
       const bool quiet = Suppressed(st, 1);
       auto warn = [&] {
         if (!quiet) warnings_.push_back({2, path, line, s});

@@ -535,15 +535,20 @@ const Project kProjects[] = {
      {{kLinuxX64, {"Declare After()"}}},
      {{"/p/two.pbi", 300000}, {"/p/one.pbi", 300000}}},
 
-    {"conditions that do not parse, and an empty one, are unknown",
+    {"conditions that do not parse, and an empty one, are unknown; a branch behind the "
+     "CompilerElse is none",
      {{"/p/main.pb",
        "CompilerIf =\n  Procedure A()\n  EndProcedure\nCompilerEndIf\n"
        "CompilerIf )(\n  Procedure B()\n  EndProcedure\nCompilerEndIf\n"
        "CompilerIf 1 1\n  Procedure C()\n  EndProcedure\nCompilerEndIf\n"
        "CompilerIf\n  Procedure D()\n  EndProcedure\nCompilerEndIf\n"
        "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\nCompilerElseIf #PB_Compiler_OS =\n"
-       "  Procedure E()\n  EndProcedure\nCompilerEndIf\n"}},
-     {{"/p/main.pb", {}}},
+       "  Procedure E()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\nCompilerElse\n  Procedure G()\n"
+       "CompilerElseIf #PB_Compiler_64Bit\n  Procedure H()\nCompilerEndIf\n"}},
+     {{"/p/main.pb",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Linux", "CompilerElse", "Declare G()",
+        "CompilerEndIf"}}},
      {{kCondition, "/p/main.pb", 1, "CompilerIf ="},
       {kCondition, "/p/main.pb", 5, "CompilerIf )("},
       {kCondition, "/p/main.pb", 9, "CompilerIf 1 1"},

@@ -13,10 +13,24 @@ namespace {
 // #PB_Compiler_ and one of these.
 constexpr std::string_view kCompilerPrefix = "PB_COMPILER_";
 constexpr std::string_view kPlatformConstants[] = {
-    "OS", "PROCESSOR", "BACKEND", "EXECUTABLEFORMAT", "VERSION", "DEBUGGER", "THREAD", "UNICODE",
-    "32BIT", "64BIT", "LINENUMBERING", "INLINEASSEMBLY", "OPTIMIZER", "DPIAWARE",
+    "OS",
+    "PROCESSOR",
+    "BACKEND",
+    "EXECUTABLEFORMAT",
+    "VERSION",
+    "DEBUGGER",
+    "THREAD",
+    "UNICODE",
+    "32BIT",
+    "64BIT",
+    "LINENUMBERING",
+    "INLINEASSEMBLY",
+    "OPTIMIZER",
+    "DPIAWARE",
     // the values #PB_Compiler_ExecutableFormat is compared with
-    "EXECUTABLE", "CONSOLE", "DLL",
+    "EXECUTABLE",
+    "CONSOLE",
+    "DLL",
 };
 constexpr std::string_view kPlatformValuePrefixes[] = {"PB_OS_", "PB_PROCESSOR_", "PB_BACKEND_"};
 
@@ -43,7 +57,7 @@ struct Value {
 
 struct Token {
   enum Kind { kValue, kOperator, kOpen, kClose, kComma } kind;
-  Value value;         // kValue
+  Value value;          // kValue
   std::string_view op;  // kOperator: = <> < > <= >= AND OR XOR NOT (upper case)
 };
 
@@ -157,8 +171,8 @@ class Evaluator {
       if (left.known && right.known) {
         *value = Truth(exclusive ? ((left.number != 0) != (right.number != 0))
                                  : (left.number != 0 || right.number != 0));
-      } else if (!exclusive && ((left.known && left.number != 0) ||
-                                (right.known && right.number != 0))) {
+      } else if (!exclusive &&
+                 ((left.known && left.number != 0) || (right.known && right.number != 0))) {
         *value = Truth(true);
       } else {
         *value = {};

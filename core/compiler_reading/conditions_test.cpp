@@ -45,8 +45,8 @@ TEST(ClassifyCondition, PlatformDecidedOrUnknown) {
        "#PB_Compiler_OS = #PB_OS_Linux XOr #False"},
       {"#PB_Compiler_64Bit", false, kPlatform, false},
       {"#PB_Compiler_32Bit And #PB_Compiler_Optimizer", false, kPlatform, false},
-      {"#PB_Compiler_DPIAware Or #PB_Compiler_LineNumbering Or #PB_Compiler_InlineAssembly",
-       false, kPlatform, false},
+      {"#PB_Compiler_DPIAware Or #PB_Compiler_LineNumbering Or #PB_Compiler_InlineAssembly", false,
+       kPlatform, false},
       // An expression that does not parse is no condition the list can hold.
       {"=", false, kUnknown, false},
       {")(", false, kUnknown, false},

@@ -33,8 +33,9 @@ struct OpenConstruct {
   std::size_t id = kNoConstruct;                 // its Construct, when the platform decides it
   std::size_t branch = 0;
   Branch state = Branch::kDropped;
-  bool taken = false;         // decided: an earlier branch is compiled
-  bool unknown_seen = false;  // an unknown condition at or before this branch
+  bool taken = false;           // decided: an earlier branch is compiled
+  bool unknown_seen = false;    // an unknown condition at or before this branch
+  bool otherwise_seen = false;  // its CompilerElse / CompilerDefault was met
   // The IncludePath statements done when its branch began (here or in the
   // files included from here): one in an unknown branch leaves the path
   // unknown after it.
@@ -460,6 +461,10 @@ class Walker {
                   std::string_view condition) {
     OpenConstruct& construct = level.constructs.back();
     SetState(level, Branch::kDropped);
+    // A branch after the CompilerElse is an error the compiler stops at;
+    // the list keeps its constructs whole and takes nothing from it.
+    if (construct.otherwise_seen) return;
+    construct.otherwise_seen = otherwise;
     ++construct.branch;
     const Quiet quiet = QuietHere(level, true);
     const bool in_main = level.file == 0;

@@ -81,8 +81,12 @@ class Condition {
       if (!Take(op)) continue;
       const long long b = Unary();
       const std::string o = op;
-      return o == "=" ? a == b : o == "<>" ? a != b : o == "<" ? a < b : o == ">" ? a > b
-                                          : o == "<=" ? a <= b : a >= b;
+      return o == "="    ? a == b
+             : o == "<>" ? a != b
+             : o == "<"  ? a < b
+             : o == ">"  ? a > b
+             : o == "<=" ? a <= b
+                         : a >= b;
     }
     return a;
   }
@@ -136,7 +140,8 @@ bool CompiledDeclares(const std::string& text, const Platform& platform,
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string word = Upper(line.substr(0, line.find(' ')));
-    const std::string rest = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
+    const std::string rest =
+        line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
     if (word == "COMPILERIF" || word == "COMPILERSELECT") {
       const bool outer = compiled();
       const bool select = word == "COMPILERSELECT";
