@@ -259,8 +259,17 @@ bool PlainStatements(std::string_view text, std::vector<std::string>* out) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       const char c = line[i];
       if (c == ';') break;
-      if (c == '"' || c == '\'' || (c == '~' && i + 1 < line.size() && line[i + 1] == '"')) {
-        return false;  // literals: left to the plain properties above
+      if (c == '"' || c == '\'') {
+        const std::size_t close = line.find(c, i + 1);
+        const std::size_t end = close == std::string_view::npos ? line.size() : close + 1;
+        statement += line.substr(i, end - i);
+        i = end - 1;
+      } else if (c == '~' && i + 1 < line.size() && line[i + 1] == '"') {
+        std::size_t j = i + 2;
+        while (j < line.size() && line[j] != '"') j += line[j] == '\\' ? 2 : 1;
+        const std::size_t end = std::min(j + 1, line.size());
+        statement += line.substr(i, end - i);
+        i = end - 1;
       } else if (c == ':' && i + 1 < line.size() && line[i + 1] == ':') {
         statement += "::";
         ++i;
