@@ -1,6 +1,7 @@
 // The compiler-rules reading on real projects: three files whose lists were
 // worked out by reading them, and every source of the corpus as a main file
-// against the plain reading of tests/compiler_reading_reference.
+// against the plain reading of tests/compiler_reading_reference, also with a
+// declare file for every module.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "core/compiler_reading/compiler_reading.h"
 #include "tests/compiler_reading_reference.h"
 #include "tests/support/declare_file_rule.h"
+#include "tests/temp_dir.h"
 
 namespace quorvane {
 namespace {
@@ -125,6 +127,100 @@ TEST(CompilerReadingCorpus, EveryFileAsMainAgreesWithThePlainReading) {
     EXPECT_EQ(run.begins_with_bom, reference.bom) << main;
     EXPECT_EQ(run.declare_file, reference.declare_file) << main;
   }
+  EXPECT_GT(declare_lines, 1000u);  // the comparison is not one of empty lists
+}
+
+// The corpus with a marker line put at the top of each module's body
+// ("Module Name" at the start of a line), copied below dir; the copies that
+// got one. The corpus itself is only read.
+std::vector<std::string> MarkedCopies(const testing::TempDir& dir) {
+  std::vector<std::string> marked;
+  for (const std::string& source : CorpusSources()) {
+    const std::string bytes = testing::ReadFileBytes(source);
+    std::string copy;
+    bool any = false;
+    for (std::size_t begin = 0; begin < bytes.size();) {
+      std::size_t end = bytes.find_first_of("\r\n", begin);
+      if (end == std::string::npos) end = bytes.size();
+      std::size_t next = end;
+      if (next < bytes.size() && bytes[next] == '\r') ++next;
+      if (next < bytes.size() && bytes[next] == '\n' && (next == end || bytes[end] == '\r')) ++next;
+      if (next == end && end < bytes.size()) ++next;
+      const std::string line = bytes.substr(begin, end - begin);
+      copy += bytes.substr(begin, next - begin);
+      std::size_t at = line.find_first_not_of(" \t");
+      if (at != std::string::npos && line.size() - at > 7) {
+        std::string word;
+        for (std::size_t i = at;
+             i < line.size() &&
+             (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_');
+             ++i)
+          word += static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+        const std::size_t after = at + word.size();
+        if (word == "MODULE" && after < line.size() &&
+            (line[after] == ' ' || line[after] == '\t')) {
+          std::string name;
+          for (std::size_t i = line.find_first_not_of(" \t", after);
+               i < line.size() &&
+               (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_');
+               ++i)
+            name += line[i];
+          const std::string end_of_line = next > end ? bytes.substr(end, next - end) : "\r\n";
+          if (next == end) copy += end_of_line;
+          copy += "  XIncludeFile \"" + name + "_declares.pbi\" ; %DECLAREFILE" + end_of_line;
+          any = true;
+        }
+      }
+      begin = next;
+    }
+    const std::string path = dir.Write(fs::relative(source, kCorpus).generic_string(), copy);
+    if (any) marked.push_back(path);
+  }
+  return marked;
+}
+
+TEST(CompilerReadingCorpus, ModulesOwnListsAgreeWithThePlainReading) {
+  const testing::TempDir dir;
+  const std::vector<std::string> mains = MarkedCopies(dir);
+  ASSERT_GT(mains.size(), 100u);
+  std::size_t modules = 0, declare_lines = 0;
+  for (const std::string& main : mains) {
+    CompilerReadingOptions options;
+    options.pb_home = "/opt/purebasic/";
+    options.case_blind = false;
+    const DeclarationRun run = RunCompilerReading(DiskFileSystem(), main, options);
+    const testing::ReferenceRun reference =
+        testing::ReferenceCompilerReading(main, options.pb_home);
+    ASSERT_EQ(run.listed_files, reference.listed) << main;
+    for (std::size_t i = 0; i < run.sections.size(); ++i)
+      EXPECT_EQ(run.sections[i].text, reference.sections[i])
+          << main << " / " << run.listed_files[i];
+    ASSERT_EQ(run.warnings.size(), reference.warnings.size()) << main;
+    for (std::size_t i = 0; i < run.warnings.size(); ++i) {
+      EXPECT_EQ(static_cast<int>(run.warnings[i].kind), reference.warnings[i].kind)
+          << main << " " << i;
+      EXPECT_EQ(run.warnings[i].line, reference.warnings[i].line) << main << " " << i;
+    }
+    ASSERT_EQ(run.modules.size(), reference.modules.size()) << main;
+    for (std::size_t m = 0; m < run.modules.size(); ++m) {
+      const ModuleDeclarations& got = run.modules[m];
+      const testing::ReferenceModule& want = reference.modules[m];
+      EXPECT_EQ(got.name, want.name) << main;
+      EXPECT_EQ(got.declare_file, want.declare_file) << main;
+      EXPECT_EQ(got.begins_with_bom, want.bom) << main << " " << want.name;
+      ASSERT_EQ(got.sections.size(), want.sections.size()) << main << " " << want.name;
+      for (std::size_t i = 0; i < got.sections.size(); ++i) {
+        EXPECT_EQ(got.sections[i].path, want.sections[i].first) << main;
+        EXPECT_EQ(got.sections[i].text, want.sections[i].second) << main << " " << want.name;
+        EXPECT_TRUE(testing::PassesDeclareListCheck(got.sections[i].text));
+        declare_lines += static_cast<std::size_t>(std::count(got.sections[i].text.begin(),
+                                                             got.sections[i].text.end(), '\n')) +
+                         1;
+      }
+      ++modules;
+    }
+  }
+  EXPECT_GT(modules, 100u);
   EXPECT_GT(declare_lines, 1000u);  // the comparison is not one of empty lists
 }
 

@@ -409,6 +409,19 @@ struct FileRecord {
   std::vector<Reach> reaches;
   std::vector<Proc> procs;
   bool unreadable = false;
+  // Where the walk first met it: inside the body of module body_of (-1:
+  // none), outside every macro and unknown branch (reached).
+  int body_of = -1;
+  bool reached = true;
+  bool bom = false;
+  std::vector<std::pair<int, Proc>> module_procs;  // in its Module blocks: (module, procedure)
+};
+
+struct ModuleRecord {
+  std::string name;
+  std::string file;  // its own declare file
+  bool marked = false;
+  std::set<std::string> interface;  // upper-case names its DeclareModule block declares
 };
 
 struct Open {
@@ -432,7 +445,9 @@ class Reader {
     ReferenceRun run;
     run.declare_file = declare_file_;
     run.bom = bom_;
-    run.warnings = warnings_;
+    for (std::size_t i = 0; i < warnings_.size(); ++i)
+      if (warning_modules_[i] < 0 || !modules_[warning_modules_[i]].file.empty())
+        run.warnings.push_back(warnings_[i]);
     // Live files and their frames.
     std::vector<int> chosen(files_.size(), -1);
     chosen[0] = 0;
@@ -485,6 +500,43 @@ class Reader {
       for (const std::string& l : lines) text += (text.empty() ? "" : "\r\n") + l;
       run.sections.push_back(text);
     }
+    // A file met first in a module's body: the frames of that include.
+    std::vector<std::vector<Frame>> context(outer);
+    for (std::size_t f = 1; f < files_.size(); ++f) {
+      if (chosen[f] >= 0 || files_[f].reaches.empty()) continue;
+      const Reach& first = files_[f].reaches[0];
+      context[f] = context[first.parent];
+      context[f].insert(context[f].end(), first.frames.begin(), first.frames.end());
+    }
+    for (int m = 0; m < static_cast<int>(modules_.size()); ++m) {
+      const ModuleRecord& module = modules_[m];
+      if (module.file.empty()) continue;
+      ReferenceModule out{module.name, module.file, {}, false};
+      for (std::size_t f = 0; f < files_.size(); ++f) {
+        const FileRecord& file = files_[f];
+        if (file.unreadable || !file.reached) continue;
+        std::vector<Proc> procs;
+        if (file.body_of == m) procs = file.procs;
+        for (const auto& [owner, proc] : file.module_procs)
+          if (owner == m) procs.push_back(proc);
+        std::vector<std::string> lines;
+        std::vector<Frame> open;
+        for (const Proc& p : procs) {
+          if (module.interface.count(DeclaredName(p.declare))) continue;
+          std::vector<Frame> want = context[f];
+          want.insert(want.end(), p.frames.begin(), p.frames.end());
+          Emit(&open, want, &lines);
+          lines.push_back(p.declare);
+        }
+        Emit(&open, {}, &lines);
+        if (lines.empty()) continue;
+        std::string text;
+        for (const std::string& l : lines) text += (text.empty() ? "" : "\r\n") + l;
+        out.sections.emplace_back(file.path, text);
+        out.bom = out.bom || file.bom;
+      }
+      run.modules.push_back(std::move(out));
+    }
     return run;
   }
 
@@ -522,19 +574,38 @@ class Reader {
 
   int Add(const std::string& path) {
     keys_[Key(path)] = static_cast<int>(files_.size());
-    files_.push_back({path, {}, {}, false});
+    files_.emplace_back().path = path;
     return static_cast<int>(files_.size()) - 1;
+  }
+
+  // The procedure a Declare line or statement names, upper case.
+  static std::string DeclaredName(const std::string& declare) {
+    std::string rest = Trim(declare.substr(Word(declare).size()));
+    if (!rest.empty() && rest[0] == '.') rest = Trim(rest.substr(1 + Word(rest.substr(1)).size()));
+    return Upper(Word(rest));
+  }
+
+  int ModuleNamed(const std::string& name) {
+    if (name.empty()) return -1;
+    auto [known, added] = module_keys_.emplace(Upper(name), static_cast<int>(modules_.size()));
+    if (added) modules_.push_back({name, "", false, {}});
+    return known->second;
+  }
+
+  void Warn(ReferenceWarning warning, int module = -1) {
+    warnings_.push_back(std::move(warning));
+    warning_modules_.push_back(module);
   }
 
   void Walk(int f) {
     std::optional<std::string> text = ReadWhole(files_[f].path);
     if (!text) {
       files_[f].unreadable = true;
-      warnings_.push_back({0, files_[f].path, 0, ""});
+      Warn({0, files_[f].path, 0, ""});
       return;
     }
     if (text->rfind("\xEF\xBB\xBF", 0) == 0) {
-      bom_ = true;
+      bom_ = files_[f].bom = true;
       text->erase(0, 3);
     }
     const std::vector<std::string> lines = reference::SplitLines(*text);
@@ -578,6 +649,7 @@ class Reader {
     std::vector<Open> opens;
     int dropped_nested = 0;
     int module = 0, macro = 0;
+    int open_module = -1, declaring = -1;
   };
 
   bool Dropped(const FileState& st) const {
@@ -589,6 +661,18 @@ class Reader {
       if (st.opens[i].state == 'S') return true;
     return false;
   }
+  // Whether a condition here is warned: not where nothing depends on it; in
+  // a module's body only for that module's own list.
+  void WarnCondition(const FileState& st, std::size_t skip_last, const std::string& path,
+                     std::size_t line, const std::string& s) {
+    if (st.macro > 0) return;
+    for (std::size_t i = 0; i + skip_last < st.opens.size(); ++i)
+      if (st.opens[i].state == 'S') return;
+    if (st.module == 0) return Warn({2, path, line, s});
+    if (st.open_module < 0 || !files_[st.file].reached) return;
+    Warn({2, path, line, s}, st.open_module);
+  }
+
   static std::vector<Frame> Frames(const FileState& st) {
     std::vector<Frame> frames;
     for (const Open& o : st.opens)
@@ -616,6 +700,7 @@ class Reader {
       if (opens) {
         Open o;
         o.select = w == "COMPILERSELECT";
+        o.branch = o.select ? -1 : 0;  // a CompilerSelect's first case is its branch 0
         o.path_sets = path_sets_;
         std::string written;
         char k = Kind(rest, main, !o.select, false, &written);
@@ -628,7 +713,7 @@ class Reader {
         } else if (k == 'u') {
           o.unknown = true;
           o.state = 'S';
-          if (!Suppressed(st)) warnings_.push_back({2, path, line, s});
+          WarnCondition(st, 0, path, line, s);
         } else {
           o.taken = k == 'y';
           o.state = o.taken ? 'K' : 'D';
@@ -653,10 +738,7 @@ class Reader {
       }
       o.otherwise_seen = otherwise;
       ++o.branch;
-      const bool quiet = Suppressed(st, 1);
-      auto warn = [&] {
-        if (!quiet) warnings_.push_back({2, path, line, s});
-      };
+      auto warn = [&] { WarnCondition(st, 1, path, line, s); };
       if (o.mode == 'p') {
         if (o.unknown) {
           o.state = 'S';
@@ -700,7 +782,7 @@ class Reader {
       std::optional<std::string> name = Name(rest, Dir(path), home_);
       if (!name) {
         include_path_ = {2, ""};
-        warnings_.push_back({1, path, line, s});
+        Warn({1, path, line, s});
       } else if (name->empty()) {
         include_path_ = {0, ""};
       } else {
@@ -711,11 +793,33 @@ class Reader {
       }
       return;
     }
-    if (w == "MODULE") return void(++st.module);
-    if (w == "ENDMODULE") return void(st.module = std::max(0, st.module - 1));
+    if (w == "MODULE") {
+      if (st.module++ == 0 && st.macro == 0) {
+        st.open_module = ModuleNamed(Word(rest));
+        if (st.open_module >= 0) modules_[st.open_module].name = Word(rest);
+      }
+      return;
+    }
+    if (w == "ENDMODULE") {
+      st.module = std::max(0, st.module - 1);
+      if (st.module == 0) st.open_module = -1;
+      return;
+    }
+    if (w == "DECLAREMODULE") {
+      if (st.macro == 0) st.declaring = ModuleNamed(Word(rest));
+      return;
+    }
+    if (w == "ENDDECLAREMODULE") return void(st.declaring = -1);
     if (w == "MACRO") return void(++st.macro);
     if (w == "ENDMACRO") return void(st.macro = std::max(0, st.macro - 1));
-    if (Suppressed(st)) return;
+    if (st.declaring >= 0 && st.macro == 0 && w.rfind("DECLARE", 0) == 0) {
+      if (const std::string n = DeclaredName(s); !n.empty())
+        modules_[st.declaring].interface.insert(n);
+      return;
+    }
+    const bool in_block =
+        st.module > 0 && st.macro == 0 && st.open_module >= 0 && !SuppressedByBranch(st);
+    if (Suppressed(st) && !in_block) return;
     std::string head = s;
     if (w == "RUNTIME") head = Trim(s.substr(7));
     const std::string kw = Upper(Word(head));
@@ -726,7 +830,12 @@ class Reader {
     if (!kinds.count(kw) || head.size() == kw.size()) return;
     char after = head[kw.size()];
     if (after != ' ' && after != '\t' && after != '.') return;
-    files_[st.file].procs.push_back({kinds.at(kw) + head.substr(kw.size()), Frames(st)});
+    Proc proc{kinds.at(kw) + head.substr(kw.size()), Frames(st)};
+    if (in_block) {
+      files_[st.file].module_procs.emplace_back(st.open_module, std::move(proc));
+    } else {
+      files_[st.file].procs.push_back(std::move(proc));
+    }
   }
 
   void Include(FileState& st, const std::string& s, const std::string& expression, std::size_t line,
@@ -734,8 +843,21 @@ class Reader {
     const std::string& holder = files_[st.file].path;
     std::optional<std::string> name = Name(expression, Dir(holder), home_);
     if (!name || (!Absolute(*name) && include_path_.first == 2)) {
-      warnings_.push_back({1, holder, line, s});
+      Warn({1, holder, line, s});
       return;
+    }
+    // A marker in a module's body names the module's own declare file; in a
+    // macro or a DeclareModule block, or a second one in a module, it is
+    // warned and the include read as such.
+    int marks = -2;  // -2: no marker taken; -1: the program's
+    if (comment.find("%DECLAREFILE") != std::string::npos) {
+      const int m = st.module > 0 ? st.open_module : files_[st.file].body_of;
+      if (st.macro > 0 || st.declaring >= 0 || (m >= 0 && modules_[m].marked)) {
+        Warn({3, holder, line, s});
+      } else {
+        if (m >= 0) modules_[m].marked = true;
+        marks = m;
+      }
     }
     std::string path =
         Absolute(*name) ? *name
@@ -748,16 +870,31 @@ class Reader {
       files_[known->second].reaches.push_back(reach);
       return;
     }
-    if (comment.find("%DECLAREFILE") != std::string::npos) return void(declare_file_ = path);
+    if (marks >= 0) return void(modules_[marks].file = path);
+    if (marks == -1) return void(declare_file_ = path);
     if (comment.find("%IGNOREFILE") != std::string::npos) return;
+    const bool hidden = st.macro > 0 || SuppressedByBranch(st);
+    const bool reached = files_[st.file].reached && !hidden;
+    const int body_of = !reached ? -1 : st.module > 0 ? st.open_module : files_[st.file].body_of;
     int f = Add(path);
+    files_[f].body_of = body_of;
+    files_[f].reached = reached;
     reach_order_.push_back({f, 0});
     files_[f].reaches.push_back(reach);
     Walk(f);
   }
 
+  static bool SuppressedByBranch(const FileState& st) {
+    for (const Open& o : st.opens)
+      if (o.state == 'S') return true;
+    return false;
+  }
+
   std::string home_;
   std::vector<FileRecord> files_;
+  std::vector<ModuleRecord> modules_;
+  std::map<std::string, int> module_keys_;
+  std::vector<int> warning_modules_;  // per warning: the module it is about, -1: none
   std::map<std::string, int> keys_;
   std::vector<Construct> constructs_;
   std::vector<std::pair<int, int>> reach_order_;

@@ -10,10 +10,21 @@
 namespace quorvane::testing {
 
 struct ReferenceWarning {
-  int kind;  // 0 unreadable file, 1 include not evaluated, 2 condition not evaluated
+  // 0 unreadable file, 1 include not evaluated, 2 condition not evaluated,
+  // 3 a marker where none may stand
+  int kind;
   std::string path;
   std::size_t line;
   std::string statement;
+};
+
+// A module's own declare file: its sections (file, lines joined by CR LF),
+// only those that give a line.
+struct ReferenceModule {
+  std::string name;
+  std::string declare_file;
+  std::vector<std::pair<std::string, std::string>> sections;
+  bool bom = false;
 };
 
 struct ReferenceRun {
@@ -22,6 +33,7 @@ struct ReferenceRun {
   std::vector<ReferenceWarning> warnings;
   bool bom = false;
   std::string declare_file;
+  std::vector<ReferenceModule> modules;  // those with a declare file, in the order first met
 };
 
 ReferenceRun ReferenceCompilerReading(const std::string& main_file, const std::string& pb_home);
