@@ -118,11 +118,14 @@ TEST(BatchRun, UncreatableDeclareFileRaisesItsBox) {
 // A listed source that exists but cannot be read fails the batch run: one
 // box that names it, no notice, the declare file as it was. The read error
 // here is a real one: nothing lies at address 0 of a process, so the first
-// read of /proc/self/mem fails (Z: is the Unix root under Wine). A missing
-// file in the same tree stays a warning, as the worked example shows.
+// read of /proc/self/mem fails. It is the main file (Z: is the Unix root
+// under Wine, and the temporary files lie on C:, from where no include
+// name reaches Z:). A missing file stays a warning, as the worked example
+// shows.
 TEST(BatchRun, UnreadableSourceRaisesItsBox) {
-  HANDLE probe = CreateFileA("Z:\\proc\\self\\mem", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::string source = "Z:\\proc\\self\\mem";
+  HANDLE probe = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (probe == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no /proc/self/mem to read";
   char byte;
   DWORD got = 0;
@@ -131,19 +134,14 @@ TEST(BatchRun, UnreadableSourceRaisesItsBox) {
   if (read) GTEST_SKIP() << "reading /proc/self/mem does not fail here";
 
   WorkedTree tree;
-  std::string up;
-  for (char c : tree.root.substr(2))
-    if (c == '\\') up += "..\\";
-  const std::string source = tree.root + up + "proc\\self\\mem";
-  tree.dir.Write("main.pb", "IncludeFile \"" + up + "proc\\self\\mem\"\r\nProcedure Main()\r\n");
   const std::string out = tree.root + "out.pbi";
   tree.dir.Write("out.pbi", kOldList);
   for (const char* option : {"", " --compiler-rules"}) {
     SCOPED_TRACE(option);
-    ChildRun run = tree.Run(option + std::string(" \"") + tree.root + "main.pb\" \"" + out + "\"");
+    ChildRun run = tree.Run(option + std::string(" \"") + source + "\" \"" + out + "\"");
     ExpectBatchEnd(run, 0);
-    EXPECT_EQ(run.error_boxes,
-              std::vector<std::string>{"Quelldatei konnte nicht gelesen werden!\n<" + source + ">"});
+    EXPECT_EQ(run.error_boxes, std::vector<std::string>{
+                                   "Quelldatei konnte nicht gelesen werden!\n<" + source + ">"});
     EXPECT_TRUE(run.boxes_ok_only);
     EXPECT_EQ(ReadFileBytes(out), kOldList);
     EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
