@@ -13,10 +13,10 @@
 
 namespace quorvane {
 
-// The run's unreadable files, in list order, that were opened and failed
-// on the way (they exist, even when they cannot be found any more, as on a
-// lost drive), or that the file system says exist as files (held by
-// another program, no right to read them, or not a regular file).
+// The listed files, in list order, that the run opened but did not use
+// whole (DeclarationRun::incomplete_files), and the unreadable ones that
+// the file system says exist as files (held by another program, no right
+// to read them, or not a regular file).
 std::vector<std::string> UnreadSources(const DeclarationRun& run, FileSystem& files);
 
 }  // namespace quorvane

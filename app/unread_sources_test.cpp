@@ -21,7 +21,8 @@ using Paths = std::vector<std::string>;
 struct Case {
   const char* what;
   std::function<void(testing::MemoryFileSystem&)> fault;
-  Paths unread;  // the files named in the message, in list order; none: the list is written
+  Paths unread;        // the files named in the message, in list order; none: the list is written
+  bool warned = true;  // each has its warning line in the include panel
 };
 
 class UnreadSourcesTest : public ::testing::TestWithParam<bool> {
@@ -57,6 +58,9 @@ TEST_P(UnreadSourcesTest, ThoseThatExistFailTheBatchRun) {
   const Case cases[] = {
       {"a missing file and a directory stay warnings", [](auto&) {}, {}},
       {"held by another program", [](auto& f) { f.RefuseOpen("/p/a.pbi"); }, {"/p/a.pbi"}},
+      // The default reading opens it again for its procedures: its Declare
+      // lines are there, the files it includes are not.
+      {"held for a moment", [](auto& f) { f.RefuseOpen("/p/a.pbi", 1); }, {"/p/a.pbi"}, GetParam()},
       {"a read error part way", [](auto& f) { f.FailReadAt("/p/a.pbi", 5); }, {"/p/a.pbi"}},
       {"a read error at the very end", [](auto& f) { f.FailReadAt("/p/b.pbi", 14); }, {"/p/b.pbi"}},
       {"the main file held", [](auto& f) { f.RefuseOpen("/p/m.pb"); }, {"/p/m.pb"}},
@@ -90,8 +94,9 @@ TEST_P(UnreadSourcesTest, ThoseThatExistFailTheBatchRun) {
     // The window and standard output show the run as before.
     EXPECT_EQ(includes.Text().rfind("/p/m.pb\r\n", 0), 0u);
     for (const std::string& path : c.unread)
-      EXPECT_NE(includes.Text().find("ACHTUNG: Datei " + path + " konnte nicht gelesen werden!"),
-                std::string::npos);
+      if (c.warned)
+        EXPECT_NE(includes.Text().find("ACHTUNG: Datei " + path + " konnte nicht gelesen werden!"),
+                  std::string::npos);
     EXPECT_EQ(declarations.Text(), state.list);
     files = saved;
   }
@@ -106,8 +111,9 @@ TEST(UnreadSources, AFailedReadCountsWhenTheFileIsGone) {
   testing::MemoryFileSystem files;
   files.AddFile("/p/held.pbi", "");
   DeclarationRun run;
+  run.listed_files = {"/p/m.pb", "/p/lost.pbi", "/p/missing.pbi", "/p/held.pbi"};
   run.unreadable_files = {"/p/lost.pbi", "/p/missing.pbi", "/p/held.pbi"};
-  run.failed_reads = {"/p/lost.pbi"};
+  run.incomplete_files = {"/p/lost.pbi"};
   EXPECT_EQ(UnreadSources(run, files), (Paths{"/p/lost.pbi", "/p/held.pbi"}));
 }
 

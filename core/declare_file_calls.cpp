@@ -3,6 +3,10 @@
 namespace quorvane {
 
 PathKind DeclareFileCalls::KindOf(const std::string& path, std::string* target) {
+  if (IsPipeName(path)) {
+    *target = path;
+    return PathKind::kDevice;
+  }
   return KindOfPath(path, target);
 }
 bool DeclareFileCalls::OpenForPeeking(const std::string& path, RawFile* file) {

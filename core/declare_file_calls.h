@@ -32,6 +32,11 @@ class DeclareFileCalls {
 // The system's calls.
 DeclareFileCalls& SystemDeclareFileCalls();
 
+// Whether path names a pipe by the system's name space for pipes (Windows'
+// \\.\pipe\...), which is no file to look at first: any open of it
+// connects, and would take the one instance a pipe server offers.
+bool IsPipeName(const std::string& path);
+
 // Opens a device or a pipe that exists (path as KindOfPath gives its
 // target), for writing only, without waiting
 // for a reader: a pipe nobody reads is refused at once rather than taking

@@ -5,6 +5,17 @@
 
 namespace quorvane {
 
+bool IsPipeName(const std::string& path) {
+  if (path.size() < 9) return false;
+  auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (!separator(path[0]) || !separator(path[1]) || (path[2] != '.' && path[2] != '?') ||
+      !separator(path[3]) || !separator(path[8]))
+    return false;
+  for (int i = 0; i < 4; ++i)
+    if ((path[4 + i] | 0x20) != "pipe"[i]) return false;
+  return true;
+}
+
 // An existing device only (NUL, a named pipe), for writing only. Opening a
 // named pipe never waits: with no instance of it free for a client, the
 // open fails at once.

@@ -216,17 +216,18 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
     RunSection& section = run.sections.emplace_back();
     section.path = path;
     auto found = by_path.find(path);
-    if (found != by_path.end() && found->second->changed) found = by_path.end();
-    bool opened = found != by_path.end();
+    const bool walked = found != by_path.end();
+    if (walked && found->second->changed) found = by_path.end();
+    bool opened = walked;
     const bool read = found == by_path.end()
                           ? ScanProcedures(workspace, path, &section.text, &opened)
                           : !found->second->failed;
+    if (opened && (!walked || !read)) run.incomplete_files.push_back(path);
     if (read) {
       if (found != by_path.end()) section.text.swap(found->second->declares);
       continue;
     }
     run.unreadable_files.push_back(path);
-    if (opened) run.failed_reads.push_back(path);
     run.warnings.push_back({RunWarning::Kind::kUnreadableFile, path, 0, {}});
   }
   return run;
