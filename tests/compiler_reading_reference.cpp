@@ -385,6 +385,40 @@ char Kind(const std::string& condition, bool main_file, bool allow_decided, bool
   return *v ? 'y' : 'n';
 }
 
+// Calls handle(statement, line where it begins, comment of the line where
+// it ends) for each statement of text in order; a statement continued over
+// lines (not inside a macro's body) joined by single spaces.
+void ForEachStatement(
+    const std::string& text, const std::function<bool()>& in_macro,
+    const std::function<void(const std::string&, std::size_t, const std::string&)>& handle) {
+  const std::vector<std::string> lines = reference::SplitLines(text);
+  std::string carried, last_comment;
+  std::size_t carried_line = 0;
+  bool carrying = false;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    Cut cut = CutLine(lines[n]);
+    last_comment = cut.comment;
+    for (std::size_t p = 0; p < cut.parts.size(); ++p) {
+      std::string part = Trim(cut.parts[p]);
+      std::size_t line = n + 1;
+      if (p == 0 && carrying) {
+        if (!part.empty()) carried += (carried.empty() ? "" : " ") + part;
+        part = carried;
+        line = carried_line;
+        carrying = false;
+      }
+      if (p + 1 == cut.parts.size() && Continues(cut.parts[p]) && !in_macro()) {
+        carrying = true;
+        carried = part;
+        carried_line = line;
+        continue;
+      }
+      handle(part, line, cut.comment);
+    }
+  }
+  if (carrying) handle(carried, carried_line, last_comment);
+}
+
 struct Frame {
   int construct, branch;
   bool operator==(const Frame&) const = default;
@@ -608,34 +642,13 @@ class Reader {
       bom_ = files_[f].bom = true;
       text->erase(0, 3);
     }
-    const std::vector<std::string> lines = reference::SplitLines(*text);
     FileState st;
     st.file = f;
-    std::string carried, last_comment;
-    std::size_t carried_line = 0;
-    bool carrying = false;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-      Cut cut = CutLine(lines[n]);
-      last_comment = cut.comment;
-      for (std::size_t p = 0; p < cut.parts.size(); ++p) {
-        std::string part = Trim(cut.parts[p]);
-        std::size_t line = n + 1;
-        if (p == 0 && carrying) {
-          if (!part.empty()) carried += (carried.empty() ? "" : " ") + part;
-          part = carried;
-          line = carried_line;
-          carrying = false;
-        }
-        if (p + 1 == cut.parts.size() && Continues(cut.parts[p]) && st.macro == 0) {
-          carrying = true;
-          carried = part;
-          carried_line = line;
-          continue;
-        }
-        Handle(st, part, line, cut.comment);
-      }
-    }
-    if (carrying) Handle(st, carried, carried_line, last_comment);
+    ForEachStatement(
+        *text, [&] { return st.macro > 0; },
+        [&](const std::string& part, std::size_t line, const std::string& comment) {
+          Handle(st, part, line, comment);
+        });
     // Constructs left open end with their file.
     for (std::size_t i = st.opens.size(); i-- > 0;)
       if (st.opens[i].state == 'S' && st.opens[i].path_sets != path_sets_) {
@@ -905,10 +918,234 @@ class Reader {
   bool bom_ = false;
 };
 
+// One platform's compile: conditions of the platform's constants are
+// evaluated, the rest as the reading decides them.
+class PlatformReader {
+ public:
+  PlatformReader(std::string home, const Platform& platform)
+      : home_(std::move(home)), platform_(platform) {}
+
+  std::map<std::string, std::vector<std::string>> Run(const std::string& main) {
+    main_ = Key(main);
+    compiled_.insert(main_);
+    live_.insert(main_);
+    Compile(main, true);
+    return std::move(declares_);
+  }
+
+ private:
+  struct Open {
+    char mode;   // p platform, d decided, u unknown
+    char state;  // K compiled, D not compiled, S unknown whether
+    bool taken = false, otherwise_seen = false;
+    long long operand = 0;
+    int path_sets = 0;
+  };
+  struct State {
+    std::string path;
+    bool live;
+    std::vector<Open> opens;
+    int dropped_nested = 0, module = 0, macro = 0;
+  };
+
+  static bool Dropped(const State& st) {
+    return st.dropped_nested > 0 || (!st.opens.empty() && st.opens.back().state == 'D');
+  }
+  static bool Suppressed(const State& st) {
+    if (st.module > 0 || st.macro > 0) return true;
+    for (const Open& o : st.opens)
+      if (o.state == 'S') return true;
+    return false;
+  }
+  long long Value(const std::string& text) {
+    long long value = 0;
+    if (!EvaluateCondition(text, platform_, &value)) failed_ = true;
+    return value;
+  }
+  bool CaseHolds(const std::string& values, long long operand) {
+    std::istringstream list(values);
+    for (std::string value; std::getline(list, value, ',');)
+      if (Value(value) == operand) return true;
+    return false;
+  }
+  void EndBranch(Open& o) {
+    if (o.state == 'S' && o.path_sets != path_sets_) {
+      include_path_ = {2, ""};
+      ++path_sets_;
+    }
+    o.path_sets = path_sets_;
+  }
+
+  void Compile(const std::string& path, bool live) {
+    std::optional<std::string> text = ReadWhole(path);
+    if (!text) return;
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+    State st{path, live, {}, 0, 0, 0};
+    ForEachStatement(
+        *text, [&] { return st.macro > 0; },
+        [&](const std::string& s, std::size_t, const std::string& comment) {
+          Handle(st, s, comment);
+        });
+    for (std::size_t i = st.opens.size(); i-- > 0;) EndBranch(st.opens[i]);
+  }
+
+  void Handle(State& st, const std::string& s, const std::string& comment) {
+    const std::string w = Upper(Word(s));
+    const std::string rest = Trim(s.substr(Word(s).size()));
+    const bool main = Key(st.path) == main_;
+    const bool opens = w == "COMPILERIF" || w == "COMPILERSELECT";
+    const bool closes = w == "COMPILERENDIF" || w == "COMPILERENDSELECT";
+    if (opens || closes || w == "COMPILERELSEIF" || w == "COMPILERELSE" || w == "COMPILERCASE" ||
+        w == "COMPILERDEFAULT") {
+      if (Dropped(st)) {
+        if (opens) return void(++st.dropped_nested);
+        if (st.dropped_nested > 0) {
+          if (closes) --st.dropped_nested;
+          return;
+        }
+      }
+      if (opens) {
+        const bool select = w == "COMPILERSELECT";
+        Open o{'u', 'S'};
+        o.path_sets = path_sets_;
+        std::string written;
+        const char k = Kind(rest, main, !select, false, &written);
+        if (k == 'p') {
+          o.mode = 'p';
+          const long long value = Value(written);
+          if (select) {
+            o.operand = value;
+            o.state = 'D';
+          } else {
+            o.taken = value != 0;
+            o.state = o.taken ? 'K' : 'D';
+          }
+        } else if (k == 'y' || k == 'n') {
+          o.mode = 'd';
+          o.taken = k == 'y';
+          o.state = o.taken ? 'K' : 'D';
+        }
+        st.opens.push_back(o);
+        return;
+      }
+      if (st.opens.empty()) return;
+      Open& o = st.opens.back();
+      EndBranch(o);
+      if (closes) return st.opens.pop_back();
+      const bool otherwise = w == "COMPILERELSE" || w == "COMPILERDEFAULT";
+      if (o.otherwise_seen) {
+        o.state = 'D';
+        return;
+      }
+      o.otherwise_seen = otherwise;
+      if (o.mode == 'u' || (o.mode != 'd' && o.state == 'S')) {
+        o.state = 'S';
+        return;
+      }
+      if (o.mode == 'd' && (o.taken || o.state == 'S')) {
+        if (o.taken) o.state = 'D';
+        return;
+      }
+      std::string written;
+      const char k = otherwise ? 'y'
+                               : Kind(rest, main, o.mode == 'd',
+                                      o.mode == 'p' && w == "COMPILERCASE", &written);
+      if (o.mode == 'p' && k != 'y' && k != 'p') {
+        o.state = 'S';
+        return;
+      }
+      if (o.mode == 'd' && k != 'y' && k != 'n') {
+        o.state = 'S';
+        return;
+      }
+      bool holds = k == 'y';
+      if (o.mode == 'p' && !otherwise)
+        holds = w == "COMPILERCASE" ? CaseHolds(written, o.operand) : Value(written) != 0;
+      if (o.taken) {
+        o.state = 'D';
+      } else {
+        o.taken = holds;
+        o.state = holds ? 'K' : 'D';
+      }
+      return;
+    }
+    if (Dropped(st)) return;
+    if (w == "INCLUDEFILE" || w == "XINCLUDEFILE") {
+      std::optional<std::string> name = Name(rest, Dir(st.path), home_);
+      if (!name || (!Absolute(*name) && include_path_.first == 2)) return;
+      const std::string path =
+          Absolute(*name)
+              ? *name
+              : (include_path_.first == 1 ? include_path_.second : Dir(st.path)) + *name;
+      const std::string key = Key(path);
+      if (!compiled_.count(key) && (comment.find("%DECLAREFILE") != std::string::npos ||
+                                    comment.find("%IGNOREFILE") != std::string::npos))
+        return;
+      const bool live = st.live && !Suppressed(st);
+      if (w == "XINCLUDEFILE" || !live ? compiled_.count(key) != 0 : live_.count(key) != 0) return;
+      compiled_.insert(key);
+      if (live) live_.insert(key);
+      return Compile(path, live);
+    }
+    if (w == "INCLUDEPATH") {
+      ++path_sets_;
+      std::optional<std::string> name = Name(rest, Dir(st.path), home_);
+      if (!name) {
+        include_path_ = {2, ""};
+      } else if (name->empty()) {
+        include_path_ = {0, ""};
+      } else {
+        std::string dir = Absolute(*name) ? *name : Dir(st.path) + *name;
+        if (dir.back() != '/' && dir.back() != '\\')
+          dir += dir.find('\\') != std::string::npos ? '\\' : '/';
+        include_path_ = {1, dir};
+      }
+      return;
+    }
+    if (w == "MODULE") return void(++st.module);
+    if (w == "ENDMODULE") return void(st.module = std::max(0, st.module - 1));
+    if (w == "MACRO") return void(++st.macro);
+    if (w == "ENDMACRO") return void(st.macro = std::max(0, st.macro - 1));
+    if (!st.live || Suppressed(st)) return;
+    std::string head = s;
+    if (w == "RUNTIME") head = Trim(s.substr(7));
+    const std::string kw = Upper(Word(head));
+    const std::map<std::string, std::string> kinds{{"PROCEDURE", "Declare"},
+                                                   {"PROCEDUREC", "DeclareC"},
+                                                   {"PROCEDUREDLL", "DeclareDLL"},
+                                                   {"PROCEDURECDLL", "DeclareCDLL"}};
+    if (!kinds.count(kw) || head.size() == kw.size()) return;
+    const char after = head[kw.size()];
+    if (after != ' ' && after != '\t' && after != '.') return;
+    declares_[Key(st.path)].push_back(kinds.at(kw) + head.substr(kw.size()));
+  }
+
+  std::string home_;
+  const Platform& platform_;
+  std::string main_;
+  std::set<std::string> compiled_, live_;
+  std::map<std::string, std::vector<std::string>> declares_;
+  std::pair<int, std::string> include_path_{0, ""};
+  int path_sets_ = 0;
+
+ public:
+  bool failed_ = false;  // a condition the platform could not evaluate
+};
+
 }  // namespace
 
 ReferenceRun ReferenceCompilerReading(const std::string& main_file, const std::string& pb_home) {
   return Reader(pb_home).Run(main_file);
 }
+
+bool ReferencePlatformDeclares(const std::string& main_file, const std::string& pb_home,
+                               const Platform& platform,
+                               std::map<std::string, std::vector<std::string>>* declares) {
+  PlatformReader reader(pb_home, platform);
+  *declares = reader.Run(main_file);
+  return !reader.failed_;
+}
+
+std::string ReferenceFileKey(const std::string& path) { return Key(path); }
 
 }  // namespace quorvane::testing

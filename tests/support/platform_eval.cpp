@@ -1,6 +1,7 @@
 #include "tests/support/platform_eval.h"
 
 #include <cctype>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -26,6 +27,21 @@ class Condition {
                {"#PB_PROCESSOR_ARM64", 3},
                {"#PB_COMPILER_64BIT", platform.processor != 1},
                {"#PB_COMPILER_32BIT", platform.processor == 1},
+               {"#PB_COMPILER_BACKEND", platform.backend},
+               {"#PB_BACKEND_ASM", 1},
+               {"#PB_BACKEND_C", 2},
+               {"#PB_COMPILER_VERSION", 610},
+               {"#PB_COMPILER_UNICODE", 1},
+               {"#PB_COMPILER_DEBUGGER", 0},
+               {"#PB_COMPILER_THREAD", 0},
+               {"#PB_COMPILER_LINENUMBERING", 0},
+               {"#PB_COMPILER_INLINEASSEMBLY", 0},
+               {"#PB_COMPILER_OPTIMIZER", 0},
+               {"#PB_COMPILER_DPIAWARE", 0},
+               {"#PB_COMPILER_EXECUTABLEFORMAT", 0},
+               {"#PB_COMPILER_EXECUTABLE", 0},
+               {"#PB_COMPILER_CONSOLE", 1},
+               {"#PB_COMPILER_DLL", 2},
                {"#TRUE", 1},
                {"#FALSE", 0}};
   }
@@ -103,12 +119,13 @@ class Condition {
       return std::stoll(word);
     }
     const auto found = values_.find(word);
-    if (found == values_.end()) {
-      ok_ = false;
-      return 0;
-    }
     at_ += word.size();
-    return found->second;
+    if (found != values_.end()) return found->second;
+    for (const char* prefix : {"#PB_OS_", "#PB_PROCESSOR_", "#PB_BACKEND_"})
+      if (word.rfind(prefix, 0) == 0 && word.size() > std::string(prefix).size())
+        return 1000 + static_cast<long long>(std::hash<std::string>()(word) % 100000);
+    ok_ = false;
+    return 0;
   }
 
   std::string text_;
@@ -118,6 +135,10 @@ class Condition {
 };
 
 }  // namespace
+
+bool EvaluateCondition(const std::string& text, const Platform& platform, long long* value) {
+  return Condition(text, platform).Value(value);
+}
 
 bool CompiledDeclares(const std::string& text, const Platform& platform,
                       std::vector<std::string>* declares) {
