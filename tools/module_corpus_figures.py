@@ -87,8 +87,10 @@ def plain_counts(path):
 
 
 def tool_counts(tool, main):
-    """Per module list the run shows: its Declare lines."""
+    """Per module list the run shows: its Declare lines; and the warnings
+    about undecided conditions in the main file."""
     run = subprocess.run([tool, "--compiler-rules", main], capture_output=True, timeout=120)
+    warned = run.stderr.count(b"Bedingung nicht ausgewertet: " + os.fsencode(main) + b":")
     counts, current = {}, None
     for line in run.stdout.split(b"\r\n"):
         if line.startswith(b"; --- Module "):
@@ -96,7 +98,7 @@ def tool_counts(tool, main):
             counts[current] = 0
         elif current is not None and re.match(rb"[ \t]*Declare", line, re.I):
             counts[current] += 1
-    return counts
+    return counts, warned
 
 
 def main():
@@ -117,24 +119,30 @@ def main():
                 modules = mark(path)
                 if not modules:
                     continue
-                listed = tool_counts(tool, path)
+                listed, warned = tool_counts(tool, path)
                 for module in dict.fromkeys(modules):
                     defined, public = plain.get(module, (0, 0))
                     rows.append((os.path.relpath(path, copy), module, defined, public,
-                                 listed.get(module)))
-        print("| file | module | body defines | DeclareModule declares of them | module's file declares |")
-        print("|---|---|---|---|---|")
+                                 listed.get(module), warned))
+        print("| file | module | body defines | DeclareModule declares of them "
+              "| module's file declares | undecided conditions warned in the file |")
+        print("|---|---|---|---|---|---|")
         totals = [0, 0, 0]
-        for path, module, defined, public, declared in rows:
-            print(f"| {path} | {module} | {defined} | {public} | {'-' if declared is None else declared} |")
+        for path, module, defined, public, declared, warned in rows:
+            print(f"| {path} | {module} | {defined} | {public} "
+                  f"| {'-' if declared is None else declared} | {warned} |")
             totals[0] += defined
             totals[1] += public
             totals[2] += declared or 0
         same = sum(1 for r in rows if r[4] == r[2] - r[3])
+        unwarned = [r for r in rows if r[4] != r[2] - r[3] and r[5] == 0]
         print(f"\n{len(rows)} modules: their bodies define {totals[0]} procedures (counted in the "
               f"module's own file), their DeclareModule blocks declare {totals[1]} of them, their "
               f"own declare files get {totals[2]} Declare lines; for {same} modules the file "
-              f"declares exactly the body's procedures less the public ones.")
+              f"declares exactly the body's procedures less the public ones; of the others, "
+              f"{len(unwarned)} have no undecided condition in their file.")
+        for r in unwarned:
+            print(f"  no warning, yet {r[2]} - {r[3]} != {r[4]}: {r[0]} {r[1]}")
     finally:
         shutil.rmtree(work)
 
