@@ -97,14 +97,6 @@ void NameAlikeSections(const std::string& main_file, bool case_blind,
   }
 }
 
-// Upper case, as names are compared.
-std::string UpperName(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return upper;
-}
-
 // Declare lines (joined by CR LF, the framed ones among them listed apart)
 // in every term of region, under the term's branches and their own; those
 // that name a procedure in skip (upper case) left out.
@@ -125,9 +117,9 @@ void WriteDeclares(const Regions& regions, const compiler_reading::Region& regio
         }
         const std::string_view declare = declares.substr(begin, end - begin);
         begin = end + 2;
-        if (!skip.empty() &&
-            std::find(skip.begin(), skip.end(),
-                      UpperName(compiler_reading::DeclaredName(declare))) != skip.end())
+        if (!skip.empty() && std::find(skip.begin(), skip.end(),
+                                       compiler_reading::NameKey(
+                                           compiler_reading::DeclaredName(declare))) != skip.end())
           continue;
         writer->Add(path, declare);
       }

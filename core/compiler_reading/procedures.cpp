@@ -42,4 +42,11 @@ std::string_view DeclaredName(std::string_view statement) {
   return FirstWord(rest);
 }
 
+std::string NameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return key;
+}
+
 }  // namespace quorvane::compiler_reading

@@ -17,4 +17,7 @@ bool AppendDeclareLine(std::string_view statement, std::string* declares);
 // names: the word behind its keyword and its type; empty when there is none.
 std::string_view DeclaredName(std::string_view statement);
 
+// A name as the compiler compares names: a to z made upper case.
+std::string NameKey(std::string_view name);
+
 }  // namespace quorvane::compiler_reading

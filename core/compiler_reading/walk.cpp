@@ -255,10 +255,7 @@ class Walker {
   std::size_t ModuleNamed(std::string_view rest) {
     const std::string_view name = FirstWord(rest);
     if (name.empty()) return kNoModule;
-    std::string key(name);
-    for (char& c : key)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    const auto [known, added] = module_keys_.emplace(std::move(key), result_.modules.size());
+    const auto [known, added] = module_keys_.emplace(NameKey(name), result_.modules.size());
     if (added) result_.modules.emplace_back().name = std::string(name);
     return known->second;
   }
@@ -355,11 +352,8 @@ class Walker {
   // A Declare statement of a DeclareModule block: the procedure it names
   // needs no Declare line in the module's body.
   void AddDeclared(std::size_t module, std::string_view text) {
-    std::string name(DeclaredName(text));
-    if (name.empty()) return;
-    for (char& c : name)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    result_.modules[module].declared.push_back(std::move(name));
+    const std::string_view name = DeclaredName(text);
+    if (!name.empty()) result_.modules[module].declared.push_back(NameKey(name));
   }
 
   void HandleCompiler(Level& level, const Statement& statement, std::string_view word,
