@@ -6,7 +6,10 @@
 #include "app/options.h"
 #include "app/run_view.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "core/compiler_reading/paths.h"
 
 namespace quorvane {
 
@@ -16,7 +19,9 @@ bool ChoosesBatchRun(const ProgramState& state) {
 
 // The notice says every declare file holds its list: after an error it
 // would report a failure as a success. A file that fails keeps the others
-// from nothing; each failure is shown with its file.
+// from nothing; each failure is shown with its file. Two lists for one file
+// (two modules' markers naming it) would leave one of them lost: the second
+// is not written and reported so.
 void RunBatch(ProgramState& state, Frontend& frontend) {
   if (!state.workspace.main_file_valid) return;
   if (!state.unread_sources.empty()) {
@@ -24,8 +29,17 @@ void RunBatch(ProgramState& state, Frontend& frontend) {
     return;
   }
   bool all_written = true;
-  for (const ListForFile& out : ListsToWrite(state))
+  std::vector<std::string> written;  // the files' keys, so that no list replaces another
+  for (const ListForFile& out : ListsToWrite(state)) {
+    std::string key = compiler_reading::FileKey(out.path, state.compiler_reading.case_blind);
+    if (std::find(written.begin(), written.end(), key) != written.end()) {
+      frontend.ShowError(kDeclareFileNotWritten, out.path);
+      all_written = false;
+      continue;
+    }
+    written.push_back(std::move(key));
     all_written = SaveDeclareFile(frontend, *state.declare_file_calls, out) && all_written;
+  }
   if (all_written) frontend.ShowNotice();
 }
 

@@ -36,6 +36,10 @@ const Case kCases[] = {
     {"one_refused", 1, "", "Fehler: Ausgabedatei ist keine Deklarationsdatei!\n<{dir}notes.txt>\n"},
     {"no_program_declare_file", 0, "{stdout}", ""},
     {"readme_example", 0, kNotice, ""},
+    // Two modules' markers name one file: the second list is not written
+    // over the first.
+    {"two_lists_one_file", 1, "",
+     "Fehler: Ausgabedatei konnte nicht geschrieben werden!\n<{dir}shared_declares.pbi>\n"},
 };
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {

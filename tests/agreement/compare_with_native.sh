@@ -84,7 +84,7 @@ compare_modules() {
 
 for project in "$ROOT"/tests/fixtures/modules/*/; do
   case "$project" in
-  */one_refused/ | */no_program_declare_file/) ;;  # a box, the window: the e2e tests' part
+  */one_refused/ | */two_lists_one_file/ | */no_program_declare_file/) ;;  # a box, the window: the e2e tests' part
   *) compare_modules "${project%/}" ;;
   esac
 done

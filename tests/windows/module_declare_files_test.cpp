@@ -30,6 +30,9 @@ const Case kCases[] = {
     {"one_refused", 0, {"Ausgabedatei ist keine Deklarationsdatei!\n<{dir}notes.txt>"}},
     {"no_program_declare_file", 0, {}, true},
     {"readme_example", 1, {}},
+    {"two_lists_one_file",
+     0,
+     {"Ausgabedatei konnte nicht geschrieben werden!\n<{dir}shared_declares.pbi>"}},
 };
 
 class ModuleDeclareFiles : public ::testing::TestWithParam<Case> {};
