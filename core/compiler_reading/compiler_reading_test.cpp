@@ -805,6 +805,20 @@ const ModuleProject kModuleProjects[] = {
        {{"/p/shared.pbi", {"Declare Shared()"}},
         {"/p/win.pbi",
          {"CompilerIf #PB_Compiler_OS = #PB_OS_Windows", "Declare Win()", "CompilerEndIf"}}}}}},
+
+    {"a file a marker names stays out of the scan where an include meets it again",
+     {{"/p/main.pb",
+       "XIncludeFile \"declares.pbi\" ; %DECLAREFILE\n"
+       "Module M\n  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  Procedure P() : EndProcedure\nEndModule\n"
+       "XIncludeFile \"m_declares.pbi\"\nIncludeFile \"declares.pbi\"\n"},
+      {"/p/m_declares.pbi", "Declare P()\n"},
+      {"/p/declares.pbi", "Declare Old()\n"}},
+     {{"/p/main.pb", {}}},
+     {},
+     false,
+     "/p/declares.pbi",
+     {{"M", "/p/m_declares.pbi", {{"/p/main.pb", {"Declare P()"}}}}}},
 };
 
 class ModuleProjects : public ::testing::TestWithParam<ModuleProject> {};

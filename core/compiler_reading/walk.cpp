@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/compiler_reading/conditions.h"
 #include "core/compiler_reading/include_name.h"
@@ -533,6 +534,7 @@ class Walker {
   Regions regions_;
   std::unordered_map<std::string, std::size_t> keys_;
   std::unordered_map<std::string, std::size_t> module_keys_;  // upper-case names
+  std::unordered_set<std::string> declare_keys_;              // the files markers named
   std::vector<bool> module_marked_;  // a marker in the module's body named its file
   std::deque<Level> levels_;
   // The IncludePath in force, per region; the regions lie apart and cover
@@ -648,14 +650,18 @@ void Walker::Apply(Level& level, std::size_t index) {
 
 void Walker::Reach(Level& level, const FileEvent& event, const std::string& path, Region region) {
   std::size_t file;
-  if (const auto known = keys_.find(FileKey(path, options_.case_blind)); known != keys_.end()) {
+  std::string key = FileKey(path, options_.case_blind);
+  if (const auto known = keys_.find(key); known != keys_.end()) {
     file = known->second;  // listed once, where first met; a marker here changes nothing
   } else if (event.declare_marker) {
     std::string& declare_file = event.marks_module == kNoModule
                                     ? result_.declare_file
                                     : result_.modules[event.marks_module].declare_file;
     if (declare_file.empty()) declare_file = path;
+    declare_keys_.insert(std::move(key));
     return;
+  } else if (declare_keys_.count(key) != 0) {
+    return;  // a declare file stays out of the scan wherever it is met again
   } else if (event.ignore_marker) {
     return;
   } else {
