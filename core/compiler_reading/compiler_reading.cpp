@@ -190,6 +190,13 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
   run.declare_file = walk.declare_file;
   run.warnings = Warnings(walk);
   const Regions regions(walk.constructs);
+  // The modules' lists first: the program's sections take the files'
+  // Declare lines over.
+  for (std::size_t m = 0; m < walk.modules.size(); ++m) {
+    if (walk.modules[m].declare_file.empty()) continue;
+    run.modules.push_back(ModuleList(walk, regions, m));
+    NameAlikeSections(main_file, options.case_blind, &run.modules.back().sections);
+  }
   for (WalkedFile& file : walk.files) {
     run.listed_files.push_back(file.path);
     if (file.unreadable) run.unreadable_files.push_back(file.path);
@@ -200,11 +207,6 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
     WriteSection(walk, regions, file, &section.text);
   }
   NameAlikeSections(main_file, options.case_blind, &run.sections);
-  for (std::size_t m = 0; m < walk.modules.size(); ++m) {
-    if (walk.modules[m].declare_file.empty()) continue;
-    run.modules.push_back(ModuleList(walk, regions, m));
-    NameAlikeSections(main_file, options.case_blind, &run.modules.back().sections);
-  }
   return run;
 }
 

@@ -819,6 +819,19 @@ const ModuleProject kModuleProjects[] = {
      false,
      "/p/declares.pbi",
      {{"M", "/p/m_declares.pbi", {{"/p/main.pb", {"Declare P()"}}}}}},
+
+    {"IncludeFile in a module's body and again at the top: the file's procedures are compiled "
+     "twice, the module's and the program's, and each list declares its own",
+     {{"/p/main.pb",
+       "Module M\n  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  IncludeFile \"twice.pbi\"\nEndModule\n"
+       "IncludeFile \"twice.pbi\"\n"},
+      {"/p/twice.pbi", "Procedure Twice() : EndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/twice.pbi", {"Declare Twice()"}}},
+     {},
+     false,
+     {},
+     {{"M", "/p/m_declares.pbi", {{"/p/twice.pbi", {"Declare Twice()"}}}}}},
 };
 
 class ModuleProjects : public ::testing::TestWithParam<ModuleProject> {};
