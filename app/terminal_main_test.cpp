@@ -92,6 +92,7 @@ TEST(TerminalProgram, EachFileCallFailingInTurn) {
           counter.failing = call;
           counter.fail_at = n;
           const Ran ran = RunWith(arguments, &counter);
+          EXPECT_GE(counter.Made(call), n);  // the fault was met
           const bool exists = std::filesystem::exists(out);
           const std::string now = exists ? testing::ReadFileBytes(out) : "";
           const bool kept = existing ? exists && now == kOldList : !exists;

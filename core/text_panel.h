@@ -31,7 +31,7 @@ class TextPanel {
   virtual void ShowText(std::string_view text);
 };
 
-// A panel held in memory, for the command-line tool and for tests. It keeps
+// A panel held in memory, for putting a list together and for tests. It keeps
 // the text form itself, so Text() is a copy and nothing is joined late; the
 // line starts are found only when a line is asked for.
 class MemoryTextPanel : public TextPanel {
