@@ -337,7 +337,9 @@ void CheckModuleLists(const DeclarationRun& run, testing::MemoryFileSystem& file
       } else if (word == "ENDDECLAREMODULE") {
         declaring.clear();
       } else if (!declaring.empty() && word.rfind("DECLARE", 0) == 0) {
-        interface.emplace_back(declaring, NameUpper(statement));
+        // A Declare without a name declares nothing.
+        if (const std::string n = NameUpper(statement); !n.empty())
+          interface.emplace_back(declaring, n);
       }
       if (word.rfind("PROCEDURE", 0) == 0 || word == "RUNTIME")
         defined.push_back(NameUpper(word == "RUNTIME" ? statement.substr(7) : statement));
