@@ -321,6 +321,7 @@ void CheckModuleLists(const DeclarationRun& run, testing::MemoryFileSystem& file
     std::string bytes;
     std::vector<std::string> statements;
     if (!plain || !read(path, &bytes)) continue;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);  // no part of the first line
     if (!PlainStatements(bytes, &statements)) {
       plain = false;
       break;
