@@ -297,6 +297,7 @@ bool PlainStatements(std::string_view text, std::vector<std::string>* out) {
 // type), upper case.
 std::string NameUpper(std::string_view declare) {
   std::size_t i = 0;
+  while (i < declare.size() && (declare[i] == ' ' || declare[i] == '\t')) ++i;
   while (i < declare.size() && IsWord(declare[i])) ++i;
   while (i < declare.size() && (declare[i] == ' ' || declare[i] == '\t')) ++i;
   if (i < declare.size() && declare[i] == '.') {
@@ -337,7 +338,8 @@ void CheckModuleLists(const DeclarationRun& run, testing::MemoryFileSystem& file
         declaring = FirstWordUpper(statement.substr(13));
       } else if (word == "ENDDECLAREMODULE") {
         declaring.clear();
-      } else if (!declaring.empty() && word.rfind("DECLARE", 0) == 0) {
+      } else if (!declaring.empty() && (word == "DECLARE" || word == "DECLAREC" ||
+                                        word == "DECLAREDLL" || word == "DECLARECDLL")) {
         // A Declare without a name declares nothing.
         if (const std::string n = NameUpper(statement); !n.empty())
           interface.emplace_back(declaring, n);

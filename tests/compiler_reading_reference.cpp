@@ -825,7 +825,8 @@ class Reader {
     if (w == "ENDDECLAREMODULE") return void(st.declaring = -1);
     if (w == "MACRO") return void(++st.macro);
     if (w == "ENDMACRO") return void(st.macro = std::max(0, st.macro - 1));
-    if (st.declaring >= 0 && st.macro == 0 && w.rfind("DECLARE", 0) == 0) {
+    if (st.declaring >= 0 && st.macro == 0 &&
+        (w == "DECLARE" || w == "DECLAREC" || w == "DECLAREDLL" || w == "DECLARECDLL")) {
       if (const std::string n = DeclaredName(s); !n.empty())
         modules_[st.declaring].interface.insert(n);
       return;

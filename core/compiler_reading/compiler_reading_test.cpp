@@ -832,6 +832,18 @@ const ModuleProject kModuleProjects[] = {
      false,
      {},
      {{"M", "/p/m_declares.pbi", {{"/p/twice.pbi", {"Declare Twice()"}}}}}},
+
+    {"only Declare statements of a DeclareModule block declare: a Define there names no "
+     "procedure",
+     {{"/p/main.pb",
+       "DeclareModule M\n  Define Helper = 1\n  DeclareCDLL Pub()\nEndDeclareModule\n"
+       "Module M\n  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  ProcedureCDLL Pub() : EndProcedure\n  Procedure Helper() : EndProcedure\nEndModule\n"}},
+     {{"/p/main.pb", {}}},
+     {},
+     false,
+     {},
+     {{"M", "/p/m_declares.pbi", {{"/p/main.pb", {"Declare Helper()"}}}}}},
 };
 
 class ModuleProjects : public ::testing::TestWithParam<ModuleProject> {};

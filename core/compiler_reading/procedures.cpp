@@ -35,6 +35,12 @@ bool AppendDeclareLine(std::string_view statement, std::string* declares) {
   return false;
 }
 
+bool IsDeclareKeyword(std::string_view word) {
+  for (const Kind& kind : kKinds)
+    if (EqualsAnyCase(word, NameKey(kind.declare))) return true;
+  return false;
+}
+
 std::string_view DeclaredName(std::string_view statement) {
   std::string_view rest = TrimBlanks(statement.substr(FirstWord(statement).size()));
   if (!rest.empty() && rest[0] == '.')

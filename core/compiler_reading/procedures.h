@@ -13,6 +13,9 @@ namespace quorvane::compiler_reading {
 // Declare lines are kept one after another in one text.)
 bool AppendDeclareLine(std::string_view statement, std::string* declares);
 
+// Declare, DeclareC, DeclareDLL or DeclareCDLL, in any letter case.
+bool IsDeclareKeyword(std::string_view word);
+
 // The procedure a Declare statement (or a Declare line as formed above)
 // names: the word behind its keyword and its type; empty when there is none.
 std::string_view DeclaredName(std::string_view statement);

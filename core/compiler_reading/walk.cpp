@@ -288,7 +288,7 @@ class Walker {
       return;
     }
     if (first == 'd' && level.declaring != kNoModule && !Dropped(level) && level.macro_depth == 0 &&
-        !EqualsAnyCase(word, "DECLAREMODULE")) {
+        IsDeclareKeyword(word)) {
       AddDeclared(level.declaring, text);
       return;
     }
