@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "core/compiler_reading/compiler_reading.h"
 #include "core/include_walk.h"
+#include "core/path_encoding.h"
 #include "core/procedure_scan.h"
 #include "core/text.h"
 
@@ -17,14 +18,17 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string StatementText(std::string_view prefix, const RunWarning& warning) {
   const std::string line = std::to_string(warning.line);
+  // On Windows a path is UTF-8 and a statement may be in the ANSI code page:
+  // the line is made all of one.
+  const std::string statement = FromSourceBytes(warning.statement);
   std::string text;
-  text.reserve(prefix.size() + warning.path.size() + line.size() + warning.statement.size() + 3);
+  text.reserve(prefix.size() + warning.path.size() + line.size() + statement.size() + 3);
   text += prefix;
   text += warning.path;
   text += ':';
   text += line;
   text += ": ";
-  text += warning.statement;
+  text += statement;
   return text;
 }
 
@@ -42,6 +46,9 @@ std::string WarningText(const RunWarning& warning) {
       return StatementText(kIncludeNotEvaluated, warning);
     case RunWarning::Kind::kConditionNotEvaluated:
       return StatementText(kConditionNotEvaluated, warning);
+    case RunWarning::Kind::kXIncludeLinesPassed:
+      return std::string(kXIncludeLinesBefore) + std::to_string(warning.line) +
+             std::string(kXIncludeLinesAfter);
   }
   return {};
 }
@@ -59,7 +66,7 @@ void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declarati
   }
   for (RunSection& section : run.sections) {
     declaration_panel.AppendLine("");
-    declaration_panel.AppendLine("; --- " + FileNamePart(section.path));
+    declaration_panel.AppendLine("; --- " + ListNameOf(FileNamePart(section.path)));
     declaration_panel.AppendLines(std::move(section.text));
   }
 }
@@ -103,6 +110,11 @@ void ListIncludes(ProgramState& state) {
   state.include_panel.Clear();
   state.declaration_panel.Clear();
   for (const std::string& path : paths) state.include_panel.AppendLine(path);
+  // The list of a default reading that passed over XIncludeFile lines says so.
+  const std::size_t passed = state.compiler_rules ? 0 : state.workspace.xinclude_lines_passed;
+  if (passed > 0)
+    state.include_panel.AppendLine(
+        WarningText({RunWarning::Kind::kXIncludeLinesPassed, {}, passed, {}}));
 }
 
 }  // namespace quorvane

@@ -21,6 +21,9 @@ TEST(WarningText, EachKind) {
             "\"a.pbi\"");
   EXPECT_EQ(WarningText({Kind::kConditionNotEvaluated, "m.pb", 3, "CompilerIf #Demo"}),
             "ACHTUNG: Bedingung nicht ausgewertet: m.pb:3: CompilerIf #Demo");
+  EXPECT_EQ(WarningText({Kind::kXIncludeLinesPassed, "", 12, ""}),
+            "HINWEIS: 12 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+            "(--compiler-rules) folgt ihnen.");
 }
 
 // A run put together by hand, as the other reading of the sources returns
@@ -85,6 +88,35 @@ TEST_F(RunDeclarationsTest, WorkedExample) {
   EXPECT_EQ(includes.Text(), "C:\\src\\main.pb\r\nC:\\src\\common.pbi\r\nC:\\src\\missing.pbi");
   EXPECT_EQ(declarations.Text(), "");
   EXPECT_TRUE(state.warnings.empty());
+}
+
+// The default reading's panel ends with the hint, after a file choice and
+// after a run; the list does not change. The compiler's reading follows the
+// lines and gives no hint.
+TEST_F(RunDeclarationsTest, HintForXIncludeLinesInTheDefaultReading) {
+  files.AddFile("/p/m.pb",
+                "XIncludeFile \"a.pbi\"\nIncludeFile \"missing.pbi\"\nProcedure M()\n"
+                "XIncludeFile \"a.pbi\"\n");
+  files.AddFile("/p/a.pbi", "Procedure A()\n");
+  state.workspace.main_file = "/p/m.pb";
+  state.workspace.main_file_valid = true;
+  const std::string hint =
+      "HINWEIS: 2 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+      "(--compiler-rules) folgt ihnen.";
+  ListIncludes(state);
+  EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/missing.pbi\r\n" + hint);
+  RunDeclarations(state);
+  EXPECT_EQ(includes.Text(),
+            "/p/m.pb\r\n/p/missing.pbi\r\nACHTUNG: Datei /p/missing.pbi konnte nicht gelesen "
+            "werden!\r\n" +
+                hint);
+  EXPECT_EQ(declarations.Text(), kHeader + "\r\n\r\n; --- m.pb\r\nDeclare M()\r\n\r\n; --- missing.pbi");
+
+  state.compiler_rules = true;
+  ListIncludes(state);
+  EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/a.pbi\r\n/p/missing.pbi");
+  RunDeclarations(state);
+  EXPECT_EQ(includes.Text().find("HINWEIS"), std::string::npos) << includes.Text();
 }
 
 TEST_F(RunDeclarationsTest, NothingWhileMainFileInvalid) {

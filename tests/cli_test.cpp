@@ -109,23 +109,31 @@ TEST(CliUsage, HelpVersionAndNoArguments) {
   EXPECT_NE(run.out.find("\n  --compiler-rules "), std::string::npos);
   EXPECT_NE(run.out.find("\n  --pb-home VERZ "), std::string::npos);
 
-  // Options come before the files; one the tool does not know is named.
+  // Behind other options too; "/?" is a file name here.
+  run = RunTool({"--compiler-rules", "--help", "m.pb"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out.rfind("Aufruf: quorvane", 0), 0u);
+  run = RunTool({"/?"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "Fehler: Ungültige Datei angegeben!\n</?>\n");
+
+  // Options come before the files; one the tool does not know is named, one
+  // without its value is said to need it.
   struct BadOption {
     std::vector<std::string> arguments;
-    std::string named;
+    std::string error;
   };
   const BadOption bad[] = {
-      {{"--bogus", "m.pb"}, "--bogus"},
-      {{"--compiler-rules", "--pb-home"}, "--pb-home"},  // without its directory
-      {{"--compiler-rules", "--Compiler-Rules", "m.pb"}, "--Compiler-Rules"},
+      {{"--bogus", "m.pb"}, "Unbekannte Option angegeben!\n<--bogus>"},
+      {{"--compiler-rules", "--pb-home"}, "Option braucht ein Verzeichnis!\n<--pb-home>"},
+      {{"--compiler-rules", "--Compiler-Rules", "m.pb"},
+       "Unbekannte Option angegeben!\n<--Compiler-Rules>"},
   };
   for (const BadOption& c : bad) {
     run = RunTool(c.arguments);
-    EXPECT_EQ(run.exit_code, 2) << c.named;
+    EXPECT_EQ(run.exit_code, 2) << c.error;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("Fehler: Unbekannte Option angegeben!\n<" + c.named + ">\nAufruf: ", 0),
-              0u)
-        << run.err;
+    EXPECT_EQ(run.err.rfind("Fehler: " + c.error + "\nAufruf: ", 0), 0u) << run.err;
   }
   run = RunTool({"--compiler-rules"});  // options and no file
   EXPECT_EQ(run.exit_code, 2);
@@ -169,8 +177,12 @@ TEST(CliCompilerRules, SwitchPicksTheCompilersReading) {
                          ":2: IncludeFile #PB_Compiler_Home + \"lib.pbi\"\n");
   EXPECT_EQ(run.exit_code, 0);
 
+  // The default reading passes over the XIncludeFile line, and says so.
   run = RunTool({main});
   EXPECT_EQ(run.out, header + "\r\n\r\n; --- main.pb\r\nDeclare Hidden() :\r\nDeclare Main() ;");
+  EXPECT_EQ(run.err,
+            "HINWEIS: 1 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+            "(--compiler-rules) folgt ihnen.\n");
   EXPECT_EQ(run.exit_code, 0);
 }
 
