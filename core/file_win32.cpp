@@ -122,7 +122,7 @@ std::int64_t FileSizeOf(const std::string& whole_path) {
     return (static_cast<std::int64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
   }
   // The root of a share (\\server\share) has no directory entry to find.
-  DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return -2;
   return -1;
 }

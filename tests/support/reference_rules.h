@@ -29,11 +29,17 @@ struct Quotes {
 };
 std::optional<Quotes> IncludeLine(std::string_view text);
 
+// Is the line's first word, after spaces and tabs, XIncludeFile (in any
+// letter case)? The default reading does not follow such lines and counts
+// them.
+bool XIncludeLine(std::string_view line);
+
 // The files a main file pulls in, by straightforward recursion. read_file
 // returns false for a path that cannot be opened.
 struct Walk {
   std::vector<std::string> paths;  // the main file first
   std::string declare_file;        // set by a marker, empty otherwise
+  std::size_t xinclude_lines = 0;  // lines of the files read that XIncludeLine holds for
 };
 using ReadFile = std::function<bool(const std::string& path, std::string* bytes)>;
 Walk CollectTree(const std::string& main_file, const ReadFile& read_file);
@@ -47,7 +53,8 @@ std::string FileName(std::string_view path);
 std::string DeclarationList(const std::vector<std::string>& paths, const ReadFile& read_file);
 
 // A regular file's bytes as the tool sees it: '\' separates names on every
-// system; anything but a regular file cannot be read.
+// system; anything but a regular file cannot be read. On Windows the path is
+// UTF-8 (or, where it is none, the code page's bytes).
 bool ReadFromDisk(const std::string& path, std::string* bytes);
 
 }  // namespace quorvane::reference
