@@ -197,8 +197,9 @@ TEST(RichEditPanel, Utf8LinesAreShownAsTheirCharacters) {
   EXPECT_TRUE(IsWindowUnicode(control));
   wchar_t first[64] = {63};  // EM_GETLINE takes the buffer's size in its first character
   const LRESULT length = SendMessageW(control, EM_GETLINE, 1, reinterpret_cast<LPARAM>(first));
+  // The line with its paragraph mark.
   EXPECT_EQ(std::wstring(first, static_cast<std::size_t>(length)),
-            L"C:\\\u6E90\u4EE3\u7801.pbi");
+            L"C:\\\u6E90\u4EE3\u7801.pbi\r");
   DestroyWindow(parent);
 }
 

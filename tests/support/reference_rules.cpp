@@ -218,6 +218,8 @@ Walk CollectTree(const std::string& main_file, const ReadFile& read_file) {
   return walk;
 }
 
+std::string ListName(const std::string& name) { return NameInList(name); }
+
 std::string FileName(std::string_view path) {
   std::size_t cut = path.find_last_of("/\\");
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));

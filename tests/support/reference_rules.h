@@ -47,6 +47,11 @@ Walk CollectTree(const std::string& main_file, const ReadFile& read_file);
 // Everything after the last '/' or '\'.
 std::string FileName(std::string_view path);
 
+// A file's name as the list's comment line holds it: on Windows the code
+// page's (Windows-1252's) bytes where it has every character of the name,
+// else its UTF-8; elsewhere the name.
+std::string ListName(const std::string& name);
+
 // The declaration list's text for the files of a walk: the header line, then
 // per file an empty line, "; --- " and its name, and its Declare lines; all
 // joined by CR LF. A file that cannot be read keeps its heading.

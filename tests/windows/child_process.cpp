@@ -56,11 +56,18 @@ namespace {
 
 constexpr DWORD kTimeLimitMs = 30000;
 
-// A box comes to the front a moment after it appears.
+bool RunningOnWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// A box comes to the front a moment after it appears, and stays above the
+// other windows. Wine 8 makes no box topmost (it passes over MB_TOPMOST);
+// Windows does.
 bool InFront(HWND box) {
+  const bool topmost_expected = !RunningOnWine();
   for (int i = 0; i < 100; ++i) {
-    if (GetForegroundWindow() == box && (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST))
-      return true;
+    const bool topmost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (GetForegroundWindow() == box && (topmost || !topmost_expected)) return true;
     Sleep(10);
   }
   return false;
