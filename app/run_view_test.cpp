@@ -110,7 +110,8 @@ TEST_F(RunDeclarationsTest, HintForXIncludeLinesInTheDefaultReading) {
             "/p/m.pb\r\n/p/missing.pbi\r\nACHTUNG: Datei /p/missing.pbi konnte nicht gelesen "
             "werden!\r\n" +
                 hint);
-  EXPECT_EQ(declarations.Text(), kHeader + "\r\n\r\n; --- m.pb\r\nDeclare M()\r\n\r\n; --- missing.pbi");
+  EXPECT_EQ(declarations.Text(),
+            kHeader + "\r\n\r\n; --- m.pb\r\nDeclare M()\r\n\r\n; --- missing.pbi");
 
   state.compiler_rules = true;
   ListIncludes(state);

@@ -23,7 +23,6 @@ const char kUsage[] =
     "  --help            diese Hilfe anzeigen\n"
     "  --version         die Version anzeigen\n";
 
-
 namespace {
 
 void PutLine(std::FILE* stream, std::string_view text) {

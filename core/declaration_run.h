@@ -10,8 +10,8 @@ namespace quorvane {
 
 struct RunWarning {
   enum class Kind {
-    kUnreadableFile,        // a listed file that could not be read (path)
-    kIncludeNotEvaluated,   // an include name that could not be worked out
+    kUnreadableFile,         // a listed file that could not be read (path)
+    kIncludeNotEvaluated,    // an include name that could not be worked out
     kConditionNotEvaluated,  // a compiler condition that could not be decided
     // the default reading passed over `line` lines beginning with XIncludeFile,
     // which the compiler follows; the last warning of a run

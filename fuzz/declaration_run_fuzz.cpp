@@ -57,7 +57,8 @@ void CheckShape(const MemoryTextPanel& panel, const std::vector<std::string>& pa
     FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
     if (line.empty()) {
       FUZZ_CHECK(sections < paths.size() && i + 1 < panel.LineCount());
-      FUZZ_CHECK(panel.Line(i + 1) == "; --- " + reference::ListName(reference::FileName(paths[sections])));
+      FUZZ_CHECK(panel.Line(i + 1) ==
+                 "; --- " + reference::ListName(reference::FileName(paths[sections])));
       ++sections;
       ++i;
     } else {

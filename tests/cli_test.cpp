@@ -7,6 +7,7 @@
 
 #include "tests/reference_walk.h"
 #include "tests/run_tool.h"
+#include "tests/support/reference_rules.h"
 #include "tests/temp_dir.h"
 
 namespace quorvane {
@@ -193,6 +194,7 @@ TEST(CliCorpus, AgreesWithPlainReadingOnRealSources) {
   const std::filesystem::path corpus = QUORVANE_CORPUS;
   if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   int checked = 0;
+  int with_hint = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
     if (!entry.is_regular_file()) continue;
     std::string ext = entry.path().extension().string();
@@ -204,9 +206,25 @@ TEST(CliCorpus, AgreesWithPlainReadingOnRealSources) {
     testing::ToolResult run = RunTool({path});
     EXPECT_EQ(run.exit_code, 0) << path;
     EXPECT_EQ(run.out, expected) << path;
+    // Standard error ends with the hint exactly when the plain walk passed
+    // over XIncludeFile lines, with their count.
+    const std::size_t passed = reference::CollectTree(path, reference::ReadFromDisk).xinclude_lines;
+    const std::string hint = "HINWEIS: " + std::to_string(passed) +
+                             " XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+                             "(--compiler-rules) folgt ihnen.\n";
+    if (passed > 0) {
+      EXPECT_TRUE(run.err.size() >= hint.size() &&
+                  run.err.compare(run.err.size() - hint.size(), hint.size(), hint) == 0)
+          << path << "\n"
+          << run.err;
+      ++with_hint;
+    } else {
+      EXPECT_EQ(run.err.find("HINWEIS"), std::string::npos) << path;
+    }
     ++checked;
   }
   EXPECT_GT(checked, 150);
+  EXPECT_GT(with_hint, 0);  // the corpus holds projects written for today's compiler
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ void CloseNumberedWindow(int window) {
 HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& form) {
   const std::wstring class_name = WideFromAnsi(form.class_name);
   const std::wstring text = WideFromAnsi(form.text ? form.text : "");
-  HWND handle = CreateWindowExW(form.ex_style, class_name.c_str(), text.c_str(), form.style,
-                                form.x, form.y, form.width, form.height, parent,
+  HWND handle = CreateWindowExW(form.ex_style, class_name.c_str(), text.c_str(), form.style, form.x,
+                                form.y, form.width, form.height, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(gadget)),
                                 GetModuleHandleA(nullptr), nullptr);
   if (!handle) return nullptr;

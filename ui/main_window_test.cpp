@@ -130,8 +130,9 @@ TEST_F(MainWindowTest, GadgetsAsTheTableSays) {
       {8, "Button", 5, 335, 45, 25, kButton, 0, "About"},
       {9, "Button", 140, 335, 100, 25, kButton, 0, "Filtern"},
       {10, "Button", 245, 335, 100, 25, kButton, 0, "Liste kopieren"},
-      {11, "Button", 5, 365, 340, 15, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX,
-       0, "Wie der Compiler lesen (XIncludeFile, Module)"},
+      {11, "Button", 5, 365, 340, 15,
+       WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+       "Wie der Compiler lesen (XIncludeFile, Module)"},
   };
   HWND window = WindowHandle(kMainWindow);
   HWND previous = nullptr;

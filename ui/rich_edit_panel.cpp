@@ -162,9 +162,9 @@ void RichEditPanel::Flush() const {
   StreamSource source{piece};
   WPARAM format = SF_TEXT | SFF_SELECTION;
   if (WideText()) {
-    source = {std::string_view(reinterpret_cast<const char*>(wide.data()),
-                               wide.size() * sizeof(wchar_t)),
-              sizeof(wchar_t)};
+    source = {
+        std::string_view(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t)),
+        sizeof(wchar_t)};
     format |= SF_UNICODE;
   }
   EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&source), 0, ReadStreamPiece};

@@ -29,7 +29,8 @@ enum class PanelText { kAnsiBytes, kUtf8 };
 // control at all.
 class RichEditPanel : public TextPanel {
  public:
-  explicit RichEditPanel(PanelText text = PanelText::kAnsiBytes) : utf8_(text == PanelText::kUtf8) {}
+  explicit RichEditPanel(PanelText text = PanelText::kAnsiBytes)
+      : utf8_(text == PanelText::kUtf8) {}
 
   // Creates the control as gadget `gadget` of parent; false when no Rich
   // Edit class could be loaded or the control not be made. Without a control

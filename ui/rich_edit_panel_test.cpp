@@ -181,9 +181,11 @@ TEST(RichEditPanel, Utf8LinesAreShownAsTheirCharacters) {
   ASSERT_NE(parent, nullptr);
   RichEditPanel panel(PanelText::kUtf8);
   ASSERT_TRUE(panel.Create(kGadget, parent, 5, 5, 300, 200));
-  const std::string polish = "C:\\\xC5\x81\xC3\xB3" "d\xC5\xBA\\main.pb";     // Łódź
+  const std::string polish =
+      "C:\\\xC5\x81\xC3\xB3"
+      "d\xC5\xBA\\main.pb";                                                    // Łódź
   const std::string chinese = "C:\\\xE6\xBA\x90\xE4\xBB\xA3\xE7\xA0\x81.pbi";  // 源代码
-  const std::string western = "C:\\\xC3\xA4.pbi";                                 // ä
+  const std::string western = "C:\\\xC3\xA4.pbi";                              // ä
   std::string expected;
   for (int i = 0; i < 3000; ++i) {  // long enough to be streamed in several pieces
     const std::string& line = i % 3 == 0 ? polish : i % 3 == 1 ? chinese : western;
@@ -198,8 +200,7 @@ TEST(RichEditPanel, Utf8LinesAreShownAsTheirCharacters) {
   wchar_t first[64] = {63};  // EM_GETLINE takes the buffer's size in its first character
   const LRESULT length = SendMessageW(control, EM_GETLINE, 1, reinterpret_cast<LPARAM>(first));
   // The line with its paragraph mark.
-  EXPECT_EQ(std::wstring(first, static_cast<std::size_t>(length)),
-            L"C:\\\u6E90\u4EE3\u7801.pbi\r");
+  EXPECT_EQ(std::wstring(first, static_cast<std::size_t>(length)), L"C:\\\u6E90\u4EE3\u7801.pbi\r");
   DestroyWindow(parent);
 }
 

@@ -71,10 +71,11 @@ std::optional<std::vector<std::uint32_t>> Utf8Characters(std::string_view text) 
   std::vector<std::uint32_t> characters;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
-                                      : lead >= 0xE0 && lead < 0xF0   ? 3
-                                      : lead >= 0xF0 && lead < 0xF5   ? 4
-                                                                      : 0;
+    std::size_t length = lead < 0x80                   ? 1
+                         : lead >= 0xC2 && lead < 0xE0 ? 2
+                         : lead >= 0xE0 && lead < 0xF0 ? 3
+                         : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                       : 0;
     if (length == 0 || i + length > text.size()) return std::nullopt;
     std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
@@ -249,9 +250,9 @@ bool ReadFromDisk(const std::string& path, std::string* bytes) {
   // holds the code page's bytes.
   const UINT code_page = Utf8Characters(system_path) ? CP_UTF8 : CP_ACP;
   std::wstring wide(system_path.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      code_page, 0, system_path.data(), static_cast<int>(system_path.size()), wide.data(),
-      static_cast<int>(wide.size()))));
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(code_page, 0, system_path.data(), static_cast<int>(system_path.size()),
+                          wide.data(), static_cast<int>(wide.size()))));
   std::FILE* file = _wfopen(wide.c_str(), L"rb");
 #else
   std::FILE* file = std::fopen(system_path.c_str(), "rb");

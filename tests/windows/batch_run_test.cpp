@@ -173,8 +173,8 @@ TEST(BatchRun, UsageAndVersionInABox) {
                           0),
               0u)
         << usage;
-    for (const char* option : {"\r\n--compiler-rules\t", "\r\n--pb-home VERZ\t",
-                               "\r\n--help, /?\t", "\r\n--version\t"})
+    for (const char* option :
+         {"\r\n--compiler-rules\t", "\r\n--pb-home VERZ\t", "\r\n--help, /?\t", "\r\n--version\t"})
       EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   ChildRun run = tree.Run(" --version" + main);

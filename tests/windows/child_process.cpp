@@ -21,8 +21,8 @@ std::string RemoteText(HWND window) {
 std::string Utf8(std::wstring_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
-  std::string bytes(static_cast<std::size_t>(
-                        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
+  std::string bytes(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
+                                                                 nullptr, 0, nullptr, nullptr)),
                     '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), static_cast<int>(bytes.size()),
                       nullptr, nullptr);
@@ -186,8 +186,8 @@ ChildRun RunChild(const std::wstring& command_line, const std::wstring& director
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     std::wstring text = command_line;  // CreateProcessW may write into it
-    if (CreateProcessW(nullptr, text.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       directory.c_str(), &startup, &process))
+    if (CreateProcessW(nullptr, text.data(), nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(),
+                       &startup, &process))
       return WatchChild(process);
   }
   return {};

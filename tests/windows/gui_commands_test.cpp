@@ -40,10 +40,12 @@ TEST_F(Commands, FilterShowsTheWaitCursorUntilItIsDone) {
 // default reading passes over XIncludeFile lines, leaves the list as it
 // was and says so at the end of the include panel.
 TEST_F(Commands, CheckBoxPicksTheReading) {
-  const std::string main_file = testing::Backslashed(tree.dir.Write(
-      "modern/main.pb", "XIncludeFile \"sub\\a.pbi\"\r\nProcedure Main()\r\n"
-                        "  XIncludeFile \"sub\\a.pbi\" ; again\r\n"));
-  const std::string included = testing::Backslashed(tree.dir.Write("modern/sub/a.pbi", "Procedure A()\r\n"));
+  const std::string main_file =
+      testing::Backslashed(tree.dir.Write("modern/main.pb",
+                                          "XIncludeFile \"sub\\a.pbi\"\r\nProcedure Main()\r\n"
+                                          "  XIncludeFile \"sub\\a.pbi\" ; again\r\n"));
+  const std::string included =
+      testing::Backslashed(tree.dir.Write("modern/sub/a.pbi", "Procedure A()\r\n"));
   const std::string hint =
       "\r\nHINWEIS: 2 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
       "(--compiler-rules) folgt ihnen.";

@@ -54,8 +54,9 @@ TEST(HeldFile, BatchRunFailsAndKeepsTheDeclareFile) {
       HeldFile holder(held_path);
       ASSERT_TRUE(holder.held());
       // Another program cannot read it now.
-      HANDLE probe = CreateFileA(held_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      HANDLE probe =
+          CreateFileA(held_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
       EXPECT_EQ(probe, INVALID_HANDLE_VALUE);
       if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
       run = tree.Run(" \"" + tree.sources + "main.pb\" \"" + out + "\"");

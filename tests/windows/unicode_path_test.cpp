@@ -52,8 +52,8 @@ struct UnicodeTree {
     // The name's own bytes stand in the file comment line where the code
     // page cannot hold it; the Western name keeps its code page byte.
     expected = std::string(kHeader) + "\r\n\r\n; --- " + Utf8(name) + ".pb\r\nDeclare Main()" +
-               "\r\n\r\n; --- " + Utf8(name) + ".pbi\r\nDeclare.s Inc(text.s = \"" +
-               Utf8(name) + "\")" + "\r\n\r\n; --- \xF3.pbi\r\nDeclare Ansi()";
+               "\r\n\r\n; --- " + Utf8(name) + ".pbi\r\nDeclare.s Inc(text.s = \"" + Utf8(name) +
+               "\")" + "\r\n\r\n; --- \xF3.pbi\r\nDeclare Ansi()";
   }
   ChildRun Run(const std::wstring& arguments) const {
     return RunChild(L"\"" + Wide(ProgramUtf8()) + L"\"" + arguments, root);
@@ -73,7 +73,7 @@ struct UnicodeTree {
 class UnicodePath : public ::testing::TestWithParam<const wchar_t*> {};
 
 INSTANTIATE_TEST_SUITE_P(Names, UnicodePath,
-                         ::testing::Values(L"\u0141\u00F3d\u017A",       // Łódź
+                         ::testing::Values(L"\u0141\u00F3d\u017A",        // Łódź
                                            L"\u6E90\u4EE3\u7801\u5E93"),  // 源代码库
                          [](const auto& info) { return info.index == 0 ? "Polish" : "Chinese"; });
 
