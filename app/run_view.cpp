@@ -66,7 +66,9 @@ void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declarati
   }
   for (RunSection& section : run.sections) {
     declaration_panel.AppendLine("");
-    declaration_panel.AppendLine("; --- " + ListNameOf(FileNamePart(section.path)));
+    declaration_panel.AppendLine("; --- " + ListNameOf(section.heading.empty()
+                                                           ? FileNamePart(section.path)
+                                                           : section.heading));
     declaration_panel.AppendLines(std::move(section.text));
   }
 }

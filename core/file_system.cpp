@@ -2,6 +2,8 @@
 #include "core/file_system.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/mapped_file.h"
 #include "core/page_toucher.h"
@@ -108,6 +110,12 @@ class Disk : public FileSystem {
     std::int64_t size = -1;
     if (!OpenRawForReading(path, &file, &size)) return nullptr;
     return std::make_unique<DiskSource>(file, size);
+  }
+
+  std::string WorkingDirectory() override {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    return error ? std::string() : directory.string();
   }
 };
 
