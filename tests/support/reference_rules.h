@@ -42,8 +42,9 @@ Walk CollectTree(const std::string& main_file, const ReadFile& read_file);
 std::string FileName(std::string_view path);
 
 // The declaration list's text for the files of a walk: the header line, then
-// per file an empty line, "; --- " and its name, and its Declare lines; all
-// joined by CR LF. A file that cannot be read keeps its heading.
+// per file an empty line, "; --- " and its name (a CR or LF in it written
+// as '?'), and its Declare lines; all joined by CR LF. A file that cannot be
+// read keeps its heading.
 std::string DeclarationList(const std::vector<std::string>& paths, const ReadFile& read_file);
 
 // A regular file's bytes as the tool sees it: '\' separates names on every
