@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvane {
 
@@ -25,5 +26,9 @@ class Frontend {
 
 // The text of a "Fehler" message box.
 std::string ErrorText(std::string_view message, std::string_view path);
+
+// The path of a "Fehler" message that names several files: ErrorText then
+// gives each its own "<path>" line.
+std::string SeveralPaths(const std::vector<std::string>& paths);
 
 }  // namespace quorvane

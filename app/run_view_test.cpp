@@ -27,8 +27,8 @@ TEST(WarningText, EachKind) {
 }
 
 // A run put together by hand, as the other reading of the sources returns
-// one: its own warnings in the order met, a mark at the start, sections
-// with and without lines and one whose name ends the path.
+// one: its own warnings in the order met. The declaration panel shows the
+// list it is given, in place of what it held.
 TEST(ShowRun, PanelsFromTheData) {
   using Kind = RunWarning::Kind;
   DeclarationRun run;
@@ -37,27 +37,18 @@ TEST(ShowRun, PanelsFromTheData) {
   run.warnings = {{Kind::kConditionNotEvaluated, "C:\\p\\m.pb", 2, "CompilerIf #A"},
                   {Kind::kUnreadableFile, "C:\\p\\gone.pbi", 0, ""},
                   {Kind::kIncludeNotEvaluated, "C:\\p\\lib/a.pbi", 7, "XIncludeFile x$"}};
-  run.sections = {{"C:\\p\\m.pb", "CompilerIf #A\r\nDeclare A()\r\nCompilerEndIf"},
-                  {"C:\\p\\lib/a.pbi", "Declare.i B()"},
-                  {"C:\\p\\gone.pbi", ""},
-                  {"C:\\p\\", ""}};
-  run.begins_with_bom = true;
   MemoryTextPanel includes, declarations;
   includes.AppendLine("from before");
   declarations.AppendLine("from before");
-  ShowRun(run, includes, declarations);
+  const std::string list = kHeader + "\r\n\r\n; --- m.pb\r\nDeclare A()";
+  ShowRun(run, list, includes, declarations);
   EXPECT_EQ(includes.Text(),
             "C:\\p\\m.pb\r\nC:\\p\\lib/a.pbi\r\nC:\\p\\gone.pbi\r\nC:\\p\\\r\n"
             "ACHTUNG: Bedingung nicht ausgewertet: C:\\p\\m.pb:2: CompilerIf #A\r\n"
             "ACHTUNG: Datei C:\\p\\gone.pbi konnte nicht gelesen werden!\r\n"
             "ACHTUNG: Include-Anweisung nicht ausgewertet: C:\\p\\lib/a.pbi:7: XIncludeFile x$");
-  EXPECT_EQ(declarations.Text(),
-            "\xEF\xBB\xBF" + kHeader +
-                "\r\n\r\n; --- m.pb\r\nCompilerIf #A\r\nDeclare A()\r\nCompilerEndIf"
-                "\r\n\r\n; --- a.pbi\r\nDeclare.i B()"
-                "\r\n\r\n; --- gone.pbi"
-                "\r\n\r\n; --- ");
-  EXPECT_EQ(declarations.LineCount(), 13u);
+  EXPECT_EQ(declarations.Text(), list);
+  EXPECT_EQ(declarations.LineCount(), 4u);
 }
 
 class RunDeclarationsTest : public ::testing::Test {

@@ -10,15 +10,20 @@
 namespace quorvane {
 
 bool ChoosesBatchRun(const ProgramState& state) {
-  return !state.workspace.declare_file.empty() && state.command_line_mode;
+  return !state.declare_file.empty() && state.command_line_mode;
 }
 
 // The notice says the declare file holds the list: after an error it would
 // report a failure as a success.
 void RunBatch(ProgramState& state, Frontend& frontend) {
-  if (state.workspace.main_file_valid &&
-      SaveDeclareFile(state, frontend, state.workspace.declare_file))
-    frontend.ShowNotice();
+  if (!state.workspace.main_file_valid) return;
+  if (!state.unread_sources.empty()) {
+    frontend.ShowError(kSourceNotRead, SeveralPaths(state.unread_sources));
+    return;
+  }
+  for (const ListForFile& out : ListsToWrite(state))
+    if (!SaveDeclareFile(frontend, *state.declare_file_calls, out)) return;
+  frontend.ShowNotice();
 }
 
 OptionsOutcome TakeProgramOptions(ProgramState& state, Frontend& frontend,

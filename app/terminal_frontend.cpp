@@ -32,10 +32,8 @@ void PutLine(std::FILE* stream, std::string_view text) {
 
 }  // namespace
 
-TerminalFrontend::TerminalFrontend(const ProgramState& state,
-                                   const MemoryTextPanel& declaration_panel, std::FILE* out,
-                                   std::FILE* err)
-    : state_(state), declaration_panel_(declaration_panel), out_(out), err_(err) {}
+TerminalFrontend::TerminalFrontend(const ProgramState& state, std::FILE* out, std::FILE* err)
+    : state_(state), out_(out), err_(err) {}
 
 void TerminalFrontend::ShowError(std::string_view message, std::string_view path) {
   ReportWarnings();  // they came up during the run, before this error
@@ -77,7 +75,7 @@ void TerminalFrontend::ShowNotice() {
 // be written.
 void TerminalFrontend::RunInteractive() {
   ReportWarnings();
-  const std::string& text = declaration_panel_.TextRef();
+  const std::string& text = state_.list;
   std::fwrite(text.data(), 1, text.size(), out_);
   if (std::fflush(out_) != 0 || std::ferror(out_))
     ShowError(kDeclareFileNotWritten, "Standardausgabe");

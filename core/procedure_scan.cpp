@@ -153,11 +153,13 @@ void ReserveForFile(std::int64_t size, std::string* lines) {
 
 }  // namespace
 
-bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines) {
+bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines,
+                    bool* opened) {
   // A file that changed while it was shown in place is read again.
   for (LineReader::Bytes bytes : {LineReader::Bytes::kInPlace, LineReader::Bytes::kByReading}) {
     LineReader reader(workspace.read_block_size);
     if (!reader.Open(path, *workspace.files, bytes)) return false;
+    if (opened) *opened = true;
     lines->clear();
     ReserveForFile(reader.SourceSize(), lines);
     const PreparedKeywords keywords({kKeyword, ""}, kKeywordStanding);
@@ -214,9 +216,13 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
     RunSection& section = run.sections.emplace_back();
     section.path = path;
     auto found = by_path.find(path);
-    if (found != by_path.end() && found->second->changed) found = by_path.end();
-    const bool read = found == by_path.end() ? ScanProcedures(workspace, path, &section.text)
-                                             : !found->second->failed;
+    const bool walked = found != by_path.end();
+    if (walked && found->second->changed) found = by_path.end();
+    bool opened = walked;
+    const bool read = found == by_path.end()
+                          ? ScanProcedures(workspace, path, &section.text, &opened)
+                          : !found->second->failed;
+    if (opened && (!walked || !read)) run.incomplete_files.push_back(path);
     if (read) {
       if (found != by_path.end()) section.text.swap(found->second->declares);
       continue;

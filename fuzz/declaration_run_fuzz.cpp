@@ -12,9 +12,10 @@
 
 #include "app/program_state.h"
 #include "app/run_view.h"
-#include "core/procedure_scan.h"
+#include "core/declare_list_format.h"
 #include "core/text_panel.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/declare_file_rule.h"
 #include "tests/support/reference_rules.h"
 
 namespace quorvane::fuzz {
@@ -68,6 +69,8 @@ void CheckShape(const MemoryTextPanel& panel, const std::vector<std::string>& pa
   FUZZ_CHECK(sections == paths.size());
   const std::string& text = panel.TextRef();
   FUZZ_CHECK(text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0);
+  // A later run replaces the declare file this list goes into.
+  FUZZ_CHECK(testing::PassesDeclareListCheck(text));
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ class Walker {
     file.begins_with_bom = level.statements.reader().begins_with_bom();
     if (level.statements.changed()) result_.changed_while_shown = true;
     if (level.statements.reader().failed()) {
-      file.unreadable = true;
+      file.unreadable = file.read_failed = true;
       file.declares.clear();
       file.declare_count = 0;
       file.framed.clear();

@@ -52,9 +52,15 @@ std::string FileName(std::string_view path);
 // else its UTF-8; elsewhere the name.
 std::string ListName(const std::string& name);
 
+// A name written in a source as the path it names: on Windows valid UTF-8
+// as it is, anything else taken in Windows-1252 and made UTF-8; elsewhere
+// the name.
+std::string PathOfName(const std::string& name);
+
 // The declaration list's text for the files of a walk: the header line, then
-// per file an empty line, "; --- " and its name, and its Declare lines; all
-// joined by CR LF. A file that cannot be read keeps its heading.
+// per file an empty line, "; --- " and its name (a CR or LF in it written
+// as '?'), and its Declare lines; all joined by CR LF. A file that cannot be
+// read keeps its heading.
 std::string DeclarationList(const std::vector<std::string>& paths, const ReadFile& read_file);
 
 // A regular file's bytes as the tool sees it: '\' separates names on every
