@@ -19,6 +19,9 @@ class Frontend {
   virtual void ShowNotice() = 0;
   // The interactive road; returns when the user is done.
   virtual void RunInteractive() = 0;
+  // Answers --help and --version.
+  virtual void ShowUsage() = 0;
+  virtual void ShowVersion() = 0;
 };
 
 // The text of a "Fehler" message box.

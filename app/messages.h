@@ -24,10 +24,16 @@ inline constexpr std::string_view kSourceNotRead = "Quelldatei konnte nicht gele
 inline constexpr std::string_view kUnreadableFileBefore = "ACHTUNG: Datei ";
 inline constexpr std::string_view kUnreadableFileAfter = " konnte nicht gelesen werden!";
 inline constexpr std::string_view kUnknownOption = "Unbekannte Option angegeben!";
+inline constexpr std::string_view kOptionNeedsDirectory = "Option braucht ein Verzeichnis!";
 inline constexpr std::string_view kIncludeNotEvaluated =
     "ACHTUNG: Include-Anweisung nicht ausgewertet: ";
 inline constexpr std::string_view kConditionNotEvaluated = "ACHTUNG: Bedingung nicht ausgewertet: ";
 inline constexpr std::string_view kMarkerNotTaken =
     "ACHTUNG: %DECLAREFILE hier nicht möglich, als Include gelesen: ";
+// Around the count of XIncludeFile lines the default reading passed over.
+inline constexpr std::string_view kXIncludeLinesBefore = "HINWEIS: ";
+inline constexpr std::string_view kXIncludeLinesAfter =
+    " XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt "
+    "ihnen.";
 
 }  // namespace quorvane

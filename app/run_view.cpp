@@ -9,6 +9,7 @@
 #include "core/compiler_reading/compiler_reading.h"
 #include "core/declare_list_format.h"
 #include "core/include_walk.h"
+#include "core/path_encoding.h"
 #include "core/procedure_scan.h"
 
 namespace quorvane {
@@ -16,14 +17,17 @@ namespace {
 
 std::string StatementText(std::string_view prefix, const RunWarning& warning) {
   const std::string line = std::to_string(warning.line);
+  // On Windows a path is UTF-8 and a statement may be in the ANSI code page:
+  // the line is made all of one.
+  const std::string statement = FromSourceBytes(warning.statement);
   std::string text;
-  text.reserve(prefix.size() + warning.path.size() + line.size() + warning.statement.size() + 3);
+  text.reserve(prefix.size() + warning.path.size() + line.size() + statement.size() + 3);
   text += prefix;
   text += warning.path;
   text += ':';
   text += line;
   text += ": ";
-  text += warning.statement;
+  text += statement;
   return text;
 }
 
@@ -43,6 +47,9 @@ std::string WarningText(const RunWarning& warning) {
       return StatementText(kConditionNotEvaluated, warning);
     case RunWarning::Kind::kMarkerNotTaken:
       return StatementText(kMarkerNotTaken, warning);
+    case RunWarning::Kind::kXIncludeLinesPassed:
+      return std::string(kXIncludeLinesBefore) + std::to_string(warning.line) +
+             std::string(kXIncludeLinesAfter);
   }
   return {};
 }
@@ -109,6 +116,11 @@ void ListIncludes(ProgramState& state) {
   state.include_panel.Clear();
   state.declaration_panel.Clear();
   for (const std::string& path : paths) state.include_panel.AppendLine(path);
+  // The list of a default reading that passed over XIncludeFile lines says so.
+  const std::size_t passed = state.compiler_rules ? 0 : state.workspace.xinclude_lines_passed;
+  if (passed > 0)
+    state.include_panel.AppendLine(
+        WarningText({RunWarning::Kind::kXIncludeLinesPassed, {}, passed, {}}));
 }
 
 }  // namespace quorvane

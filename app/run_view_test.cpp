@@ -24,6 +24,9 @@ TEST(WarningText, EachKind) {
   EXPECT_EQ(WarningText({Kind::kMarkerNotTaken, "m.pb", 4, "XIncludeFile \"d.pbi\""}),
             "ACHTUNG: %DECLAREFILE hier nicht möglich, als Include gelesen: m.pb:4: XIncludeFile "
             "\"d.pbi\"");
+  EXPECT_EQ(WarningText({Kind::kXIncludeLinesPassed, "", 12, ""}),
+            "HINWEIS: 12 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+            "(--compiler-rules) folgt ihnen.");
 }
 
 // A run put together by hand, as the other reading of the sources returns
@@ -113,6 +116,36 @@ TEST_F(RunDeclarationsTest, ModuleListsBelowTheProgramsList) {
   RunDeclarations(state);
   EXPECT_EQ(declarations.Text(), program);
   EXPECT_EQ(state.module_lists.size(), 2u);
+}
+
+// The default reading's panel ends with the hint, after a file choice and
+// after a run; the list does not change. The compiler's reading follows the
+// lines and gives no hint.
+TEST_F(RunDeclarationsTest, HintForXIncludeLinesInTheDefaultReading) {
+  files.AddFile("/p/m.pb",
+                "XIncludeFile \"a.pbi\"\nIncludeFile \"missing.pbi\"\nProcedure M()\n"
+                "XIncludeFile \"a.pbi\"\n");
+  files.AddFile("/p/a.pbi", "Procedure A()\n");
+  state.workspace.main_file = "/p/m.pb";
+  state.workspace.main_file_valid = true;
+  const std::string hint =
+      "HINWEIS: 2 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+      "(--compiler-rules) folgt ihnen.";
+  ListIncludes(state);
+  EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/missing.pbi\r\n" + hint);
+  RunDeclarations(state);
+  EXPECT_EQ(includes.Text(),
+            "/p/m.pb\r\n/p/missing.pbi\r\nACHTUNG: Datei /p/missing.pbi konnte nicht gelesen "
+            "werden!\r\n" +
+                hint);
+  EXPECT_EQ(declarations.Text(),
+            kHeader + "\r\n\r\n; --- m.pb\r\nDeclare M()\r\n\r\n; --- missing.pbi");
+
+  state.compiler_rules = true;
+  ListIncludes(state);
+  EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/a.pbi\r\n/p/missing.pbi");
+  RunDeclarations(state);
+  EXPECT_EQ(includes.Text().find("HINWEIS"), std::string::npos) << includes.Text();
 }
 
 TEST_F(RunDeclarationsTest, NothingWhileMainFileInvalid) {

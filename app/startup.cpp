@@ -43,17 +43,29 @@ void RunBatch(ProgramState& state, Frontend& frontend) {
   if (all_written) frontend.ShowNotice();
 }
 
-bool TakeProgramOptions(ProgramState& state, Frontend& frontend,
-                        std::vector<std::string>* arguments, const char* environment_home) {
+OptionsOutcome TakeProgramOptions(ProgramState& state, Frontend& frontend,
+                                  std::vector<std::string>* arguments,
+                                  const char* environment_home) {
   ProgramOptions options = TakeOptions(*arguments, environment_home);
   if (!options.bad_option.empty()) {
-    frontend.ShowError(kUnknownOption, options.bad_option);
-    return false;
+    frontend.ShowError(options.lacks_value ? kOptionNeedsDirectory : kUnknownOption,
+                       options.bad_option);
+    return OptionsOutcome::kUsageError;
+  }
+  switch (options.request) {
+    case ProgramOptions::Request::kUsage:
+      frontend.ShowUsage();
+      return OptionsOutcome::kAnswered;
+    case ProgramOptions::Request::kVersion:
+      frontend.ShowVersion();
+      return OptionsOutcome::kAnswered;
+    case ProgramOptions::Request::kRun:
+      break;
   }
   state.compiler_rules = options.compiler_rules;
   state.compiler_reading = ReadingOptionsFor(options);
   *arguments = std::move(options.files);
-  return true;
+  return OptionsOutcome::kRun;
 }
 
 void RunProgram(ProgramState& state, Frontend& frontend,

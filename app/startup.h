@@ -21,10 +21,13 @@ bool ChoosesBatchRun(const ProgramState& state);
 void RunBatch(ProgramState& state, Frontend& frontend);
 
 // Takes the options (--compiler-rules, --pb-home DIR) off the front of
-// arguments into the state. An unknown option is told to the user; false
-// then, and nothing is run.
-bool TakeProgramOptions(ProgramState& state, Frontend& frontend,
-                        std::vector<std::string>* arguments, const char* environment_home);
+// arguments into the state: kRun. An unknown option, or one without its
+// value, is told to the user (kUsageError); --help and --version are
+// answered (kAnswered); nothing is run then.
+enum class OptionsOutcome { kRun, kAnswered, kUsageError };
+OptionsOutcome TakeProgramOptions(ProgramState& state, Frontend& frontend,
+                                  std::vector<std::string>* arguments,
+                                  const char* environment_home);
 
 // ReadCommandLine, then the road it chose.
 void RunProgram(ProgramState& state, Frontend& frontend, const std::vector<std::string>& arguments);

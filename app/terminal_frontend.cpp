@@ -6,6 +6,23 @@
 #include "app/run_view.h"
 
 namespace quorvane {
+
+const char kUsage[] =
+    "Aufruf: quorvane [--compiler-rules] [--pb-home VERZ] [HAUPTDATEI [DEKLARATIONSDATEI]]\n"
+    "\n"
+    "Folgt den IncludeFile-Zeilen der HAUPTDATEI und erzeugt für jede Procedure-Zeile\n"
+    "eine Declare-Zeile, nach Dateien gruppiert.\n"
+    "\n"
+    "Ist eine DEKLARATIONSDATEI angegeben oder hinter einer IncludeFile-Zeile mit\n"
+    "%DECLAREFILE markiert, wird die Liste in diese Datei geschrieben; sonst geht sie\n"
+    "auf die Standardausgabe (Zeilen durch CR LF getrennt).\n"
+    "\n"
+    "  --compiler-rules  die Quellen lesen, wie der Compiler sie liest: XIncludeFile,\n"
+    "                    IncludePath, Module-Blöcke, CompilerIf-Zweige (siehe README)\n"
+    "  --pb-home VERZ    das PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME\n"
+    "  --help            diese Hilfe anzeigen\n"
+    "  --version         die Version anzeigen\n";
+
 namespace {
 
 void PutLine(std::FILE* stream, std::string_view text) {
@@ -39,6 +56,12 @@ void TerminalFrontend::ReportWarnings() {
     lines += '\n';
   }
   if (!lines.empty()) std::fwrite(lines.data(), 1, lines.size(), err_);
+}
+
+void TerminalFrontend::ShowUsage() { std::fputs(kUsage, out_); }
+
+void TerminalFrontend::ShowVersion() {
+  std::fprintf(out_, "Quorvane %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
 }
 
 void TerminalFrontend::ShowNotice() {

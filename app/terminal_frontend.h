@@ -9,6 +9,9 @@
 
 namespace quorvane {
 
+// The usage text, for --help and after a usage error.
+extern const char kUsage[];
+
 // Message boxes become lines on standard error ("Fehler: " and the text);
 // the interactive road prints the run's list; the run's warnings go to
 // standard error, one line each.
@@ -20,6 +23,8 @@ class TerminalFrontend : public Frontend {
   void ShowMainFile(const std::string& path) override;
   void ShowNotice() override;
   void RunInteractive() override;
+  void ShowUsage() override;
+  void ShowVersion() override;
 
   bool reported_error() const { return reported_error_; }
 

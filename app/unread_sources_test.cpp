@@ -93,10 +93,12 @@ TEST_P(UnreadSourcesTest, ThoseThatExistFailTheBatchRun) {
     }
     // The window and standard output show the run as before.
     EXPECT_EQ(includes.Text().rfind("/p/m.pb\r\n", 0), 0u);
-    for (const std::string& path : c.unread)
-      if (c.warned)
+    for (const std::string& path : c.unread) {
+      if (c.warned) {
         EXPECT_NE(includes.Text().find("ACHTUNG: Datei " + path + " konnte nicht gelesen werden!"),
                   std::string::npos);
+      }
+    }
     EXPECT_EQ(declarations.Text(), state.list);
     files = saved;
   }

@@ -14,6 +14,9 @@ struct RunWarning {
     kIncludeNotEvaluated,    // an include name that could not be worked out
     kConditionNotEvaluated,  // a compiler condition that could not be decided
     kMarkerNotTaken,         // a %DECLAREFILE marker where none may stand: read as a plain include
+    // the default reading passed over `line` lines beginning with XIncludeFile,
+    // which the compiler follows; the last warning of a run
+    kXIncludeLinesPassed
   };
   Kind kind = Kind::kUnreadableFile;
   std::string path;       // the file concerned, or the file holding the statement

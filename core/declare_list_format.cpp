@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/path_encoding.h"
 #include "core/text.h"
 #include "core/text_panel.h"
 
@@ -13,17 +14,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-namespace {
-
-std::string OneLine(std::string name) {
+std::string SectionName(const RunSection& section) {
+  // In the list's name form: on Windows the ANSI code page's bytes where the
+  // name has them (see core/path_encoding.h).
+  std::string name =
+      ListNameOf(section.heading.empty() ? FileNamePart(section.path) : section.heading);
   std::replace_if(
       name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, '?');
   return name;
 }
-
-}  // namespace
-
-std::string SectionName(std::string_view path) { return OneLine(FileNamePart(path)); }
 
 namespace {
 
@@ -36,8 +35,7 @@ std::string ListText(bool begins_with_bom, std::vector<RunSection>& sections) {
   }
   for (RunSection& section : sections) {
     list.AppendLine("");
-    list.AppendLine("; --- " + (section.heading.empty() ? SectionName(section.path)
-                                                        : OneLine(section.heading)));
+    list.AppendLine("; --- " + SectionName(section));
     list.AppendLines(std::move(section.text));
     section.text = {};
   }

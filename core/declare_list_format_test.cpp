@@ -89,8 +89,11 @@ TEST(DeclarationListText, EveryListPassesTheDeclareListCheck) {
     std::string escaped;
     for (char c : name) escaped += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
     files.AddFile("/p/m.pb", "XIncludeFile ~\"" + escaped + "\"\nProcedure C()\n");
+    // The file the system finds for the name (on Windows its UTF-8 form).
+    const std::string spelt = "/p/" + reference::PathOfName(name);
+    files.AddFile(spelt, "Procedure A()\nIncludeFile \"inc.pbi\"\n");
     DeclarationRun other = RunCompilerReading(files, "/p/m.pb", {});
-    ASSERT_EQ(other.listed_files, (std::vector<std::string>{"/p/m.pb", main, "/p/inc.pbi"}));
+    ASSERT_EQ(other.listed_files, (std::vector<std::string>{"/p/m.pb", spelt, "/p/inc.pbi"}));
     const std::string other_list = DeclarationListText(other);
     EXPECT_TRUE(testing::PassesDeclareListCheck(other_list));
     std::string shown = name;

@@ -230,6 +230,9 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
     run.unreadable_files.push_back(path);
     run.warnings.push_back({RunWarning::Kind::kUnreadableFile, path, 0, {}});
   }
+  if (workspace.xinclude_lines_passed > 0)
+    run.warnings.push_back(
+        {RunWarning::Kind::kXIncludeLinesPassed, {}, workspace.xinclude_lines_passed, {}});
   return run;
 }
 

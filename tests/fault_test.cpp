@@ -113,8 +113,10 @@ TEST(UnreadableSources, FailTheBatchRunInBothReadings) {
       std::vector<std::string> arguments = {dir.Path("M.pb"), out};
       if (*option) arguments.insert(arguments.begin(), option);
       const ToolOptions user{"", 0, as_nobody ? kNobody : -1};
-      if (as_nobody) ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-      if (as_nobody) ASSERT_EQ(::chmod(out.c_str(), 0666), 0);
+      if (as_nobody) {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        ASSERT_EQ(::chmod(out.c_str(), 0666), 0);
+      }
       ToolResult run = RunTool(arguments, user);
       const std::string warnings = Warning(source) + "\n" + Warning(dir.Path("gone.pbi")) + "\n";
       EXPECT_EQ(run.exit_code, 1);

@@ -94,6 +94,8 @@ TEST(BatchRun, InvalidMainFileRaisesItsBox) {
     EXPECT_FALSE(run.boxes_had_owner);
     EXPECT_TRUE(run.boxes_ok_only);
     EXPECT_TRUE(run.boxes_had_icon);
+    // In front of the IDE that waits for the run, not behind it.
+    EXPECT_TRUE(run.boxes_in_front);
     EXPECT_EQ(ReadFileBytes(kept), "Declare Kept()");
   }
 }
@@ -215,6 +217,42 @@ TEST(BatchRun, UnknownOptionRaisesItsBox) {
   ExpectBatchEnd(run, 0);
   EXPECT_EQ(run.error_boxes,
             std::vector<std::string>{"Unbekannte Option angegeben!\n<--compiler-ruls>"});
+  EXPECT_FALSE(tree.Exists(out));
+}
+
+// --help, /? and --version are answered in a box, wherever they stand among
+// the options; nothing is read or written, no window shows. --pb-home
+// without its directory says that it needs one.
+TEST(BatchRun, UsageAndVersionInABox) {
+  WorkedTree tree;
+  const std::string out = tree.root + "out.pbi";
+  const std::string main = " \"" + tree.sources + "main.pb\" \"" + out + "\"";
+  for (const std::string& arguments :
+       {std::string(" --help"), std::string(" /?"), " --compiler-rules --help" + main}) {
+    SCOPED_TRACE(arguments);
+    ChildRun run = tree.Run(arguments);
+    ExpectBatchEnd(run, 0);
+    EXPECT_TRUE(run.error_boxes.empty());
+    ASSERT_EQ(run.information_boxes.size(), 1u);
+    const std::string& usage = run.information_boxes[0];
+    EXPECT_EQ(usage.rfind("Aufruf: quorvane.exe [--compiler-rules] [--pb-home \"VERZ\"] "
+                          "[\"HAUPTDATEI\" [\"DEKLARATIONSDATEI\"]]\r\n",
+                          0),
+              0u)
+        << usage;
+    for (const char* option :
+         {"\r\n--compiler-rules\t", "\r\n--pb-home VERZ\t", "\r\n--help, /?\t", "\r\n--version\t"})
+      EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  ChildRun run = tree.Run(" --version" + main);
+  ExpectBatchEnd(run, 0);
+  EXPECT_EQ(run.information_boxes, std::vector<std::string>{"Quorvane 1.04 [30.04.2015]"});
+
+  run = tree.Run(" --compiler-rules --pb-home");
+  ExpectBatchEnd(run, 0);
+  EXPECT_EQ(run.error_boxes,
+            std::vector<std::string>{"Option braucht ein Verzeichnis!\n<--pb-home>"});
+  EXPECT_TRUE(run.boxes_in_front);
   EXPECT_FALSE(tree.Exists(out));
 }
 
