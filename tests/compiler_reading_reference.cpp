@@ -884,8 +884,12 @@ class Reader {
       files_[known->second].reaches.push_back(reach);
       return;
     }
-    if (marks >= 0) return void(modules_[marks].file = path);
-    if (marks == -1) return void(declare_file_ = path);
+    if (marks != -2) {
+      declare_files_.insert(Key(path));
+      if (marks >= 0) return void(modules_[marks].file = path);
+      return void(declare_file_ = path);
+    }
+    if (declare_files_.count(Key(path))) return;  // a declare file stays out of the scan
     if (comment.find("%IGNOREFILE") != std::string::npos) return;
     const bool hidden = st.macro > 0 || SuppressedByBranch(st);
     const bool reached = files_[st.file].reached && !hidden;
@@ -908,7 +912,8 @@ class Reader {
   std::vector<FileRecord> files_;
   std::vector<ModuleRecord> modules_;
   std::map<std::string, int> module_keys_;
-  std::vector<int> warning_modules_;  // per warning: the module it is about, -1: none
+  std::vector<int> warning_modules_;     // per warning: the module it is about, -1: none
+  std::set<std::string> declare_files_;  // the keys of the files markers named
   std::map<std::string, int> keys_;
   std::vector<Construct> constructs_;
   std::vector<std::pair<int, int>> reach_order_;

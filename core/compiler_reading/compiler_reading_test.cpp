@@ -844,6 +844,21 @@ const ModuleProject kModuleProjects[] = {
      false,
      {},
      {{"M", "/p/m_declares.pbi", {{"/p/main.pb", {"Declare Helper()"}}}}}},
+
+    {"a module's body met twice (one file under two spellings): the second marker is warned, "
+     "and the file it names stays out of the scan",
+     {{"/p/main.pb", "XIncludeFile \"m.pbi\"\nXIncludeFile \"M.PBI\"\n"},
+      {"/p/m.pbi",
+       "Module M\n  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  Procedure P() : EndProcedure\nEndModule\n"},
+      {"/p/M.PBI",
+       "Module M\n  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  Procedure P() : EndProcedure\nEndModule\n"}},
+     {{"/p/main.pb", {}}, {"/p/m.pbi", {}}, {"/p/M.PBI", {}}},
+     {{kMarker, "/p/M.PBI", 2, "XIncludeFile \"m_declares.pbi\""}},
+     false,
+     {},
+     {{"M", "/p/m_declares.pbi", {{"/p/m.pbi", {"Declare P()"}}, {"/p/M.PBI", {"Declare P()"}}}}}},
 };
 
 class ModuleProjects : public ::testing::TestWithParam<ModuleProject> {};
