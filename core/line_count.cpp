@@ -2,19 +2,22 @@
 
 #include <cstdint>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#include "core/cpu.h"
+
+#if QUORVANE_HAS_AVX2_PATH
 #include <immintrin.h>
-#define QUORVANE_COUNT_AVX2 1
 #endif
 
 namespace quorvane {
-namespace {
 
-std::size_t CountPlain(const unsigned char* bytes, std::size_t size, bool* after_cr) {
+namespace plain {
+
+std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr) {
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
   std::size_t count = 0;
   bool cr = *after_cr;
   for (std::size_t i = 0; i < size; ++i) {
-    const unsigned char c = bytes[i];
+    const unsigned char c = b[i];
     count += (c == '\r') | (c == 0) | ((c == '\n') & !cr);
     cr = c == '\r';
   }
@@ -22,9 +25,14 @@ std::size_t CountPlain(const unsigned char* bytes, std::size_t size, bool* after
   return count;
 }
 
-#if QUORVANE_COUNT_AVX2
-__attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const unsigned char* bytes,
-                                                             std::size_t size, bool* after_cr) {
+}  // namespace plain
+
+namespace avx2 {
+
+#if QUORVANE_HAS_AVX2_PATH
+__attribute__((target("avx2,popcnt"))) std::size_t CountTerminators(const char* bytes,
+                                                                    std::size_t size,
+                                                                    bool* after_cr) {
   std::size_t count = 0, i = 0;
   unsigned carry = *after_cr ? 1u : 0u;
   for (; i + 32 <= size; i += 32) {
@@ -41,41 +49,19 @@ __attribute__((target("avx2,popcnt"))) std::size_t CountAvx2(const unsigned char
     carry = cr >> 31;
   }
   *after_cr = carry != 0;
-  return count + CountPlain(bytes + i, size - i, after_cr);
+  return count + plain::CountTerminators(bytes + i, size - i, after_cr);
 }
-
-__attribute__((target("avx512f,avx512bw,popcnt"))) std::size_t CountAvx512(
-    const unsigned char* bytes, std::size_t size, bool* after_cr) {
-  std::size_t count = 0, i = 0;
-  std::uint64_t carry = *after_cr ? 1u : 0u;
-  for (; i + 64 <= size; i += 64) {
-    const __m512i v = _mm512_loadu_si512(bytes + i);
-    const std::uint64_t lf = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
-    const std::uint64_t cr = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r'));
-    const std::uint64_t nul = _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512());
-    const std::uint64_t second_half = lf & ((cr << 1) | carry);
-    // The three sets are disjoint: one count for all of them.
-    count += static_cast<std::size_t>(__builtin_popcountll(lf | cr | nul) -
-                                      __builtin_popcountll(second_half));
-    carry = cr >> 63;
-  }
-  *after_cr = carry != 0;
-  return count + CountAvx2(bytes + i, size - i, after_cr);
+#else
+std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr) {
+  return plain::CountTerminators(bytes, size, after_cr);
 }
 #endif
 
-}  // namespace
+}  // namespace avx2
 
 std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr) {
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-#if QUORVANE_COUNT_AVX2
-  static const bool avx512 =
-      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx512) return CountAvx512(b, size, after_cr);
-  if (avx2) return CountAvx2(b, size, after_cr);
-#endif
-  return CountPlain(b, size, after_cr);
+  return CpuHasAvx2() ? avx2::CountTerminators(bytes, size, after_cr)
+                      : plain::CountTerminators(bytes, size, after_cr);
 }
 
 }  // namespace quorvane

@@ -75,11 +75,13 @@ std::vector<RunWarning> Warnings(WalkResult& walk) {
 
 DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_file,
                                   const CompilerReadingOptions& options) {
+  // Each file is read once a walk. The walk's state runs through every
+  // file, so one that changed while it was read makes the whole walk be
+  // made again; on the last try such a file counts as one that cannot be
+  // read, so that no list mixes two states of a file.
   WalkResult walk = compiler_reading::Walk(files, main_file, options);
-  // The walk's state runs through every file, so a file that changed while
-  // shown in place makes the whole walk be read again.
-  if (walk.changed_while_shown)
-    walk = compiler_reading::Walk(files, main_file, options, /*in_place=*/false);
+  for (int tries = 2; walk.changed && tries <= kRunsOnChange; ++tries)
+    walk = compiler_reading::Walk(files, main_file, options, tries == kRunsOnChange);
   DeclarationRun run;
   run.declare_file = walk.declare_file;
   run.warnings = Warnings(walk);

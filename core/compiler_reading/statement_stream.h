@@ -32,8 +32,8 @@ enum class Interest {
 
 class StatementStream {
  public:
-  void Open(std::unique_ptr<ByteSource> source, SourceBytes bytes = {}) {
-    reader_ = std::make_unique<SourceReader>(std::move(source), bytes);
+  void Open(std::unique_ptr<ByteSource> source, std::size_t block_size = kReadBlockSize) {
+    reader_ = std::make_unique<SourceReader>(std::move(source), block_size);
   }
 
   // The next statement; false at the end of the file. Inside a macro's body
@@ -60,7 +60,6 @@ class StatementStream {
   }
 
   const SourceReader& reader() const { return *reader_; }
-  bool changed() { return reader_->changed(); }
 
  private:
   void TakeLine(const SourceLine& line);

@@ -95,8 +95,8 @@ std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
 
 class Walker {
  public:
-  Walker(FileSystem& files, const CompilerReadingOptions& options, bool in_place)
-      : files_(files), options_(options), in_place_(in_place) {}
+  Walker(FileSystem& files, const CompilerReadingOptions& options, bool changed_is_unreadable)
+      : files_(files), options_(options), changed_is_unreadable_(changed_is_unreadable) {}
 
   WalkResult Run(const std::string& main_file) {
     List(main_file);
@@ -130,14 +130,14 @@ class Walker {
   // Opens a listed file and makes it the one being read; false when it
   // cannot be opened.
   bool Enter(std::size_t file) {
+    // The files an include chain passes through stay open up to a depth;
+    // beyond it each waits with its rest in memory.
+    if (levels_.size() >= kMostOpenFiles) levels_.back().statements.Detach();
     std::unique_ptr<ByteSource> source = files_.OpenForReading(result_.files[file].path);
     if (!source) {
       result_.files[file].unreadable = true;
       Warn(RunWarning::Kind::kUnreadableFile, file, 0, {});
       return false;
-    }
-    if (!levels_.empty()) {
-      levels_.back().statements.Detach();
     }
     // Declare lines take a few bytes in a hundred of source: for a big file,
     // room for about that many at once, so that its list seldom grows by
@@ -147,9 +147,7 @@ class Walker {
       result_.files[file].declares.reserve(static_cast<std::size_t>(size / 32));
     Level& level = levels_.emplace_back();
     level.file = file;
-    SourceBytes bytes;
-    bytes.in_place = in_place_;
-    level.statements.Open(std::move(source), bytes);
+    level.statements.Open(std::move(source), options_.read_block_size);
     return true;
   }
 
@@ -157,8 +155,9 @@ class Walker {
     Level& level = levels_.back();
     WalkedFile& file = result_.files[level.file];
     file.begins_with_bom = level.statements.reader().begins_with_bom();
-    if (level.statements.changed()) result_.changed_while_shown = true;
-    if (level.statements.reader().failed()) {
+    const bool changed = level.statements.reader().changed();
+    if (changed) result_.changed = true;
+    if (level.statements.reader().failed() || (changed && changed_is_unreadable_)) {
       file.unreadable = true;
       file.declares.clear();
       file.framed.clear();
@@ -380,7 +379,7 @@ class Walker {
 
   FileSystem& files_;
   const CompilerReadingOptions& options_;
-  const bool in_place_;
+  const bool changed_is_unreadable_;
   WalkResult result_;
   std::unordered_map<std::string, std::size_t> keys_;
   std::deque<Level> levels_;
@@ -444,8 +443,8 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
 }  // namespace
 
 WalkResult Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options, bool in_place) {
-  return Walker(files, options, in_place).Run(main_file);
+                const CompilerReadingOptions& options, bool changed_is_unreadable) {
+  return Walker(files, options, changed_is_unreadable).Run(main_file);
 }
 
 }  // namespace quorvane::compiler_reading
