@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,15 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  RunProgram(state, frontend, arguments);
+  // Memory runs out only on sources far beyond any project's (a line of
+  // gigabytes, say): the run ends with the error, and a declare file that
+  // was being written keeps its old bytes.
+  try {
+    RunProgram(state, frontend, arguments);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kErrorTitle.size()), kErrorTitle.data(),
+                 static_cast<int>(kOutOfMemory.size()), kOutOfMemory.data());
+    return 1;
+  }
   return frontend.reported_error() ? 1 : 0;
 }

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/messages.h"
 #include "app/startup.h"
 #include "ui/choose_file_icon.h"
 #include "ui/gadgets.h"
@@ -31,8 +33,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (items.size() > 1) arguments.assign(items.begin() + 1, items.end());
 
   ui::Win32Frontend frontend(state, include_panel, declaration_panel);
-  if (TakeProgramOptions(state, frontend, &arguments, std::getenv("PUREBASIC_HOME")))
-    RunProgram(state, frontend, arguments);
+  // Memory runs out only on sources far beyond any project's: the run ends
+  // with the error, and a declare file being written keeps its old bytes.
+  try {
+    if (TakeProgramOptions(state, frontend, &arguments, std::getenv("PUREBASIC_HOME")))
+      RunProgram(state, frontend, arguments);
+  } catch (const std::bad_alloc&) {
+    MessageBoxA(nullptr, kOutOfMemory.data(), kErrorTitle.data(), MB_OK | MB_ICONERROR);
+  }
 
   // Gadgets and windows, images, then what is still queued; no file is
   // open any more by now.
