@@ -30,18 +30,21 @@ struct WordBytes {
 inline constexpr WordBytes kWordBytes;
 inline bool IsWordByte(char c) { return kWordBytes.at[static_cast<unsigned char>(c)]; }
 
-// Eight bytes at once, for the plain searches (the CPUs without a vector
-// path): the word at `at` with bit 5 set in every byte, so that a letter's
-// two cases become its lower one; and whether one of its bytes is `lower`.
+// Two bytes as one number, the same way on every machine: for comparing a
+// place with a keyword's first two letters at once. Bit 5 set in both
+// bytes makes a letter's two cases its lower one.
+inline std::uint16_t FoldedPair(const char* at) {
+  std::uint16_t pair;
+  std::memcpy(&pair, at, sizeof pair);
+  return pair | 0x2020;
+}
+
+// Eight bytes at once, for the plain paths (the CPUs without a vector
+// one): 0x80 in each byte of word that is zero, and no other bit.
+inline constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+inline std::uint64_t ZeroBytes(std::uint64_t word) {
+  return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
 inline constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-inline std::uint64_t FoldedWord(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word | (kEveryByte * 0x20);
-}
-inline bool WordHolds(std::uint64_t word, unsigned char lower) {
-  const std::uint64_t x = word ^ (kEveryByte * lower);
-  return ((x - kEveryByte) & ~x & (kEveryByte << 7)) != 0;  // a zero byte in x
-}
 
 }  // namespace quorvane

@@ -41,27 +41,16 @@ inline bool EitherAt(std::string_view text, std::size_t at, Keywords keywords) {
 }
 
 // The plain path, and the one for short texts and the tails of long ones: a
-// check of the first letter, then the whole comparison.
+// look at two bytes at once for a keyword's first two letters (a single
+// letter matches too often in source text), then the whole comparison.
+// Keywords have two letters at least, so none begins on the last byte.
 std::size_t SearchPlain(std::string_view text, std::size_t from, Keywords keywords) {
-  const unsigned first = static_cast<unsigned char>(keywords.first[0]) | 0x20;
-  const unsigned second =
-      static_cast<unsigned char>(keywords.second.empty() ? keywords.first[0] : keywords.second[0]) |
-      0x20;
-  // Eight bytes at a time: most words hold neither first letter.
-  std::size_t i = from;
-  for (; i + 8 <= text.size(); i += 8) {
-    const std::uint64_t folded = FoldedWord(text.data() + i);
-    if (!WordHolds(folded, static_cast<unsigned char>(first)) &&
-        !WordHolds(folded, static_cast<unsigned char>(second)))
-      continue;
-    for (std::size_t j = i; j < i + 8; ++j) {
-      const unsigned c = static_cast<unsigned char>(text[j]) | 0x20;
-      if ((c == first || c == second) && EitherAt(text, j, keywords)) return j;
-    }
-  }
-  for (; i < text.size(); ++i) {
-    const unsigned c = static_cast<unsigned char>(text[i]) | 0x20;
-    if ((c == first || c == second) && EitherAt(text, i, keywords)) return i;
+  const std::string_view second = keywords.second.empty() ? keywords.first : keywords.second;
+  const std::uint16_t first_pair = FoldedPair(keywords.first.data());
+  const std::uint16_t second_pair = FoldedPair(second.data());
+  for (std::size_t i = from; i + 1 < text.size(); ++i) {
+    const std::uint16_t pair = FoldedPair(text.data() + i);
+    if ((pair == first_pair || pair == second_pair) && EitherAt(text, i, keywords)) return i;
   }
   return std::string_view::npos;
 }

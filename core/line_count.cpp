@@ -1,7 +1,10 @@
 #include "core/line_count.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
+#include "core/bytes.h"
 #include "core/cpu.h"
 
 #if QUORVANE_HAS_AVX2_PATH
@@ -12,11 +15,34 @@ namespace quorvane {
 
 namespace plain {
 
+// The bytes marked 0x80 in a word (see ZeroBytes), without a popcount
+// instruction, which not every CPU without AVX2 has: the marks as ones,
+// summed into the top byte by one multiplication.
+inline std::size_t ByteCount(std::uint64_t marks) {
+  return static_cast<std::size_t>(((marks >> 7) * kEveryByte) >> 56);
+}
+
+// The rule, byte by byte; on little-endian machines eight bytes a step
+// before it, where a word's byte order is that of memory.
 std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-  std::size_t count = 0;
+  std::size_t count = 0, i = 0;
   bool cr = *after_cr;
-  for (std::size_t i = 0; i < size; ++i) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t carry = cr ? 0x80 : 0;  // a CR right before the word
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      const std::uint64_t lf = ZeroBytes(word ^ (kEveryByte * '\n'));
+      const std::uint64_t crs = ZeroBytes(word ^ (kEveryByte * '\r'));
+      const std::uint64_t nul = ZeroBytes(word);
+      const std::uint64_t second_half = lf & ((crs << 8) | carry);  // the LF of a CR LF
+      count += ByteCount(lf | crs | nul) - ByteCount(second_half);
+      carry = crs >> 56;
+    }
+    cr = carry != 0;
+  }
+  for (; i < size; ++i) {
     const unsigned char c = b[i];
     count += (c == '\r') | (c == 0) | ((c == '\n') & !cr);
     cr = c == '\r';

@@ -73,24 +73,31 @@ inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t
   return false;
 }
 
-inline bool MayBeginKeyword(char byte) {
-  const unsigned c = static_cast<unsigned char>(byte) | 0x20;
-  return c == 'p' || c == 'i' || c == 'm' || c == 'c';
-}
-
-// Eight bytes at a time: most words hold none of the first letters.
-std::size_t FindPlain(std::string_view text, std::size_t from, unsigned keywords) {
-  std::size_t i = from;
-  for (; i + 8 <= text.size(); i += 8) {
-    const std::uint64_t folded = FoldedWord(text.data() + i);
-    if (!WordHolds(folded, 'p') && !WordHolds(folded, 'i') && !WordHolds(folded, 'm') &&
-        !WordHolds(folded, 'c'))
-      continue;
-    for (std::size_t j = i; j < i + 8; ++j)
-      if (MayBeginKeyword(text[j]) && KeywordsAt(text, j, keywords)) return j;
+// For each byte, the keywords whose first letter it is, and those whose
+// second letter it is, in either case.
+struct FirstLetters {
+  std::uint8_t first[256] = {}, second[256] = {};
+  constexpr FirstLetters() {
+    for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
+      const auto bit = static_cast<std::uint8_t>(1u << k);
+      const auto f = static_cast<unsigned char>(kKeywords[k][0]);
+      const auto s = static_cast<unsigned char>(kKeywords[k][1]);
+      first[f] |= bit, first[f | 0x20] |= bit;
+      second[s] |= bit, second[s | 0x20] |= bit;
+    }
   }
-  for (; i < text.size(); ++i)
-    if (MayBeginKeyword(text[i]) && KeywordsAt(text, i, keywords)) return i;
+};
+constexpr FirstLetters kFirstLetters;
+
+// Two bytes looked up at each place: a single first letter matches too
+// often in source text. Every keyword is longer than a byte.
+std::size_t FindPlain(std::string_view text, std::size_t from, unsigned keywords) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = from; i + 1 < text.size(); ++i) {
+    const unsigned candidates =
+        kFirstLetters.first[bytes[i]] & kFirstLetters.second[bytes[i + 1]] & keywords;
+    if (candidates != 0 && KeywordsAt(text, i, candidates)) return i;
+  }
   return std::string_view::npos;
 }
 
