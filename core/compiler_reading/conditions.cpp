@@ -13,18 +13,9 @@ namespace {
 // #PB_Compiler_ and one of these.
 constexpr std::string_view kCompilerPrefix = "PB_COMPILER_";
 constexpr std::string_view kPlatformConstants[] = {
-    "OS",
-    "PROCESSOR",
-    "BACKEND",
-    "EXECUTABLEFORMAT",
-    "VERSION",
-    "DEBUGGER",
-    "THREAD",
-    "UNICODE",
+    "OS", "PROCESSOR", "BACKEND", "EXECUTABLEFORMAT", "VERSION", "DEBUGGER", "THREAD", "UNICODE",
     // the values #PB_Compiler_ExecutableFormat is compared with
-    "EXECUTABLE",
-    "CONSOLE",
-    "DLL",
+    "EXECUTABLE", "CONSOLE", "DLL",
 };
 constexpr std::string_view kPlatformValuePrefixes[] = {"PB_OS_", "PB_PROCESSOR_", "PB_BACKEND_"};
 
