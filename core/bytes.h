@@ -1,14 +1,24 @@
 // The byte tests every scanner of source text shares.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace quorvane {
 
 // LF, CR and NUL each end a line; a CR right before an LF ends it with that
 // LF, as one terminator.
 inline bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+// Where the next line begins for a line ending at `end` (its terminator, or
+// the end of text): behind the terminator, a CR LF taken as one.
+inline std::size_t BehindTerminator(std::string_view text, std::size_t end) {
+  if (end >= text.size()) return text.size();
+  const std::size_t behind = end + 1;
+  return text[end] == '\r' && behind < text.size() && text[behind] == '\n' ? behind + 1 : behind;
+}
 
 // Letters compare equal after setting bit 5 (0x20): 'P' | 0x20 == 'p'. For a
 // letter L, the only bytes b with (b | 0x20) == (L | 0x20) are L's two cases.

@@ -122,13 +122,8 @@ bool SourceReader::InComment(std::size_t begin, std::size_t at) const {
 
 // Where the line holding at ends, behind its terminator.
 std::size_t SourceReader::LineEndBehind(std::size_t at) {
-  const std::size_t end = FindLineEnd(std::string_view(data_, lines_end_), at);
-  std::size_t behind = end;
-  if (behind < lines_end_) {
-    ++behind;
-    if (data_[end] == '\r' && behind < lines_end_ && data_[behind] == '\n') ++behind;
-  }
-  return behind;
+  const std::string_view lines(data_, lines_end_);
+  return BehindTerminator(lines, FindLineEnd(lines, at));
 }
 
 void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
@@ -138,11 +133,7 @@ void SourceReader::TakeLine(std::size_t begin, SourceLine* line) {
   line->offset = base_ + begin;
   taken_skipped_ = skipped_;
   skipped_.valid = false;
-  pos_ = end;
-  if (pos_ < lines_end_) {
-    ++pos_;
-    if (data_[end] == '\r' && pos_ < lines_end_ && data_[pos_] == '\n') ++pos_;
-  }
+  pos_ = BehindTerminator(lines, end);
 }
 
 // Lines are counted in whole stretches, as the reader lets go of them or a
