@@ -233,7 +233,9 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
 // A file that changed while it was read makes the whole run be made again,
 // as its includes have been followed from what was read.
 std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
+  const std::string declare_file = workspace.declare_file;  // each try starts from it
   for (int run = 1;; ++run) {
+    workspace.declare_file = declare_file;
     bool changed = false;
     std::optional<DeclarationRun> result = WalkAndScan(workspace, run == kRunsOnChange, &changed);
     if (!changed || run == kRunsOnChange) return result;

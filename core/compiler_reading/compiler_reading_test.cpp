@@ -357,6 +357,37 @@ TEST(CompilerReading, AReadFailingMidwayMakesTheFileUnreadable) {
   EXPECT_EQ(run.sections.at(0).text, "");
 }
 
+// A chain far deeper than the files kept open, each level resumed after its
+// nested include (a procedure and a second include behind it): the files
+// beyond the depth wait with their rest in memory, and every level still
+// gives its lines, in every block size.
+TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
+  constexpr int kDepth = 300;
+  testing::MemoryFileSystem files;
+  auto name = [](int i) { return "/p/f" + std::to_string(i) + ".pbi"; };
+  files.AddFile("/p/main.pb", "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\n");
+  for (int i = 0; i < kDepth; ++i) {
+    const std::string next = i + 1 < kDepth ? "f" + std::to_string(i + 1) + ".pbi" : "main.pb";
+    files.AddFile(name(i), "XIncludeFile \"" + next + "\"\r\nProcedure P" + std::to_string(i) +
+                               "()\r\nEndProcedure\r\nXIncludeFile \"last.pbi\"\r\n");
+  }
+  files.AddFile("/p/last.pbi", "Procedure Last()\nEndProcedure\n");
+  for (std::size_t block : {std::size_t{7}, kReadBlockSize}) {
+    SCOPED_TRACE(block);
+    CompilerReadingOptions options;
+    options.read_block_size = block;
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", options);
+    ASSERT_EQ(run.sections.size(), std::size_t{kDepth + 2});
+    EXPECT_EQ(run.sections[0].text, "Declare Main()");
+    for (int i = 0; i < kDepth; ++i)
+      EXPECT_EQ(run.sections[1 + i].text, "Declare P" + std::to_string(i) + "()") << i;
+    EXPECT_EQ(run.sections.back().path, "/p/last.pbi");
+    EXPECT_TRUE(run.unreadable_files.empty());
+    EXPECT_EQ(files.MostOpenAtOnce(), kMostOpenFiles);
+    EXPECT_EQ(files.OpenNow(), 0u);
+  }
+}
+
 // A file rewritten by another program while the walk reads it makes the
 // walk be made again, with the file as it is then: the list is that of one
 // state of the file, never the includes of one and the procedures of the

@@ -183,7 +183,6 @@ bool SourceReader::NextLine(SourceLine* line) {
 }
 
 void SourceReader::Detach() {
-  if (at_end_) return;
   reader_.Detach();
   at_end_ = true;
   TakeView();
