@@ -34,7 +34,6 @@ void LineReader::Close() {
   open_ = failed_ = changed_ = false;
   buffer_.reset();
   capacity_ = pos_ = end_ = lines_end_ = 0;
-  offset_ = 0;
   bytes_read_ = 0;
 }
 
@@ -59,7 +58,6 @@ bool LineReader::Fill() {
   if (!source_) return false;
   if (pos_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
-    offset_ += pos_;
     end_ -= pos_;
     pos_ = 0;
   }
@@ -155,7 +153,6 @@ void LineReader::Detach() {
   if (buffered > 0) std::memcpy(rest.get(), buffer_.get() + pos_, buffered);
   buffer_ = std::move(rest);
   capacity_ = capacity;
-  offset_ += pos_;
   lines_end_ -= std::min(lines_end_, pos_);
   pos_ = 0;
   end_ = buffered;

@@ -75,8 +75,6 @@ class LineReader {
   // position on (they may move), so that PeekLines then gives more complete
   // lines, or the last one; false once the file has given everything.
   bool ReadMore();
-  // Where the read position is in the file.
-  std::uint64_t Offset() const { return offset_ + pos_; }
 
   // Reads the rest of the file into memory, in a buffer of just its size,
   // and closes it, so that a reader waiting for a nested walk holds no open
@@ -99,7 +97,6 @@ class LineReader {
   // Not a vector: growing it must not zero-fill bytes that a read overwrites.
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
-  std::uint64_t offset_ = 0;     // where buffer_[0] is in the file
   std::size_t pos_ = 0;          // next unread byte
   std::size_t end_ = 0;          // end of the buffered bytes
   std::size_t lines_end_ = 0;    // end of the last complete line buffered

@@ -79,11 +79,14 @@ TEST_F(Scale, SingleLineOfHundredMegabytes) {
 
 // A line longer than the memory the run may take, in both readings: the run
 // ends with the error and exit code 1, and the declare file keeps its bytes.
-// (Not under AddressSanitizer, which reserves far more address space.)
+// (Not under AddressSanitizer or an emulator, which reserve far more
+// address space themselves.)
 TEST_F(Scale, LineBeyondTheMemoryLimit) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
 #endif
+  if (!std::string_view(QUORVANE_TOOL_EMULATOR).empty())
+    GTEST_SKIP() << "the emulator needs more address space than the limit";
   dir.Write("M.pb", "Procedure A()\n" + std::string(96 * 1024 * 1024, 'a') + "\n");
   ToolOptions limited;
   limited.address_space_limit = 80 * 1024 * 1024;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "core/compiler_reading/keyword_filter.h"
 #include "core/file.h"
