@@ -37,7 +37,8 @@ TEST(DiskFileSystem, ReadsAFileToItsEnd) {
 }
 
 // What tells a run that a file was written while it was read: its size or
-// the time of its last change differ from its open.
+// the time of its last change differ from its open. On Windows no other
+// program can write it while it is open.
 TEST(DiskFileSystem, TellsAFileChangedSinceItsOpen) {
   testing::TempDir dir;
   const std::string path = dir.Write("a.pb", "Procedure A()\r\n");
@@ -48,7 +49,13 @@ TEST(DiskFileSystem, TellsAFileChangedSinceItsOpen) {
   EXPECT_EQ(Drain(*kept, 4, &bytes), ReadStatus::kEnd);
   EXPECT_FALSE(kept->Changed());
   std::ofstream(path, std::ios::binary | std::ios::app) << "Procedure B()";
+#if defined(_WIN32)
+  // Opened for reading, the file is shared for reading only: no other
+  // program writes it meanwhile.
+  EXPECT_FALSE(written->Changed());
+#else
   EXPECT_TRUE(written->Changed());
+#endif
   EXPECT_EQ(DiskFileSystem().OpenForReading(path)->Changed(), false);
 }
 
