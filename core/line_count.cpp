@@ -56,25 +56,35 @@ std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr
 namespace avx2 {
 
 #if QUORVANE_HAS_AVX2_PATH
-__attribute__((target("avx2,popcnt"))) std::size_t CountTerminators(const char* bytes,
-                                                                    std::size_t size,
-                                                                    bool* after_cr) {
-  std::size_t count = 0, i = 0;
-  unsigned carry = *after_cr ? 1u : 0u;
-  for (; i + 32 <= size; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
-    const unsigned lf =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
-    const unsigned cr =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
-    const unsigned nul =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
-    const unsigned second_half = lf & ((cr << 1) | carry);  // the LF of a CR LF
-    count += static_cast<std::size_t>(__builtin_popcount(lf) + __builtin_popcount(cr) +
-                                      __builtin_popcount(nul) - __builtin_popcount(second_half));
-    carry = cr >> 31;
+// 32 bytes a step, counted in the vector: each byte adds one when it is a
+// terminator and takes one away when it is the LF of a CR LF (the byte
+// before it, loaded one place back, a CR), up to 255 steps before the byte
+// sums are added up.
+__attribute__((target("avx2"))) std::size_t CountTerminators(const char* bytes, std::size_t size,
+                                                             bool* after_cr) {
+  if (size < 33) return plain::CountTerminators(bytes, size, after_cr);
+  std::size_t count = plain::CountTerminators(bytes, 1, after_cr);  // its byte before is a flag
+  std::size_t i = 1;
+  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  const __m256i nul = _mm256_setzero_si256();
+  while (i + 32 <= size) {
+    __m256i sums = _mm256_setzero_si256();
+    for (int step = 0; step < 255 && i + 32 <= size; ++step, i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+      const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i - 1));
+      const __m256i is_lf = _mm256_cmpeq_epi8(v, lf);
+      const __m256i ends = _mm256_or_si256(_mm256_or_si256(is_lf, _mm256_cmpeq_epi8(v, cr)),
+                                           _mm256_cmpeq_epi8(v, nul));
+      const __m256i second_half = _mm256_and_si256(is_lf, _mm256_cmpeq_epi8(before, cr));
+      // Each mask byte is -1 where it holds.
+      sums = _mm256_add_epi8(_mm256_sub_epi8(sums, ends), second_half);
+    }
+    const __m256i wide = _mm256_sad_epu8(sums, nul);
+    count +=
+        static_cast<std::size_t>(_mm256_extract_epi64(wide, 0) + _mm256_extract_epi64(wide, 1) +
+                                 _mm256_extract_epi64(wide, 2) + _mm256_extract_epi64(wide, 3));
   }
-  *after_cr = carry != 0;
+  *after_cr = bytes[i - 1] == '\r';
   return count + plain::CountTerminators(bytes + i, size - i, after_cr);
 }
 #else

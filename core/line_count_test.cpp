@@ -32,7 +32,8 @@ TEST(CountTerminators, EveryPathAsTheLinesSplit) {
   std::mt19937 random(11);
   for (int round = 0; round < 3000; ++round) {
     std::string text;
-    const std::size_t length = random() % 200;
+    // Now and then long enough for the vector sums to be added up on the way.
+    const std::size_t length = round % 100 == 0 ? 20000 + random() % 20000 : random() % 200;
     while (text.size() < length) text += pieces[random() % std::size(pieces)];
     const std::size_t cut = text.empty() ? 0 : random() % text.size();
     for (const auto& [name, count] : paths) {
