@@ -4,7 +4,7 @@ namespace quorvane {
 
 bool CpuHasAvx2() {
 #if QUORVANE_HAS_AVX2_PATH
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  static const bool has = __builtin_cpu_supports("avx2");
   return has;
 #else
   return false;

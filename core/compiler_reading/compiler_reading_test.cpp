@@ -329,6 +329,33 @@ TEST_P(CompilerReadingProjects, GiveTheExactList) {
   EXPECT_EQ(run.declare_file, project.declare_file);
 }
 
+// The reader's blocks end anywhere, inside a line, a CR LF or the mark: the
+// list and the warnings, line numbers included, do not change.
+TEST_P(CompilerReadingProjects, EveryBlockSizeGivesTheSameRun) {
+  const Project& project = GetParam();
+  testing::MemoryFileSystem files;
+  for (const File& file : project.files) files.AddFile(file.path, file.text);
+  CompilerReadingOptions options;
+  options.pb_home = "/pb/";
+  options.case_blind = false;
+  const DeclarationRun whole = RunCompilerReading(files, project.files[0].path, options);
+  for (std::size_t block : {1, 2, 7, 64}) {
+    SCOPED_TRACE(block);
+    options.read_block_size = block;
+    const DeclarationRun run = RunCompilerReading(files, project.files[0].path, options);
+    EXPECT_EQ(run.listed_files, whole.listed_files);
+    ASSERT_EQ(run.sections.size(), whole.sections.size());
+    for (std::size_t i = 0; i < run.sections.size(); ++i)
+      EXPECT_EQ(run.sections[i].text, whole.sections[i].text) << i;
+    ASSERT_EQ(run.warnings.size(), whole.warnings.size());
+    for (std::size_t i = 0; i < run.warnings.size(); ++i) {
+      EXPECT_EQ(run.warnings[i].line, whole.warnings[i].line) << i;
+      EXPECT_EQ(run.warnings[i].statement, whole.warnings[i].statement) << i;
+    }
+    EXPECT_EQ(run.begins_with_bom, whole.begins_with_bom);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CompilerReadingProjects, ::testing::ValuesIn(kProjects),
                          [](const ::testing::TestParamInfo<Project>& info) {
                            return "Project" + std::to_string(info.index);
