@@ -59,7 +59,8 @@ void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declarati
   }
   for (RunSection& section : run.sections) {
     declaration_panel.AppendLine("");
-    declaration_panel.AppendLine("; --- " + FileNamePart(section.path));
+    declaration_panel.AppendLine(
+        "; --- " + (section.heading.empty() ? FileNamePart(section.path) : section.heading));
     declaration_panel.AppendLines(std::move(section.text));
   }
 }

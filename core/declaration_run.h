@@ -28,6 +28,8 @@ struct RunWarning {
 struct RunSection {
   std::string path;
   std::string text;
+  // What its file comment line names; empty: the file's name.
+  std::string heading = {};
 };
 
 struct DeclarationRun {

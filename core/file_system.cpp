@@ -1,6 +1,9 @@
 // The disk behind the FileSystem interface, over the platform's calls.
 #include "core/file_system.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/raw_file.h"
 
 namespace quorvane {
@@ -38,6 +41,12 @@ class Disk : public FileSystem {
     FileStamp stamp;
     if (!OpenRawForReading(path, &file, &stamp)) return nullptr;
     return std::make_unique<DiskSource>(file, stamp);
+  }
+
+  std::string WorkingDirectory() override {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    return error ? std::string() : directory.string();
   }
 };
 

@@ -39,6 +39,9 @@ class FileSystem {
   // The file opened for reading, or null when it cannot be opened (missing,
   // not a regular file, no right to read it).
   virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& path) = 0;
+  // The directory a relative path is taken from; empty when the file system
+  // has none (then relative paths stay as they are).
+  virtual std::string WorkingDirectory() { return {}; }
 };
 
 // The platform's files, through the calls of raw_file.h.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,11 @@ TEST(CompilerReadingCorpus, HandCheckedLists) {
         {"DateExModule.pbi", 117}}},
       // Continued lines inside macro bodies (which never carry on) around the
       // module's procedures; the test code's two procedures are the list.
+      // (CompilerIf #PB_Compiler_64Bit in PbFw_Module_PX.pb is the platform's.)
       {maagic + "PbFw_Module_Bit.pb",
        {"PbFw_Module_Bit.pb", "PbFw_Module_PbFw.pb", "PbFw_Module_Debug.pb", "PbFw_Module_PX.pb"},
        {"Declare Test_BSWAP()", "Declare Test_BitCount()"},
-       {{"PbFw_Module_PX.pb", 232}, {"PbFw_Module_Debug.pb", 217}, {"PbFw_Module_Debug.pb", 225}}},
+       {{"PbFw_Module_Debug.pb", 217}, {"PbFw_Module_Debug.pb", 225}}},
   };
   for (const Expected& c : cases) {
     const std::string main = kCorpus + "/" + c.main;
@@ -125,6 +127,37 @@ TEST(CompilerReadingCorpus, EveryFileAsMainAgreesWithThePlainReading) {
     EXPECT_EQ(run.declare_file, reference.declare_file) << main;
   }
   EXPECT_GT(declare_lines, 1000u);  // the comparison is not one of empty lists
+}
+
+// Each platform's compile of every corpus main file, stated plainly (one
+// branch of each platform construct, a file where XIncludeFile first meets
+// it on that platform, the IncludePath as set on the way), against the
+// list as that platform compiles it.
+TEST(CompilerReadingCorpus, EachPlatformCompilesTheDeclaresOfItsCompile) {
+  std::size_t declares = 0;
+  for (const std::string& main : CorpusSources()) {
+    CompilerReadingOptions options;
+    options.pb_home = "/opt/purebasic/";
+    options.case_blind = false;
+    const DeclarationRun run = RunCompilerReading(DiskFileSystem(), main, options);
+    for (const testing::Platform* platform : testing::kPlatforms) {
+      std::map<std::string, std::vector<std::string>> expected;
+      ASSERT_TRUE(testing::ReferencePlatformDeclares(main, options.pb_home, *platform, &expected))
+          << main;
+      for (const RunSection& section : run.sections) {
+        std::vector<std::string> compiled;
+        ASSERT_TRUE(testing::CompiledDeclares(section.text, *platform, &compiled)) << section.path;
+        const std::string key = testing::ReferenceFileKey(section.path);
+        EXPECT_EQ(compiled, expected[key])
+            << main << " / " << section.path << " / " << platform->name;
+        declares += compiled.size();
+        expected.erase(key);
+      }
+      for (const auto& [path, lines] : expected)
+        EXPECT_TRUE(lines.empty()) << main << ": " << path << " compiled, not listed";
+    }
+  }
+  EXPECT_GT(declares, 1000u);
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ std::string Key(const std::string& p) {
   return key;
 }
 
-// The include name: literals and the two path constants joined by '+'.
+// The include name: literals and the two path constants joined by '+',
+// grouped by parentheses as may be (joining does not care how).
 std::optional<std::string> Name(const std::string& expression, const std::string& file_dir,
                                 const std::string& home) {
   std::string name;
@@ -148,8 +149,13 @@ std::optional<std::string> Name(const std::string& expression, const std::string
   auto blanks = [&] {
     while (i < e.size() && (e[i] == ' ' || e[i] == '\t')) ++i;
   };
+  int depth = 0;
   for (;;) {
     blanks();
+    while (i < e.size() && e[i] == '(') {
+      ++depth, ++i;
+      blanks();
+    }
     if (i >= e.size()) return std::nullopt;
     if (e[i] == '"') {
       std::size_t close = e.find('"', i + 1);
@@ -189,43 +195,68 @@ std::optional<std::string> Name(const std::string& expression, const std::string
       return std::nullopt;
     }
     blanks();
-    if (i == e.size()) return name;
+    while (i < e.size() && e[i] == ')') {
+      if (--depth < 0) return std::nullopt;
+      ++i;
+      blanks();
+    }
+    if (i == e.size()) return depth == 0 ? std::optional<std::string>(name) : std::nullopt;
     if (e[i] != '+') return std::nullopt;
     ++i;
   }
 }
 
-// 'p' platform, 'y'/'n' decided true/false, 'u' unknown.
-char Kind(const std::string& condition, bool main_file, bool allow_decided) {
-  static const std::set<std::string> platform = {
-      "PB_COMPILER_OS",         "PB_COMPILER_PROCESSOR",
-      "PB_COMPILER_BACKEND",    "PB_COMPILER_EXECUTABLEFORMAT",
-      "PB_COMPILER_VERSION",    "PB_COMPILER_DEBUGGER",
-      "PB_COMPILER_THREAD",     "PB_COMPILER_UNICODE",
-      "PB_COMPILER_EXECUTABLE", "PB_COMPILER_CONSOLE",
-      "PB_COMPILER_DLL"};
-  // Tokens as text, for a small evaluation of decided conditions.
+// 'p' platform, 'y'/'n' decided true/false, 'u' unknown. For 'p', *text is
+// the condition to write: #PB_Compiler_IsMainFile / _IsIncludeFile replaced
+// by #True / #False. list: a CompilerCase's values, separated by commas.
+char Kind(const std::string& condition, bool main_file, bool allow_decided, bool list = false,
+          std::string* text = nullptr) {
+  static const std::set<std::string> platform = {"PB_COMPILER_OS",
+                                                 "PB_COMPILER_PROCESSOR",
+                                                 "PB_COMPILER_BACKEND",
+                                                 "PB_COMPILER_EXECUTABLEFORMAT",
+                                                 "PB_COMPILER_VERSION",
+                                                 "PB_COMPILER_DEBUGGER",
+                                                 "PB_COMPILER_THREAD",
+                                                 "PB_COMPILER_UNICODE",
+                                                 "PB_COMPILER_32BIT",
+                                                 "PB_COMPILER_64BIT",
+                                                 "PB_COMPILER_LINENUMBERING",
+                                                 "PB_COMPILER_INLINEASSEMBLY",
+                                                 "PB_COMPILER_OPTIMIZER",
+                                                 "PB_COMPILER_DPIAWARE",
+                                                 "PB_COMPILER_EXECUTABLE",
+                                                 "PB_COMPILER_CONSOLE",
+                                                 "PB_COMPILER_DLL"};
+  // Tokens as text; "?" stands for a value only the platform knows.
   std::vector<std::string> tokens;
-  bool has_platform = false, has_decided = false;
+  std::string written;
+  bool has_decided = false;
   const std::string& c = condition;
   for (std::size_t i = 0; i < c.size();) {
     char ch = c[i];
     if (ch == ' ' || ch == '\t') {
+      written += ch;
       ++i;
     } else if (ch == '#') {
       std::string w = Upper(Word(c.substr(i + 1)));
+      const std::string as_written = c.substr(i, 1 + w.size());
       i += 1 + w.size();
       if (i < c.size() && c[i] == '$') return 'u';
       if (w == "PB_COMPILER_ISMAINFILE" || w == "PB_COMPILER_ISINCLUDEFILE") {
         has_decided = true;
-        tokens.push_back((w == "PB_COMPILER_ISMAINFILE") == main_file ? "1" : "0");
-      } else if (w == "TRUE" || w == "FALSE") {
+        const bool yes = (w == "PB_COMPILER_ISMAINFILE") == main_file;
+        tokens.push_back(yes ? "1" : "0");
+        written += yes ? "#True" : "#False";
+        continue;
+      }
+      written += as_written;
+      if (w == "TRUE" || w == "FALSE") {
         tokens.push_back(w == "TRUE" ? "1" : "0");
       } else if (platform.count(w) || (w.rfind("PB_OS_", 0) == 0 && w.size() > 6) ||
                  (w.rfind("PB_PROCESSOR_", 0) == 0 && w.size() > 13) ||
                  (w.rfind("PB_BACKEND_", 0) == 0 && w.size() > 11)) {
-        has_platform = true;
-        tokens.push_back("0");
+        tokens.push_back("?");
       } else {
         return 'u';
       }
@@ -239,84 +270,153 @@ char Kind(const std::string& condition, bool main_file, bool allow_decided) {
           return 'u';
       if (w.size() > 15) return 'u';
       tokens.push_back(std::to_string(std::stoll(w, nullptr, base)));
-      i += (std::isdigit(static_cast<unsigned char>(ch)) ? 0 : 1) + w.size();
+      const std::size_t n = (std::isdigit(static_cast<unsigned char>(ch)) ? 0 : 1) + w.size();
+      written += c.substr(i, n);
+      i += n;
     } else if (ch == '(' || ch == ')' || ch == ',') {
       tokens.push_back(std::string(1, ch));
+      written += ch;
       ++i;
     } else if (ch == '<' || ch == '>' || ch == '=') {
       std::size_t n =
           (ch != '=' && i + 1 < c.size() && (c[i + 1] == '=' || c[i + 1] == '>')) ? 2 : 1;
+      if (c.substr(i, n) == ">>") return 'u';
       tokens.push_back(c.substr(i, n));
+      written += c.substr(i, n);
       i += n;
     } else if (WordChar(ch)) {
       std::string w = Upper(Word(c.substr(i)));
       if (w != "AND" && w != "OR" && w != "XOR" && w != "NOT") return 'u';
       tokens.push_back(w);
+      written += c.substr(i, w.size());
       i += w.size();
     } else {
       return 'u';
     }
   }
-  if (tokens.empty() || (has_platform && has_decided)) return 'u';
-  if (!has_decided) return 'p';
-  if (!allow_decided) return 'u';
-  // Precedence climbing: NOT, comparisons, AND, OR/XOR.
+  if (tokens.empty()) return 'u';
+  // Precedence climbing: NOT, comparisons, AND, OR/XOR; nullopt: the
+  // platform's value.
+  using V = std::optional<long long>;
   std::size_t at = 0;
   bool ok = true;
-  std::function<long long()> orx, andx, cmp, unary;
-  unary = [&]() -> long long {
+  std::function<V()> orx, andx, cmp, unary;
+  unary = [&]() -> V {
     if (at < tokens.size() && tokens[at] == "NOT") {
       ++at;
-      return !unary();
+      V v = unary();
+      return v ? V(!*v) : V();
     }
-    if (at >= tokens.size()) return ok = false, 0;
+    if (at >= tokens.size()) return ok = false, V();
     std::string t = tokens[at++];
     if (t == "(") {
-      long long v = orx();
+      V v = orx();
       if (at >= tokens.size() || tokens[at++] != ")") ok = false;
       return v;
     }
-    if (!std::isdigit(static_cast<unsigned char>(t[0]))) return ok = false, 0;
+    if (t == "?") return V();
+    if (!std::isdigit(static_cast<unsigned char>(t[0]))) return ok = false, V();
     return std::stoll(t);
   };
-  cmp = [&]() -> long long {
-    long long a = unary();
+  cmp = [&]() -> V {
+    V a = unary();
     if (at < tokens.size()) {
       std::string op = tokens[at];
       if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
         ++at;
-        long long b = unary();
-        return op == "="    ? a == b
-               : op == "<>" ? a != b
-               : op == "<"  ? a < b
-               : op == ">"  ? a > b
-               : op == "<=" ? a <= b
-                            : a >= b;
+        V b = unary();
+        if (!a || !b) return V();
+        return op == "="    ? *a == *b
+               : op == "<>" ? *a != *b
+               : op == "<"  ? *a < *b
+               : op == ">"  ? *a > *b
+               : op == "<=" ? *a <= *b
+                            : *a >= *b;
       }
     }
     return a;
   };
-  andx = [&]() -> long long {
-    long long a = cmp();
+  andx = [&]() -> V {
+    V a = cmp();
     while (at < tokens.size() && tokens[at] == "AND") {
       ++at;
-      long long b = cmp();
-      a = a && b;
+      V b = cmp();
+      if ((a && !*a) || (b && !*b)) {
+        a = 0;
+      } else if (a && b) {
+        a = 1;
+      } else {
+        a = V();
+      }
     }
     return a;
   };
-  orx = [&]() -> long long {
-    long long a = andx();
+  orx = [&]() -> V {
+    V a = andx();
     while (at < tokens.size() && (tokens[at] == "OR" || tokens[at] == "XOR")) {
       bool x = tokens[at++] == "XOR";
-      long long b = andx();
-      a = x ? (!a != !b) : (a || b);
+      V b = andx();
+      if (a && b) {
+        a = x ? (!*a != !*b) : (*a || *b);
+      } else if (!x && ((a && *a) || (b && *b))) {
+        a = 1;
+      } else {
+        a = V();
+      }
     }
     return a;
   };
-  long long v = orx();
+  V v = orx();
+  while (list && ok && at < tokens.size() && tokens[at] == ",") {
+    ++at;
+    orx();
+    v = V();
+  }
   if (!ok || at != tokens.size()) return 'u';
-  return v ? 'y' : 'n';
+  if (!has_decided) {
+    if (text) *text = condition;
+    return 'p';
+  }
+  if (!v) {
+    if (text) *text = written;
+    return 'p';
+  }
+  if (!allow_decided) return 'u';
+  return *v ? 'y' : 'n';
+}
+
+// Calls handle(statement, line where it begins, comment of the line where
+// it ends) for each statement of text in order; a statement continued over
+// lines (not inside a macro's body) joined by single spaces.
+void ForEachStatement(
+    const std::string& text, const std::function<bool()>& in_macro,
+    const std::function<void(const std::string&, std::size_t, const std::string&)>& handle) {
+  const std::vector<std::string> lines = reference::SplitLines(text);
+  std::string carried, last_comment;
+  std::size_t carried_line = 0;
+  bool carrying = false;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    Cut cut = CutLine(lines[n]);
+    last_comment = cut.comment;
+    for (std::size_t p = 0; p < cut.parts.size(); ++p) {
+      std::string part = Trim(cut.parts[p]);
+      std::size_t line = n + 1;
+      if (p == 0 && carrying) {
+        if (!part.empty()) carried += (carried.empty() ? "" : " ") + part;
+        part = carried;
+        line = carried_line;
+        carrying = false;
+      }
+      if (p + 1 == cut.parts.size() && Continues(cut.parts[p]) && !in_macro()) {
+        carrying = true;
+        carried = part;
+        carried_line = line;
+        continue;
+      }
+      handle(part, line, cut.comment);
+    }
+  }
+  if (carrying) handle(carried, carried_line, last_comment);
 }
 
 struct Frame {
@@ -352,7 +452,8 @@ struct Open {
   int branch = -1;
   char state;  // F framed, K kept, D dropped, S suppressed
   bool taken = false, unknown = false;
-  std::pair<int, std::string> include_path;
+  int path_sets = 0;  // IncludePath statements met before its branch
+  bool otherwise_seen = false;
 };
 
 class Reader {
@@ -470,35 +571,19 @@ class Reader {
       bom_ = true;
       text->erase(0, 3);
     }
-    const std::vector<std::string> lines = reference::SplitLines(*text);
     FileState st;
     st.file = f;
-    std::string carried, last_comment;
-    std::size_t carried_line = 0;
-    bool carrying = false;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-      Cut cut = CutLine(lines[n]);
-      last_comment = cut.comment;
-      for (std::size_t p = 0; p < cut.parts.size(); ++p) {
-        std::string part = Trim(cut.parts[p]);
-        std::size_t line = n + 1;
-        if (p == 0 && carrying) {
-          if (!part.empty()) carried += (carried.empty() ? "" : " ") + part;
-          part = carried;
-          line = carried_line;
-          carrying = false;
-        }
-        if (p + 1 == cut.parts.size() && Continues(cut.parts[p]) && st.macro == 0) {
-          carrying = true;
-          carried = part;
-          carried_line = line;
-          continue;
-        }
-        Handle(st, part, line, cut.comment);
+    ForEachStatement(
+        *text, [&] { return st.macro > 0; },
+        [&](const std::string& part, std::size_t line, const std::string& comment) {
+          Handle(st, part, line, comment);
+        });
+    // Constructs left open end with their file.
+    for (std::size_t i = st.opens.size(); i-- > 0;)
+      if (st.opens[i].state == 'S' && st.opens[i].path_sets != path_sets_) {
+        include_path_ = {2, ""};
+        ++path_sets_;
       }
-    }
-    if (carrying) Handle(st, carried, carried_line, last_comment);
-    if (!st.opens.empty()) include_path_ = st.opens.front().include_path;
   }
 
   struct FileState {
@@ -544,13 +629,14 @@ class Reader {
       if (opens) {
         Open o;
         o.select = w == "COMPILERSELECT";
-        o.include_path = include_path_;
-        char k = Kind(rest, main, !o.select);
+        o.path_sets = path_sets_;
+        std::string written;
+        char k = Kind(rest, main, !o.select, false, &written);
         o.mode = k == 'y' || k == 'n' ? 'd' : k;
         if (k == 'p') {
           o.id = static_cast<int>(constructs_.size());
           constructs_.push_back(
-              {o.select, {(o.select ? "CompilerSelect " : "CompilerIf ") + rest}});
+              {o.select, {(o.select ? "CompilerSelect " : "CompilerIf ") + written}});
           o.state = o.select ? 'D' : 'F';
         } else if (k == 'u') {
           o.unknown = true;
@@ -564,11 +650,22 @@ class Reader {
         return;
       }
       if (st.opens.empty()) return;
-      include_path_ = st.opens.back().include_path;
+      // An IncludePath in a branch that may or may not be compiled leaves
+      // the path unknown after it.
+      if (st.opens.back().state == 'S' && st.opens.back().path_sets != path_sets_) {
+        include_path_ = {2, ""};
+        ++path_sets_;
+      }
+      st.opens.back().path_sets = path_sets_;
       if (closes) return st.opens.pop_back();
       Open& o = st.opens.back();
-      ++o.branch;
       const bool otherwise = w == "COMPILERELSE" || w == "COMPILERDEFAULT";
+      if (o.otherwise_seen) {  // a branch behind the CompilerElse: never compiled
+        o.state = 'D';
+        return;
+      }
+      o.otherwise_seen = otherwise;
+      ++o.branch;
       const bool quiet = Suppressed(st, 1);
       auto warn = [&] {
         if (!quiet) warnings_.push_back({2, path, line, s});
@@ -580,9 +677,9 @@ class Reader {
           constructs_[o.id].statements.push_back(o.select ? "CompilerDefault" : "CompilerElse");
           constructs_[o.id].complete = true;
           o.state = 'F';
-        } else if (Kind(rest, main, false) == 'p') {
+        } else if (std::string written; Kind(rest, main, false, o.select, &written) == 'p') {
           constructs_[o.id].statements.push_back((o.select ? "CompilerCase " : "CompilerElseIf ") +
-                                                 rest);
+                                                 written);
           o.state = 'F';
         } else {
           o.unknown = true;
@@ -605,13 +702,14 @@ class Reader {
         }
       } else {
         o.state = 'S';
-        if (!otherwise && Kind(rest, main, true) == 'u') warn();
+        if (!otherwise && Kind(rest, main, true, o.select) == 'u') warn();
       }
       return;
     }
     if (Dropped(st)) return;
     if (w == "INCLUDEFILE" || w == "XINCLUDEFILE") return Include(st, s, rest, line, comment);
     if (w == "INCLUDEPATH") {
+      ++path_sets_;
       std::optional<std::string> name = Name(rest, Dir(path), home_);
       if (!name) {
         include_path_ = {2, ""};
@@ -678,8 +776,223 @@ class Reader {
   std::vector<std::pair<int, int>> reach_order_;
   std::vector<ReferenceWarning> warnings_;
   std::pair<int, std::string> include_path_{0, ""};  // 0 none, 1 set, 2 unknown
+  int path_sets_ = 0;
   std::string declare_file_;
   bool bom_ = false;
+};
+
+// One platform's compile: conditions of the platform's constants are
+// evaluated, the rest as the reading decides them.
+class PlatformReader {
+ public:
+  PlatformReader(std::string home, const Platform& platform)
+      : home_(std::move(home)), platform_(platform) {}
+
+  std::map<std::string, std::vector<std::string>> Run(const std::string& main) {
+    main_ = Key(main);
+    compiled_.insert(main_);
+    live_.insert(main_);
+    Compile(main, true);
+    return std::move(declares_);
+  }
+
+ private:
+  struct Open {
+    char mode;   // p platform, d decided, u unknown
+    char state;  // K compiled, D not compiled, S unknown whether
+    bool taken = false, otherwise_seen = false;
+    long long operand = 0;
+    int path_sets = 0;
+  };
+  struct State {
+    std::string path;
+    bool live;
+    std::vector<Open> opens;
+    int dropped_nested = 0, module = 0, macro = 0;
+  };
+
+  static bool Dropped(const State& st) {
+    return st.dropped_nested > 0 || (!st.opens.empty() && st.opens.back().state == 'D');
+  }
+  static bool Suppressed(const State& st) {
+    if (st.module > 0 || st.macro > 0) return true;
+    for (const Open& o : st.opens)
+      if (o.state == 'S') return true;
+    return false;
+  }
+  long long Value(const std::string& text) {
+    long long value = 0;
+    if (!EvaluateCondition(text, platform_, &value)) failed_ = true;
+    return value;
+  }
+  bool CaseHolds(const std::string& values, long long operand) {
+    std::istringstream list(values);
+    for (std::string value; std::getline(list, value, ',');)
+      if (Value(value) == operand) return true;
+    return false;
+  }
+  void EndBranch(Open& o) {
+    if (o.state == 'S' && o.path_sets != path_sets_) {
+      include_path_ = {2, ""};
+      ++path_sets_;
+    }
+    o.path_sets = path_sets_;
+  }
+
+  void Compile(const std::string& path, bool live) {
+    std::optional<std::string> text = ReadWhole(path);
+    if (!text) return;
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+    State st{path, live, {}, 0, 0, 0};
+    ForEachStatement(
+        *text, [&] { return st.macro > 0; },
+        [&](const std::string& s, std::size_t, const std::string& comment) {
+          Handle(st, s, comment);
+        });
+    for (std::size_t i = st.opens.size(); i-- > 0;) EndBranch(st.opens[i]);
+  }
+
+  void Handle(State& st, const std::string& s, const std::string& comment) {
+    const std::string w = Upper(Word(s));
+    const std::string rest = Trim(s.substr(Word(s).size()));
+    const bool main = Key(st.path) == main_;
+    const bool opens = w == "COMPILERIF" || w == "COMPILERSELECT";
+    const bool closes = w == "COMPILERENDIF" || w == "COMPILERENDSELECT";
+    if (opens || closes || w == "COMPILERELSEIF" || w == "COMPILERELSE" || w == "COMPILERCASE" ||
+        w == "COMPILERDEFAULT") {
+      if (Dropped(st)) {
+        if (opens) return void(++st.dropped_nested);
+        if (st.dropped_nested > 0) {
+          if (closes) --st.dropped_nested;
+          return;
+        }
+      }
+      if (opens) {
+        const bool select = w == "COMPILERSELECT";
+        Open o{'u', 'S'};
+        o.path_sets = path_sets_;
+        std::string written;
+        const char k = Kind(rest, main, !select, false, &written);
+        if (k == 'p') {
+          o.mode = 'p';
+          const long long value = Value(written);
+          if (select) {
+            o.operand = value;
+            o.state = 'D';
+          } else {
+            o.taken = value != 0;
+            o.state = o.taken ? 'K' : 'D';
+          }
+        } else if (k == 'y' || k == 'n') {
+          o.mode = 'd';
+          o.taken = k == 'y';
+          o.state = o.taken ? 'K' : 'D';
+        }
+        st.opens.push_back(o);
+        return;
+      }
+      if (st.opens.empty()) return;
+      Open& o = st.opens.back();
+      EndBranch(o);
+      if (closes) return st.opens.pop_back();
+      const bool otherwise = w == "COMPILERELSE" || w == "COMPILERDEFAULT";
+      if (o.otherwise_seen) {
+        o.state = 'D';
+        return;
+      }
+      o.otherwise_seen = otherwise;
+      if (o.mode == 'u' || (o.mode != 'd' && o.state == 'S')) {
+        o.state = 'S';
+        return;
+      }
+      if (o.mode == 'd' && (o.taken || o.state == 'S')) {
+        if (o.taken) o.state = 'D';
+        return;
+      }
+      std::string written;
+      const char k = otherwise ? 'y'
+                               : Kind(rest, main, o.mode == 'd',
+                                      o.mode == 'p' && w == "COMPILERCASE", &written);
+      if (o.mode == 'p' && k != 'y' && k != 'p') {
+        o.state = 'S';
+        return;
+      }
+      if (o.mode == 'd' && k != 'y' && k != 'n') {
+        o.state = 'S';
+        return;
+      }
+      bool holds = k == 'y';
+      if (o.mode == 'p' && !otherwise)
+        holds = w == "COMPILERCASE" ? CaseHolds(written, o.operand) : Value(written) != 0;
+      if (o.taken) {
+        o.state = 'D';
+      } else {
+        o.taken = holds;
+        o.state = holds ? 'K' : 'D';
+      }
+      return;
+    }
+    if (Dropped(st)) return;
+    if (w == "INCLUDEFILE" || w == "XINCLUDEFILE") {
+      std::optional<std::string> name = Name(rest, Dir(st.path), home_);
+      if (!name || (!Absolute(*name) && include_path_.first == 2)) return;
+      const std::string path =
+          Absolute(*name)
+              ? *name
+              : (include_path_.first == 1 ? include_path_.second : Dir(st.path)) + *name;
+      const std::string key = Key(path);
+      if (!compiled_.count(key) && (comment.find("%DECLAREFILE") != std::string::npos ||
+                                    comment.find("%IGNOREFILE") != std::string::npos))
+        return;
+      const bool live = st.live && !Suppressed(st);
+      if (w == "XINCLUDEFILE" || !live ? compiled_.count(key) != 0 : live_.count(key) != 0) return;
+      compiled_.insert(key);
+      if (live) live_.insert(key);
+      return Compile(path, live);
+    }
+    if (w == "INCLUDEPATH") {
+      ++path_sets_;
+      std::optional<std::string> name = Name(rest, Dir(st.path), home_);
+      if (!name) {
+        include_path_ = {2, ""};
+      } else if (name->empty()) {
+        include_path_ = {0, ""};
+      } else {
+        std::string dir = Absolute(*name) ? *name : Dir(st.path) + *name;
+        if (dir.back() != '/' && dir.back() != '\\')
+          dir += dir.find('\\') != std::string::npos ? '\\' : '/';
+        include_path_ = {1, dir};
+      }
+      return;
+    }
+    if (w == "MODULE") return void(++st.module);
+    if (w == "ENDMODULE") return void(st.module = std::max(0, st.module - 1));
+    if (w == "MACRO") return void(++st.macro);
+    if (w == "ENDMACRO") return void(st.macro = std::max(0, st.macro - 1));
+    if (!st.live || Suppressed(st)) return;
+    std::string head = s;
+    if (w == "RUNTIME") head = Trim(s.substr(7));
+    const std::string kw = Upper(Word(head));
+    const std::map<std::string, std::string> kinds{{"PROCEDURE", "Declare"},
+                                                   {"PROCEDUREC", "DeclareC"},
+                                                   {"PROCEDUREDLL", "DeclareDLL"},
+                                                   {"PROCEDURECDLL", "DeclareCDLL"}};
+    if (!kinds.count(kw) || head.size() == kw.size()) return;
+    const char after = head[kw.size()];
+    if (after != ' ' && after != '\t' && after != '.') return;
+    declares_[Key(st.path)].push_back(kinds.at(kw) + head.substr(kw.size()));
+  }
+
+  std::string home_;
+  const Platform& platform_;
+  std::string main_;
+  std::set<std::string> compiled_, live_;
+  std::map<std::string, std::vector<std::string>> declares_;
+  std::pair<int, std::string> include_path_{0, ""};
+  int path_sets_ = 0;
+
+ public:
+  bool failed_ = false;  // a condition the platform could not evaluate
 };
 
 }  // namespace
@@ -687,5 +1000,15 @@ class Reader {
 ReferenceRun ReferenceCompilerReading(const std::string& main_file, const std::string& pb_home) {
   return Reader(pb_home).Run(main_file);
 }
+
+bool ReferencePlatformDeclares(const std::string& main_file, const std::string& pb_home,
+                               const Platform& platform,
+                               std::map<std::string, std::vector<std::string>>* declares) {
+  PlatformReader reader(pb_home, platform);
+  *declares = reader.Run(main_file);
+  return !reader.failed_;
+}
+
+std::string ReferenceFileKey(const std::string& path) { return Key(path); }
 
 }  // namespace quorvane::testing

@@ -4,8 +4,11 @@
 // recursion. It shares no code with the tool's reading.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
+
+#include "tests/support/platform_eval.h"
 
 namespace quorvane::testing {
 
@@ -25,5 +28,17 @@ struct ReferenceRun {
 };
 
 ReferenceRun ReferenceCompilerReading(const std::string& main_file, const std::string& pb_home);
+
+// The same project compiled for one platform, as the compiler goes through
+// it: one branch of each platform construct, a file where XIncludeFile
+// meets it first, the IncludePath as set on the way. The Declare lines of
+// the procedures outside Module, Macro and unknown branches, per file (by
+// its name with '.' and '..' resolved). False when the platform could not
+// evaluate a condition.
+bool ReferencePlatformDeclares(const std::string& main_file, const std::string& pb_home,
+                               const Platform& platform,
+                               std::map<std::string, std::vector<std::string>>* declares);
+// The name a path is known by there.
+std::string ReferenceFileKey(const std::string& path);
 
 }  // namespace quorvane::testing

@@ -3,64 +3,23 @@
 #include "core/compiler_reading/compiler_reading.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/compiler_reading/frames.h"
+#include "core/compiler_reading/paths.h"
+#include "core/compiler_reading/regions.h"
 #include "core/compiler_reading/walk.h"
+#include "core/text.h"
 
 namespace quorvane {
 namespace {
 
-using compiler_reading::Construct;
-using compiler_reading::Frame;
+using compiler_reading::Conjunction;
 using compiler_reading::FramePath;
-using compiler_reading::Reach;
+using compiler_reading::Regions;
 using compiler_reading::SectionWriter;
 using compiler_reading::WalkedFile;
 using compiler_reading::WalkResult;
-
-constexpr std::size_t kNotLive = static_cast<std::size_t>(-1);
-
-// A file gives Declare lines when some chain of include statements from the
-// main file reaches it outside every Module, Macro and unknown branch. Its
-// reach is the first such one, met as the walk went on.
-std::vector<std::size_t> LiveReaches(const WalkResult& walk, std::vector<std::size_t>* order) {
-  std::vector<std::size_t> chosen(walk.files.size(), kNotLive);
-  chosen[0] = 0;
-  order->push_back(0);
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (const auto& [file, index] : walk.reach_order) {
-      const Reach& reach = walk.files[file].reaches[index];
-      if (chosen[file] != kNotLive || reach.suppressed || chosen[reach.parent] == kNotLive)
-        continue;
-      chosen[file] = index;
-      order->push_back(file);
-      changed = true;
-    }
-  }
-  return chosen;
-}
-
-// The frames around the include statement that first reached the file,
-// without the constructs through every branch of which it is reached.
-FramePath OwnFrames(const WalkResult& walk, const std::vector<std::size_t>& chosen,
-                    std::size_t file) {
-  const WalkedFile& walked = walk.files[file];
-  FramePath frames;
-  for (const Frame& frame : walked.reaches[chosen[file]].frames) {
-    const Construct& construct = walk.constructs[frame.construct];
-    bool every_branch = construct.complete;
-    for (std::size_t b = 0; every_branch && b < construct.branch_count(); ++b) {
-      every_branch = std::any_of(walked.reaches.begin(), walked.reaches.end(), [&](const Reach& r) {
-        return !r.suppressed && chosen[r.parent] != kNotLive &&
-               std::find(r.frames.begin(), r.frames.end(), Frame{frame.construct, b}) !=
-                   r.frames.end();
-      });
-    }
-    if (!every_branch) frames.push_back(frame);
-  }
-  return frames;
-}
 
 std::vector<RunWarning> Warnings(WalkResult& walk) {
   std::vector<RunWarning> warnings;
@@ -71,10 +30,111 @@ std::vector<RunWarning> Warnings(WalkResult& walk) {
   return warnings;
 }
 
+// The compiler takes #PB_Compiler_FilePath and #PB_Compiler_Home as full
+// paths, whatever it was given: a relative one is taken from the working
+// directory.
+std::string FromWorkingDirectory(FileSystem& files, const std::string& path) {
+  if (path.empty() || compiler_reading::IsAbsolutePath(path)) return path;
+  const std::string directory = files.WorkingDirectory();
+  if (directory.empty()) return path;
+  std::string_view rest = path;
+  while (rest.size() >= 2 && rest[0] == '.' && IsPathSeparator(rest[1])) rest.remove_prefix(2);
+  return compiler_reading::WithFinalSeparator(directory) + std::string(rest);
+}
+
+// The section's file's name, relative to the main file's directory: "..\"
+// for each of its parts the file lies outside, then the rest of the file's.
+std::string RelativeName(const std::string& main_file, const std::string& path, bool case_blind) {
+  const auto parts = [](const std::string& key) {
+    std::vector<std::string> list;
+    std::size_t begin = 0;
+    while (begin <= key.size()) {
+      std::size_t end = key.find('/', begin);
+      if (end == std::string::npos) end = key.size();
+      if (end > begin) list.push_back(key.substr(begin, end - begin));
+      begin = end + 1;
+    }
+    return list;
+  };
+  const std::vector<std::string> base =
+      parts(compiler_reading::FileKey(DirectoryPart(main_file), false));
+  const std::vector<std::string> file = parts(compiler_reading::FileKey(path, false));
+  if (compiler_reading::IsAbsolutePath(main_file) != compiler_reading::IsAbsolutePath(path))
+    return path;
+  std::size_t common = 0;
+  while (common < base.size() && common + 1 < file.size() &&
+         compiler_reading::FileKey(base[common], case_blind) ==
+             compiler_reading::FileKey(file[common], case_blind))
+    ++common;
+  if (common == 0 && !base.empty() && compiler_reading::IsAbsolutePath(path) && path.size() >= 2 &&
+      path[1] == ':')
+    return path;  // another drive
+  const char separator = main_file.find('\\') != std::string::npos ? '\\' : '/';
+  std::string name;
+  for (std::size_t i = common; i < base.size(); ++i) name.append("..").push_back(separator);
+  for (std::size_t i = common; i < file.size(); ++i) {
+    name.append(file[i]);
+    if (i + 1 < file.size()) name.push_back(separator);
+  }
+  return name;
+}
+
+// Where two listed files share a name, their sections' comment lines name
+// them from the main file's directory, so that the list does not read as
+// one file listed twice.
+void NameAlikeSections(const std::string& main_file, bool case_blind, DeclarationRun* run) {
+  std::map<std::string, std::vector<std::size_t>> by_name;
+  for (std::size_t i = 0; i < run->sections.size(); ++i)
+    by_name[compiler_reading::FileKey(FileNamePart(run->sections[i].path), case_blind)].push_back(
+        i);
+  for (const auto& [name, sections] : by_name) {
+    if (sections.size() < 2) continue;
+    for (std::size_t i : sections)
+      run->sections[i].heading = RelativeName(main_file, run->sections[i].path, case_blind);
+  }
+}
+
+// One file's section: each of its Declare lines in every term of the region
+// where it gives them, under the term's branches and its own.
+void WriteSection(const WalkResult& walk, const Regions& regions, WalkedFile& file,
+                  std::string* text) {
+  if (file.live.empty() || file.declare_count == 0) return;
+  // Mostly no platform branch frames a file's procedures: its Declare
+  // lines are its section as they stand.
+  if (file.live.terms.size() == 1 && file.live.terms[0].empty() && file.framed.empty()) {
+    *text = std::move(file.declares);
+    return;
+  }
+  // Room for the Declare lines and their line ends; frames add a little.
+  text->reserve(file.declares.size());
+  SectionWriter writer(walk.constructs, walk.construct_statements, text);
+  const std::string_view declares = file.declares;
+  for (const Conjunction& term : file.live.terms) {
+    for (const FramePath& outer : regions.Paths(term)) {
+      auto framed = file.framed.begin();
+      FramePath path;
+      for (std::size_t index = 0, begin = 0; index < file.declare_count; ++index) {
+        const std::size_t end = std::min(declares.find("\r\n", begin), declares.size());
+        path = outer;
+        if (framed != file.framed.end() && framed->index == index) {
+          path.insert(path.end(), framed->frames.begin(), framed->frames.end());
+          ++framed;
+        }
+        writer.Add(path, declares.substr(begin, end - begin));
+        begin = end + 2;
+      }
+    }
+  }
+  writer.Finish();
+}
+
 }  // namespace
 
-DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_file,
-                                  const CompilerReadingOptions& options) {
+DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_main_file,
+                                  const CompilerReadingOptions& given_options) {
+  const std::string main_file = FromWorkingDirectory(files, given_main_file);
+  CompilerReadingOptions options = given_options;
+  options.pb_home = FromWorkingDirectory(files, options.pb_home);
   // Each file is read once a walk. The walk's state runs through every
   // file, so one that changed while it was read makes the whole walk be
   // made again; on the last try such a file counts as one that cannot be
@@ -85,50 +145,16 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_fil
   DeclarationRun run;
   run.declare_file = walk.declare_file;
   run.warnings = Warnings(walk);
-
-  std::vector<std::size_t> order;
-  const std::vector<std::size_t> chosen = LiveReaches(walk, &order);
-  std::vector<FramePath> outer(walk.files.size());
-  for (std::size_t file : order) {
-    if (file == 0) continue;
-    const Reach& reach = walk.files[file].reaches[chosen[file]];
-    outer[file] = outer[reach.parent];
-    const FramePath own = OwnFrames(walk, chosen, file);
-    outer[file].insert(outer[file].end(), own.begin(), own.end());
-  }
-
-  for (std::size_t f = 0; f < walk.files.size(); ++f) {
-    WalkedFile& file = walk.files[f];
+  const Regions regions(walk.constructs);
+  for (WalkedFile& file : walk.files) {
     run.listed_files.push_back(file.path);
     if (file.unreadable) run.unreadable_files.push_back(file.path);
     run.begins_with_bom = run.begins_with_bom || file.begins_with_bom;
     RunSection& section = run.sections.emplace_back();
     section.path = file.path;
-    if (chosen[f] == kNotLive) continue;
-    // Mostly no platform branch frames a file's procedures: its Declare
-    // lines are its section as they stand.
-    if (outer[f].empty() && file.framed.empty()) {
-      section.text = std::move(file.declares);
-      continue;
-    }
-    // Room for the Declare lines and their line ends; frames add a little.
-    section.text.reserve(file.declares.size());
-    SectionWriter writer(walk.constructs, walk.construct_statements, &section.text);
-    const std::string_view declares = file.declares;
-    auto framed = file.framed.begin();
-    FramePath path;
-    for (std::size_t index = 0, begin = 0; index < file.declare_count; ++index) {
-      const std::size_t end = std::min(declares.find("\r\n", begin), declares.size());
-      path = outer[f];
-      if (framed != file.framed.end() && framed->index == index) {
-        path.insert(path.end(), framed->frames.begin(), framed->frames.end());
-        ++framed;
-      }
-      writer.Add(path, declares.substr(begin, end - begin));
-      begin = end + 2;
-    }
-    writer.Finish();
+    WriteSection(walk, regions, file, &section.text);
   }
+  NameAlikeSections(main_file, options.case_blind, &run);
   return run;
 }
 

@@ -7,6 +7,7 @@
 
 #include "tests/support/declare_file_rule.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/platform_eval.h"
 #include "tests/temp_dir.h"
 
 #include <filesystem>
@@ -23,12 +24,18 @@ struct File {
 struct Section {
   std::string path;
   Lines lines;
+  std::string heading = {};  // what the file comment line names, when not the file's name
 };
 struct Warning {
   RunWarning::Kind kind;
   std::string path;
   std::size_t line;
   std::string statement;
+};
+// The Declare lines of the whole list as one platform compiles it.
+struct PlatformList {
+  const testing::Platform& platform;
+  Lines declares;
 };
 struct Project {
   const char* name;
@@ -37,11 +44,24 @@ struct Project {
   std::vector<Warning> warnings = {};
   bool bom = false;
   std::string declare_file = {};
+  std::vector<PlatformList> platforms = {};
+  // Reads of a file that fail once so many bytes have been handed out.
+  std::vector<std::pair<std::string, std::size_t>> failing_reads = {};
+  // The main file as given, and the working directory it is taken from.
+  std::string given_main = {};
+  std::string working_directory = {};
+  std::string pb_home = "/pb/";
 };
 
 constexpr auto kInclude = RunWarning::Kind::kIncludeNotEvaluated;
 constexpr auto kCondition = RunWarning::Kind::kConditionNotEvaluated;
 constexpr auto kUnreadable = RunWarning::Kind::kUnreadableFile;
+using testing::kLinuxX64;
+using testing::kMacArm64;
+using testing::kWindowsX64;
+using testing::kWindowsX86;
+
+constexpr const char* kIfWindows = "CompilerIf #PB_Compiler_OS = #PB_OS_Windows";
 
 std::string Join(const Lines& lines) {
   std::string text;
@@ -81,8 +101,8 @@ const Project kProjects[] = {
       {"/p/inc/x.pbi", {"Declare X()"}},
       {"/p/y.pbi", {"Declare Y()"}}}},
 
-    {"an IncludePath inside a branch holds to the branch's end; one not evaluated stops relative "
-     "names",
+    {"an IncludePath inside a branch holds after it, where the branch is compiled; one not "
+     "evaluated stops relative names",
      {{"/p/main.pb",
        "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\n"
        "  IncludePath \"inc\"\n"
@@ -91,11 +111,24 @@ const Project kProjects[] = {
        "IncludePath #Dir\n"
        "XIncludeFile \"z.pbi\"\n"
        "XIncludeFile \"/abs/w.pbi\"\n"},
+      {"/p/inc/y.pbi", "Procedure IncY()\nEndProcedure\n"},
       {"/p/y.pbi", "Procedure Y()\nEndProcedure\n"},
       {"/abs/w.pbi", "Procedure W()\nEndProcedure\n"}},
-     {{"/p/main.pb", {}}, {"/p/y.pbi", {"Declare Y()"}}, {"/abs/w.pbi", {"Declare W()"}}},
+     {{"/p/main.pb", {}},
+      {"/p/y.pbi",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Linux", "CompilerElse", "Declare Y()",
+        "CompilerEndIf"},
+       "y.pbi"},
+      {"/p/inc/y.pbi",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Linux", "Declare IncY()", "CompilerEndIf"},
+       "inc/y.pbi"},
+      {"/abs/w.pbi", {"Declare W()"}}},
      {{kInclude, "/p/main.pb", 5, "IncludePath #Dir"},
-      {kInclude, "/p/main.pb", 6, "XIncludeFile \"z.pbi\""}}},
+      {kInclude, "/p/main.pb", 6, "XIncludeFile \"z.pbi\""}},
+     false,
+     {},
+     {{kWindowsX64, {"Declare Y()", "Declare W()"}},
+      {kLinuxX64, {"Declare IncY()", "Declare W()"}}}},  // the paths in force, in the order set
 
     {"statements after ':' and tabs; literals holding ';' and ':'; '::'; a label",
      {{"/p/main.pb",
@@ -296,6 +329,229 @@ const Project kProjects[] = {
        "y = 2 +\n"
        "    3 : Procedure Real()\n"}},
      {{"/p/main.pb", {"Declare Real()"}}}},
+
+    // XIncludeFile compiles a file where it is first met: inside a module
+    // (or a macro's body) there, its procedures are the module's.
+    {"a file first met inside a Module or a Macro, then at the top level",
+     {{"/p/main.pb",
+       "Module M\n  XIncludeFile \"shared.pbi\"\nEndModule\n"
+       "Macro Paste()\n  XIncludeFile \"pasted.pbi\"\nEndMacro\n"
+       "XIncludeFile \"shared.pbi\"\nXIncludeFile \"pasted.pbi\"\n"},
+      {"/p/shared.pbi", "Procedure Shared()\nEndProcedure\n"},
+      {"/p/pasted.pbi", "Procedure Pasted()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/shared.pbi", {}}, {"/p/pasted.pbi", {}}}},
+
+    {"a file first met inside a Module on one platform, then at the top level",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "  Module M\n    XIncludeFile \"shared.pbi\"\n  EndModule\n"
+       "CompilerEndIf\n"
+       "XIncludeFile \"shared.pbi\"\n"},
+      {"/p/shared.pbi", "XIncludeFile \"deeper.pbi\"\nProcedure Shared()\nEndProcedure\n"},
+      {"/p/deeper.pbi", "Procedure Deeper()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/shared.pbi", {kIfWindows, "CompilerElse", "Declare Shared()", "CompilerEndIf"}},
+      {"/p/deeper.pbi", {kIfWindows, "CompilerElse", "Declare Deeper()", "CompilerEndIf"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {}},
+      {kLinuxX64, {"Declare Shared()", "Declare Deeper()"}},
+      {kMacArm64, {"Declare Shared()", "Declare Deeper()"}}}},
+
+    // IncludeFile compiles the file again: at the top level it defines the
+    // global procedure too.
+    {"IncludeFile inside a Module, then at the top level",
+     {{"/p/main.pb",
+       "Module M\n  IncludeFile \"twice.pbi\"\nEndModule\nIncludeFile \"twice.pbi\"\n"},
+      {"/p/twice.pbi", "Procedure Twice()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/twice.pbi", {"Declare Twice()"}}}},
+
+    {"IncludePath set in both branches holds after them: each platform includes its own file",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "  IncludePath \"win\"\n"
+       "CompilerElse\n"
+       "  IncludePath \"lin\"\n"
+       "CompilerEndIf\n"
+       "XIncludeFile \"impl.pbi\"\n"},
+      {"/p/win/impl.pbi", "Procedure WinImpl()\nEndProcedure\n"},
+      {"/p/lin/impl.pbi", "XIncludeFile \"part.pbi\"\nProcedure LinImpl()\nEndProcedure\n"},
+      {"/p/lin/part.pbi", "Procedure LinPart()\nEndProcedure\n"},
+      {"/p/impl.pbi", "Procedure OldImpl()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/win/impl.pbi", {kIfWindows, "Declare WinImpl()", "CompilerEndIf"}, "win/impl.pbi"},
+      {"/p/lin/impl.pbi",
+       {kIfWindows, "CompilerElse", "Declare LinImpl()", "CompilerEndIf"},
+       "lin/impl.pbi"},
+      {"/p/lin/part.pbi", {kIfWindows, "CompilerElse", "Declare LinPart()", "CompilerEndIf"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare WinImpl()"}},
+      {kLinuxX64, {"Declare LinImpl()", "Declare LinPart()"}},
+      {kMacArm64, {"Declare LinImpl()", "Declare LinPart()"}}}},
+
+    {"an IncludePath in a branch whose condition is unknown leaves the path unknown after it",
+     {{"/p/main.pb",
+       "CompilerIf #Custom\n"
+       "  IncludePath \"custom\"\n"
+       "  XIncludeFile \"in.pbi\"\n"
+       "CompilerEndIf\n"
+       "XIncludeFile \"after.pbi\"\n"
+       "IncludePath \"\"\n"
+       "XIncludeFile \"reset.pbi\"\n"},
+      {"/p/custom/in.pbi", "Procedure In()\nEndProcedure\n"},
+      {"/p/reset.pbi", "Procedure Reset()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/custom/in.pbi", {}}, {"/p/reset.pbi", {"Declare Reset()"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf #Custom"},
+      {kInclude, "/p/main.pb", 5, "XIncludeFile \"after.pbi\""}}},
+
+    // The compiler's #PB_Compiler_FilePath is always a full path; a relative
+    // --pb-home is taken from the working directory too.
+    {"a main file and a home given relative to the working directory",
+     {{"/home/u/d/main.pb",
+       "XIncludeFile #PB_Compiler_FilePath + \"lib/a.pbi\"\n"
+       "IncludePath #PB_Compiler_FilePath + \"inc\"\n"
+       "XIncludeFile \"c.pbi\"\n"
+       "XIncludeFile #PB_Compiler_Home + \"h.pbi\"\n"},
+      {"/home/u/d/lib/a.pbi", "XIncludeFile \"b.pbi\"\nProcedure A()\nEndProcedure\n"},
+      {"/home/u/d/lib/b.pbi", "Procedure B()\nEndProcedure\n"},
+      {"/home/u/d/inc/c.pbi", "Procedure C()\nEndProcedure\n"},
+      {"/home/u/pbh/h.pbi", "Procedure H()\nEndProcedure\n"}},
+     {{"/home/u/d/main.pb", {}},
+      {"/home/u/d/lib/a.pbi", {"Declare A()"}},
+      {"/home/u/d/lib/b.pbi", {"Declare B()"}},
+      {"/home/u/d/inc/c.pbi", {"Declare C()"}},
+      {"/home/u/pbh/h.pbi", {"Declare H()"}}},
+     {},
+     false,
+     {},
+     {},
+     {},
+     "./d/main.pb",
+     "/home/u",
+     "pbh/"},
+
+    {"a file reached under two branches stands under both",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n  XIncludeFile \"c.pbi\"\nCompilerEndIf\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\n  XIncludeFile \"c.pbi\"\nCompilerEndIf\n"
+       "CompilerIf #PB_Compiler_Processor = #PB_Processor_x86\n  XIncludeFile \"d.pbi\"\n"
+       "CompilerEndIf\n"
+       "XIncludeFile \"d.pbi\"\n"},
+      {"/p/c.pbi", "Procedure C()\nEndProcedure\n"},
+      {"/p/d.pbi", "Procedure D()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/c.pbi",
+       {kIfWindows, "Declare C()", "CompilerElse", "CompilerIf #PB_Compiler_OS = #PB_OS_Linux",
+        "Declare C()", "CompilerEndIf", "CompilerEndIf"}},
+      {"/p/d.pbi", {"Declare D()"}}},  // reached where the condition holds and where it does not
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare C()", "Declare D()"}},
+      {kWindowsX86, {"Declare C()", "Declare D()"}},
+      {kLinuxX64, {"Declare C()", "Declare D()"}},
+      {kMacArm64, {"Declare D()"}}}},
+
+    {"parenthesised names are followed",
+     {{"/p/main.pb",
+       "XIncludeFile(\"./a.pbi\")\n"
+       "IncludeFile (#PB_Compiler_FilePath + \"b.pbi\") ; b\n"
+       "XIncludeFile ((\"c\") + (\".pbi\"))\n"
+       "XIncludeFile (\"open.pbi\"\n"
+       "XIncludeFile \"shut.pbi\")\n"},
+      {"/p/a.pbi", "\xEF\xBB\xBFProcedure A()\nEndProcedure\n"},
+      {"/p/b.pbi", "Procedure B()\nEndProcedure\n"},
+      {"/p/c.pbi", "Procedure C()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/./a.pbi", {"Declare A()"}},
+      {"/p/b.pbi", {"Declare B()"}},
+      {"/p/c.pbi", {"Declare C()"}}},
+     {{kInclude, "/p/main.pb", 4, "XIncludeFile (\"open.pbi\""},
+      {kInclude, "/p/main.pb", 5, "XIncludeFile \"shut.pbi\")"}},
+     true},
+
+    {"the compiler's reserved constants, and a condition of decided and platform parts",
+     {{"/p/main.pb",
+       "XIncludeFile \"lib.pbi\"\n"
+       "CompilerIf #PB_Compiler_64Bit\n  Procedure Wide()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf #PB_Compiler_IsMainFile And #PB_Compiler_OS = #PB_OS_Windows\n"
+       "  Procedure MainWin()\n  EndProcedure\n"
+       "CompilerEndIf\n"},
+      {"/p/lib.pbi",
+       "CompilerIf #PB_Compiler_IsMainFile And #PB_Compiler_OS = #PB_OS_Windows\n"
+       "  Procedure Never()\n  EndProcedure\n"
+       "CompilerElseIf #PB_Compiler_IsIncludeFile Or #PB_Compiler_Processor = 9\n"
+       "  Procedure Always()\n  EndProcedure\n"
+       "CompilerEndIf\n"}},
+     {{"/p/main.pb",
+       {"CompilerIf #PB_Compiler_64Bit", "Declare Wide()", "CompilerEndIf",
+        "CompilerIf #True And #PB_Compiler_OS = #PB_OS_Windows", "Declare MainWin()",
+        "CompilerEndIf"}},
+      {"/p/lib.pbi", {"Declare Always()"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare Wide()", "Declare MainWin()", "Declare Always()"}},
+      {kWindowsX86, {"Declare MainWin()", "Declare Always()"}},
+      {kLinuxX64, {"Declare Wide()", "Declare Always()"}}}},
+
+    {"two listed files with one name: their comment lines name them from the main file",
+     {{"/p/app/main.pb",
+       "XIncludeFile \"common.pbi\"\nXIncludeFile \"../common.pbi\"\n"
+       "XIncludeFile \"lib/common.pbi\"\nXIncludeFile \"/other/COMMON.pbi\"\n"
+       "XIncludeFile \"only.pbi\"\n"},
+      {"/p/app/common.pbi", ""},
+      {"/p/common.pbi", ""},
+      {"/p/app/lib/common.pbi", ""},
+      {"/other/COMMON.pbi", ""},
+      {"/p/app/only.pbi", ""}},
+     {{"/p/app/main.pb", {}},
+      {"/p/app/common.pbi", {}, "common.pbi"},
+      {"/p/app/../common.pbi", {}, "../common.pbi"},
+      {"/p/app/lib/common.pbi", {}, "lib/common.pbi"},
+      {"/other/COMMON.pbi", {}},  // another name where letter case counts
+      {"/p/app/only.pbi", {}}}},
+
+    // The read fails after the file gave its procedures: the file counts as
+    // unreadable, and the rest of the run goes on.
+    {"a read that fails part way in a file under a platform branch",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\n"
+       "  XIncludeFile \"two.pbi\"\n  XIncludeFile \"one.pbi\"\n"
+       "CompilerEndIf\n"
+       "Procedure After()\nEndProcedure\n"},
+      {"/p/two.pbi", "Procedure One()\nEndProcedure\nProcedure Two()\nEndProcedure\n" +
+                         std::string(600000, 'x') + "\n"},
+      {"/p/one.pbi", "Procedure One()\nEndProcedure\n" + std::string(600000, 'x') + "\n"}},
+     {{"/p/main.pb", {"Declare After()"}}, {"/p/two.pbi", {}}, {"/p/one.pbi", {}}},
+     {{kUnreadable, "/p/two.pbi", 0, ""}, {kUnreadable, "/p/one.pbi", 0, ""}},
+     false,
+     {},
+     {{kLinuxX64, {"Declare After()"}}},
+     {{"/p/two.pbi", 300000}, {"/p/one.pbi", 300000}}},
+
+    {"conditions that do not parse, and an empty one, are unknown; a branch behind the "
+     "CompilerElse is none",
+     {{"/p/main.pb",
+       "CompilerIf =\n  Procedure A()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf )(\n  Procedure B()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf 1 1\n  Procedure C()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf\n  Procedure D()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\nCompilerElseIf #PB_Compiler_OS =\n"
+       "  Procedure E()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux\nCompilerElse\n  Procedure G()\n"
+       "CompilerElseIf #PB_Compiler_64Bit\n  Procedure H()\nCompilerEndIf\n"}},
+     {{"/p/main.pb",
+       {"CompilerIf #PB_Compiler_OS = #PB_OS_Linux", "CompilerElse", "Declare G()",
+        "CompilerEndIf"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf ="},
+      {kCondition, "/p/main.pb", 5, "CompilerIf )("},
+      {kCondition, "/p/main.pb", 9, "CompilerIf 1 1"},
+      {kCondition, "/p/main.pb", 13, "CompilerIf"},
+      {kCondition, "/p/main.pb", 18, "CompilerElseIf #PB_Compiler_OS ="}}},
 };
 
 class CompilerReadingProjects : public ::testing::TestWithParam<Project> {};
@@ -304,10 +560,13 @@ TEST_P(CompilerReadingProjects, GiveTheExactList) {
   const Project& project = GetParam();
   testing::MemoryFileSystem files;
   for (const File& file : project.files) files.AddFile(file.path, file.text);
+  for (const auto& [path, offset] : project.failing_reads) files.FailReadAt(path, offset);
+  files.working_directory = project.working_directory;
   CompilerReadingOptions options;
-  options.pb_home = "/pb/";
+  options.pb_home = project.pb_home;
   options.case_blind = false;
-  const DeclarationRun run = RunCompilerReading(files, project.files[0].path, options);
+  const DeclarationRun run = RunCompilerReading(
+      files, project.given_main.empty() ? project.files[0].path : project.given_main, options);
 
   std::vector<std::string> listed;
   for (const Section& section : project.sections) listed.push_back(section.path);
@@ -317,6 +576,15 @@ TEST_P(CompilerReadingProjects, GiveTheExactList) {
     EXPECT_EQ(run.sections[i].path, project.sections[i].path);
     EXPECT_EQ(run.sections[i].text, Join(project.sections[i].lines)) << project.sections[i].path;
     EXPECT_TRUE(testing::PassesDeclareListCheck(run.sections[i].text)) << run.sections[i].text;
+    EXPECT_EQ(run.sections[i].heading, project.sections[i].heading) << project.sections[i].path;
+  }
+  std::string list;
+  for (const RunSection& section : run.sections)
+    list += (list.empty() || section.text.empty() ? "" : "\r\n") + section.text;
+  for (const PlatformList& platform : project.platforms) {
+    Lines declares;
+    EXPECT_TRUE(testing::CompiledDeclares(list, platform.platform, &declares)) << list;
+    EXPECT_EQ(declares, platform.declares) << platform.platform.name;
   }
   ASSERT_EQ(run.warnings.size(), project.warnings.size());
   for (std::size_t i = 0; i < run.warnings.size(); ++i) {

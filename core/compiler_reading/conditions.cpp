@@ -13,9 +13,24 @@ namespace {
 // #PB_Compiler_ and one of these.
 constexpr std::string_view kCompilerPrefix = "PB_COMPILER_";
 constexpr std::string_view kPlatformConstants[] = {
-    "OS", "PROCESSOR", "BACKEND", "EXECUTABLEFORMAT", "VERSION", "DEBUGGER", "THREAD", "UNICODE",
+    "OS",
+    "PROCESSOR",
+    "BACKEND",
+    "EXECUTABLEFORMAT",
+    "VERSION",
+    "DEBUGGER",
+    "THREAD",
+    "UNICODE",
+    "32BIT",
+    "64BIT",
+    "LINENUMBERING",
+    "INLINEASSEMBLY",
+    "OPTIMIZER",
+    "DPIAWARE",
     // the values #PB_Compiler_ExecutableFormat is compared with
-    "EXECUTABLE", "CONSOLE", "DLL",
+    "EXECUTABLE",
+    "CONSOLE",
+    "DLL",
 };
 constexpr std::string_view kPlatformValuePrefixes[] = {"PB_OS_", "PB_PROCESSOR_", "PB_BACKEND_"};
 
@@ -33,25 +48,32 @@ bool IsPlatformConstant(std::string_view name) {
   return false;
 }
 
-// One token of a condition, for the evaluation of a decided one.
+// A value while a condition is evaluated: a platform constant's is not
+// known here, and neither is what most operators make of it.
+struct Value {
+  bool known = false;
+  long long number = 0;
+};
+
 struct Token {
-  enum Kind { kNumber, kOperator, kOpen, kClose, kComma } kind;
-  long long value = 0;  // kNumber
-  std::string op;       // kOperator: = <> < > <= >= AND OR XOR NOT
+  enum Kind { kValue, kOperator, kOpen, kClose, kComma } kind;
+  Value value;          // kValue
+  std::string_view op;  // kOperator: = <> < > <= >= AND OR XOR NOT (upper case)
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Splits expression into tokens and finds which constants it names; false
-// for anything that is neither a number, an operator, a parenthesis, a comma
-// nor one of the compiler's constants.
-bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* tokens, bool* platform,
-              bool* decided) {
-  // Without tokens only the kind is found: no token is kept.
-  const auto add = [tokens](Token token) {
-    if (tokens) tokens->push_back(std::move(token));
-  };
-  std::size_t i = 0;
+struct Tokens {
+  std::vector<Token> list;
+  bool decided = false;  // a constant the tool decides was named
+  std::string text;      // the expression with those constants' values in their place
+};
+
+// Splits text into tokens; false for anything that is neither a number, an
+// operator, a parenthesis, a comma nor one of the compiler's constants.
+bool Tokenize(std::string_view text, bool in_main_file, Tokens* tokens) {
+  std::size_t i = 0, copied = 0;
+  const auto add = [tokens](Token token) { tokens->list.push_back(token); };
   while (i < text.size()) {
     const char c = text[i];
     if (c == ' ' || c == '\t') {
@@ -66,140 +88,174 @@ bool Tokenize(std::string_view text, bool in_main_file, std::vector<Token>* toke
       const auto [end, error] =
           std::from_chars(word.data(), word.data() + word.size(), value, base);
       if (error != std::errc() || end != word.data() + word.size()) return false;  // 1e3, too big
-      add({Token::kNumber, value, {}});
+      add({Token::kValue, {true, value}, {}});
       i = j + word.size();
     } else if (c == '#') {
       const std::string_view name = FirstWord(text.substr(i + 1));
+      const std::size_t begin = i;
       i += 1 + name.size();
       if (i < text.size() && text[i] == '$') return false;
       if (EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE") ||
           EqualsAnyCase(name, "PB_COMPILER_ISINCLUDEFILE")) {
-        const bool main = EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE");
-        add({Token::kNumber, main == in_main_file ? 1 : 0, {}});
-        *decided = true;
+        const bool holds = EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE") == in_main_file;
+        add({Token::kValue, {true, holds ? 1 : 0}, {}});
+        tokens->decided = true;
+        tokens->text.append(text.substr(copied, begin - copied)).append(holds ? "#True" : "#False");
+        copied = i;
       } else if (EqualsAnyCase(name, "TRUE") || EqualsAnyCase(name, "FALSE")) {
-        add({Token::kNumber, EqualsAnyCase(name, "TRUE") ? 1 : 0, {}});
+        add({Token::kValue, {true, EqualsAnyCase(name, "TRUE") ? 1 : 0}, {}});
       } else if (IsPlatformConstant(name)) {
-        add({Token::kNumber, 0, {}});  // its value is never needed
-        *platform = true;
+        add({Token::kValue, {}, {}});
       } else {
         return false;
       }
     } else if (c == '(' || c == ')' || c == ',') {
-      add({c == '(' ? Token::kOpen : c == ')' ? Token::kClose : Token::kComma, 0, {}});
+      add({c == '(' ? Token::kOpen : c == ')' ? Token::kClose : Token::kComma, {}, {}});
       ++i;
     } else if (c == '=' || c == '<' || c == '>') {
-      std::size_t n = 1;
-      if (i + 1 < text.size() && (text[i + 1] == '=' || text[i + 1] == '>') && c != '=') n = 2;
-      if (tokens) add({Token::kOperator, 0, std::string(text.substr(i, n))});
-      i += n;
+      std::string_view op = c == '=' ? "=" : c == '<' ? "<" : ">";
+      if (c != '=' && i + 1 < text.size() && (text[i + 1] == '=' || text[i + 1] == '>')) {
+        op = text[i + 1] == '=' ? (c == '<' ? "<=" : ">=") : (c == '<' ? "<>" : "");
+        if (op.empty()) return false;  // ><
+      }
+      add({Token::kOperator, {}, op});
+      i += op.size();
     } else if (IsWordByte(c)) {
       const std::string_view word = FirstWord(text.substr(i));
-      if (!EqualsAnyCase(word, "AND") && !EqualsAnyCase(word, "OR") &&
-          !EqualsAnyCase(word, "XOR") && !EqualsAnyCase(word, "NOT"))
-        return false;  // Defined(...), a variable, a procedure
-      if (tokens) {
-        std::string op(word);
-        for (char& ch : op) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-        add({Token::kOperator, 0, op});
-      }
+      std::string_view op;
+      for (std::string_view known : {"AND", "OR", "XOR", "NOT"})
+        if (EqualsAnyCase(word, known)) op = known;
+      if (op.empty()) return false;  // Defined(...), a variable, a procedure
+      add({Token::kOperator, {}, op});
       i += word.size();
     } else {
       return false;
     }
   }
+  tokens->text.append(text.substr(copied));
   return true;
 }
 
-// Evaluates the tokens of a decided condition: Not binds closest, then the
-// comparisons, then And, then Or and XOr.
+// Evaluates the tokens: Not binds closest, then the comparisons, then And,
+// then Or and XOr. A part whose value is not known leaves the whole unknown
+// unless the other side decides it (#False And x, #True Or x). False when
+// the tokens do not form an expression.
 class Evaluator {
  public:
   explicit Evaluator(const std::vector<Token>& tokens) : tokens_(tokens) {}
 
-  bool Evaluate(long long* value) {
+  bool Evaluate(bool value_list, Value* value) {
     if (!Or(value)) return false;
+    while (value_list && at_ < tokens_.size() && tokens_[at_].kind == Token::kComma) {
+      ++at_;
+      Value next;
+      if (!Or(&next)) return false;
+      *value = {};  // which of several values: for a CompilerCase, never decided
+    }
     return at_ == tokens_.size();
   }
 
  private:
-  bool IsOperator(const char* op) const {
+  bool IsOperator(std::string_view op) const {
     return at_ < tokens_.size() && tokens_[at_].kind == Token::kOperator && tokens_[at_].op == op;
   }
-  bool Or(long long* value) {
+  static Value Truth(bool b) { return {true, b ? 1 : 0}; }
+  bool Or(Value* value) {
     if (!And(value)) return false;
     while (IsOperator("OR") || IsOperator("XOR")) {
       const bool exclusive = IsOperator("XOR");
       ++at_;
-      long long right = 0;
+      Value right;
       if (!And(&right)) return false;
-      *value = exclusive ? ((*value != 0) != (right != 0)) : (*value != 0 || right != 0);
+      const Value left = *value;
+      if (left.known && right.known) {
+        *value = Truth(exclusive ? ((left.number != 0) != (right.number != 0))
+                                 : (left.number != 0 || right.number != 0));
+      } else if (!exclusive &&
+                 ((left.known && left.number != 0) || (right.known && right.number != 0))) {
+        *value = Truth(true);
+      } else {
+        *value = {};
+      }
     }
     return true;
   }
-  bool And(long long* value) {
+  bool And(Value* value) {
     if (!Comparison(value)) return false;
     while (IsOperator("AND")) {
       ++at_;
-      long long right = 0;
+      Value right;
       if (!Comparison(&right)) return false;
-      *value = *value != 0 && right != 0;
+      const Value left = *value;
+      if (left.known && right.known) {
+        *value = Truth(left.number != 0 && right.number != 0);
+      } else if ((left.known && left.number == 0) || (right.known && right.number == 0)) {
+        *value = Truth(false);
+      } else {
+        *value = {};
+      }
     }
     return true;
   }
-  bool Comparison(long long* value) {
+  bool Comparison(Value* value) {
     if (!Unary(value)) return false;
-    for (const char* op : {"=", "<>", "<", ">", "<=", ">="}) {
+    for (std::string_view op : {"=", "<>", "<", ">", "<=", ">="}) {
       if (!IsOperator(op)) continue;
       ++at_;
-      long long right = 0;
+      Value right;
       if (!Unary(&right)) return false;
-      const std::string_view o = op;
-      *value = o == "="    ? *value == right
-               : o == "<>" ? *value != right
-               : o == "<"  ? *value < right
-               : o == ">"  ? *value > right
-               : o == "<=" ? *value <= right
-                           : *value >= right;
+      if (!value->known || !right.known) {
+        *value = {};
+        return true;
+      }
+      const long long a = value->number, b = right.number;
+      *value = Truth(op == "="    ? a == b
+                     : op == "<>" ? a != b
+                     : op == "<"  ? a < b
+                     : op == ">"  ? a > b
+                     : op == "<=" ? a <= b
+                                  : a >= b);
       return true;
     }
     return true;
   }
-  bool Unary(long long* value) {
-    if (IsOperator("NOT")) {
-      ++at_;
-      if (!Unary(value)) return false;
-      *value = *value == 0;
-      return true;
-    }
+  bool Unary(Value* value) {
+    // Nested parentheses and Nots, one step each: the depth is the
+    // statement's length at most, but a long one must not run out of stack.
+    std::size_t nots = 0;
+    while (IsOperator("NOT")) ++at_, ++nots;
     if (at_ >= tokens_.size()) return false;
     const Token& token = tokens_[at_++];
-    if (token.kind == Token::kNumber) {
+    if (token.kind == Token::kValue) {
       *value = token.value;
-      return true;
+    } else if (token.kind == Token::kOpen && ++depth_ <= kMostDepth && Or(value)) {
+      --depth_;
+      if (at_ >= tokens_.size() || tokens_[at_++].kind != Token::kClose) return false;
+    } else {
+      return false;
     }
-    if (token.kind != Token::kOpen || !Or(value)) return false;
-    return at_ < tokens_.size() && tokens_[at_++].kind == Token::kClose;
+    if (nots % 2 == 1 && value->known) *value = Truth(value->number == 0);
+    if (nots > 0 && value->known) value->number = value->number != 0;
+    return true;
   }
 
+  static constexpr std::size_t kMostDepth = 200;
   const std::vector<Token>& tokens_;
-  std::size_t at_ = 0;
+  std::size_t at_ = 0, depth_ = 0;
 };
 
 }  // namespace
 
-Condition ClassifyCondition(std::string_view expression, bool in_main_file) {
-  bool platform = false, decided = false;
-  if (TrimBlanks(expression).empty() ||
-      !Tokenize(expression, in_main_file, nullptr, &platform, &decided) || (platform && decided))
-    return {ConditionKind::kUnknown, false};
-  if (!decided) return {ConditionKind::kPlatform, false};
-  // Only a condition the tool decides is evaluated, from its tokens.
-  std::vector<Token> tokens;
-  Tokenize(expression, in_main_file, &tokens, &platform, &decided);
-  long long value = 0;
-  if (!Evaluator(tokens).Evaluate(&value)) return {ConditionKind::kUnknown, false};
-  return {ConditionKind::kDecided, value != 0};
+Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool value_list) {
+  Tokens tokens;
+  if (!Tokenize(expression, in_main_file, &tokens) || tokens.list.empty())
+    return {ConditionKind::kUnknown, false, {}};
+  Value value;
+  if (!Evaluator(tokens.list).Evaluate(value_list, &value))
+    return {ConditionKind::kUnknown, false, {}};
+  if (!tokens.decided) return {ConditionKind::kPlatform, false, {}};
+  if (value.known) return {ConditionKind::kDecided, value.number != 0, {}};
+  return {ConditionKind::kPlatform, false, std::move(tokens.text)};
 }
 
 }  // namespace quorvane::compiler_reading

@@ -30,11 +30,18 @@ void SectionWriter::Line(std::string_view line) {
 }
 
 // The statement of branch b: for a CompilerIf branch 0 is the opening
-// statement itself, for a CompilerSelect every branch has its own.
+// statement itself, for a CompilerSelect every branch has its own. The
+// branch after the last stands for the case where none is taken, and is
+// written as the construct's CompilerElse / CompilerDefault.
 void SectionWriter::Branches(const Frame& frame, std::size_t from, std::size_t to) {
   const Construct& construct = constructs_[frame.construct];
-  for (std::size_t b = from; b <= to; ++b)
-    Line(StatementOf(construct, statements_, construct.select ? b + 1 : b));
+  for (std::size_t b = from; b <= to; ++b) {
+    if (b == construct.branch_count()) {  // where none of its branches is taken
+      Line(construct.select ? "CompilerDefault" : "CompilerElse");
+    } else {
+      Line(StatementOf(construct, statements_, construct.select ? b + 1 : b));
+    }
+  }
 }
 
 void SectionWriter::Open(const Frame& frame) {

@@ -45,7 +45,8 @@ void AddStatement(Construct* construct, ConstructStatements* statements, std::st
 std::string_view StatementOf(const Construct& construct, const ConstructStatements& statements,
                              std::size_t index);
 
-// A branch of a construct; a path lists them outermost first.
+// A branch of a construct (branch_count(): where none of them is taken); a
+// path lists them outermost first.
 struct Frame {
   std::size_t construct = 0;
   std::size_t branch = 0;

@@ -75,14 +75,26 @@ void SkipBlanks(std::string_view text, std::size_t* i) {
 
 }  // namespace
 
+// Terms joined by '+', any of them or any run of them in parentheses: the
+// join is the same however they are grouped, so the parentheses are only
+// checked to pair.
 bool EvaluateName(std::string_view expression, const NameConstants& constants, std::string* name) {
   name->clear();
-  std::size_t i = 0;
+  std::size_t i = 0, open = 0;
   for (;;) {
     SkipBlanks(expression, &i);
+    while (i < expression.size() && expression[i] == '(') {
+      ++open, ++i;
+      SkipBlanks(expression, &i);
+    }
     if (i == expression.size() || !ReadTerm(expression, &i, constants, name)) return false;
     SkipBlanks(expression, &i);
-    if (i == expression.size()) return true;
+    while (i < expression.size() && expression[i] == ')') {
+      if (open == 0) return false;
+      --open, ++i;
+      SkipBlanks(expression, &i);
+    }
+    if (i == expression.size()) return open == 0;
     if (expression[i] != '+') return false;
     ++i;
   }

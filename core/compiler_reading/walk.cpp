@@ -18,14 +18,6 @@ namespace {
 
 constexpr std::size_t kNoConstruct = static_cast<std::size_t>(-1);
 
-// The IncludePath in force. Every CompilerIf keeps the one in force where
-// it began: its directory is kept once, in the walker's list, and named by
-// its place there.
-struct IncludePath {
-  enum State { kNone, kSet, kUnknown } state = kNone;
-  std::size_t directory = 0;  // kSet: in include_directories_, ending with a separator
-};
-
 enum class Branch {
   kFramed,      // a platform branch: its Declare lines stand under it
   kKept,        // decided by the tool to be compiled: no frame
@@ -40,21 +32,29 @@ struct OpenConstruct {
   std::size_t id = kNoConstruct;                 // its Construct, when the platform decides it
   std::size_t branch = 0;
   Branch state = Branch::kDropped;
-  bool taken = false;         // decided: an earlier branch is compiled
-  bool unknown_seen = false;  // an unknown condition at or before this branch
-  IncludePath include_path;   // in force where it began
+  bool taken = false;           // decided: an earlier branch is compiled
+  bool unknown_seen = false;    // an unknown condition at or before this branch
+  bool otherwise_seen = false;  // its CompilerElse / CompilerDefault was met
+  // The IncludePath statements done when its branch began (here or in the
+  // files included from here): one in an unknown branch leaves the path
+  // unknown after it.
+  std::size_t path_changes = 0;
 };
 
-// One file being read, and where the walk stands in its blocks.
+// One file being walked: read for the first time, or its events done again
+// where the walk meets it in another region.
 struct Level {
   std::size_t file = 0;
+  Region region;      // where the file is compiled from here
+  bool live = false;  // and its procedures get Declare lines
+  bool replay = false;
+  std::size_t next_event = 0;  // replay: the next of the file's events
   StatementStream statements;
   std::vector<OpenConstruct> constructs;
+  FramePath frames;               // the framed ones among them, outermost first
+  std::size_t suppressing = 0;    // those in a kSuppressed branch
   std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
   int module_depth = 0, macro_depth = 0;
-  // Whether a construct's branch suppresses what stands here: asked for
-  // every statement, found again only after a directive (-1: not known).
-  mutable int constructs_suppress = -1;
 };
 
 // The compiler's directives, told apart by what follows COMPILER.
@@ -96,13 +96,25 @@ std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
 class Walker {
  public:
   Walker(FileSystem& files, const CompilerReadingOptions& options, bool changed_is_unreadable)
-      : files_(files), options_(options), changed_is_unreadable_(changed_is_unreadable) {}
+      : files_(files),
+        options_(options),
+        changed_is_unreadable_(changed_is_unreadable),
+        regions_(result_.constructs) {}
 
   WalkResult Run(const std::string& main_file) {
     List(main_file);
-    Enter(0);
+    paths_.push_back({Region::Everywhere(), {}});
+    Visit(0, Region::Everywhere(), true);
     while (!levels_.empty()) {
       Level& level = levels_.back();
+      if (level.replay) {
+        if (level.next_event == result_.files[level.file].events.size()) {
+          levels_.pop_back();
+        } else {
+          Apply(level, level.next_event++);
+        }
+        continue;
+      }
       Statement statement;
       const Interest interest = Dropped(level)      ? Interest::kDirectivesOnly
                                 : Suppressed(level) ? Interest::kAllButProcedures
@@ -127,32 +139,56 @@ class Walker {
     result_.warnings.push_back({kind, file, line, std::string(text)});
   }
 
-  // Opens a listed file and makes it the one being read; false when it
-  // cannot be opened.
-  bool Enter(std::size_t file) {
-    // The files an include chain passes through stay open up to a depth;
-    // beyond it each waits with its rest in memory.
-    if (levels_.size() >= kMostOpenFiles) levels_.back().statements.Detach();
-    std::unique_ptr<ByteSource> source = files_.OpenForReading(result_.files[file].path);
+  // The files an include chain passes through stay open up to a depth;
+  // beyond it the file being read waits for a nested one with its rest in
+  // memory, closed.
+  void WaitForNested() {
+    if (levels_.size() >= kMostOpenFiles && !levels_.back().replay)
+      levels_.back().statements.Detach();
+  }
+
+  // Walks the file in region: reads it the first time, does its events
+  // again after that.
+  void Visit(std::size_t file, Region region, bool live) {
+    WalkedFile& walked = result_.files[file];
+    regions_.Add(&walked.compiled, regions_.Minus(region, walked.compiled));
+    if (live) regions_.Add(&walked.live, region);
+    if (walked.read) {
+      if (walked.events.empty()) return;
+      // What it includes may be read now.
+      WaitForNested();
+      Level& level = levels_.emplace_back();
+      level.file = file;
+      level.region = std::move(region);
+      level.live = live;
+      level.replay = true;
+      return;
+    }
+    walked.read = true;
+    WaitForNested();
+    std::unique_ptr<ByteSource> source = files_.OpenForReading(walked.path);
     if (!source) {
-      result_.files[file].unreadable = true;
+      walked.unreadable = true;
       Warn(RunWarning::Kind::kUnreadableFile, file, 0, {});
-      return false;
+      return;
     }
     // Declare lines take a few bytes in a hundred of source: for a big file,
     // room for about that many at once, so that its list seldom grows by
     // copying into fresh memory. (A small one's list grows a few times only.)
     constexpr std::int64_t kBigFile = 1 << 20;
     if (const std::int64_t size = source->Size(); size >= kBigFile)
-      result_.files[file].declares.reserve(static_cast<std::size_t>(size / 32));
+      walked.declares.reserve(static_cast<std::size_t>(size / 32));
     Level& level = levels_.emplace_back();
     level.file = file;
+    level.region = std::move(region);
+    level.live = live;
     level.statements.Open(std::move(source), options_.read_block_size);
-    return true;
   }
 
   void Leave() {
     Level& level = levels_.back();
+    // A construct left open at the end of its file ends there.
+    while (!level.constructs.empty()) Close(level);
     WalkedFile& file = result_.files[level.file];
     file.begins_with_bom = level.statements.reader().begins_with_bom();
     const bool changed = level.statements.reader().changed();
@@ -160,11 +196,10 @@ class Walker {
     if (level.statements.reader().failed() || (changed && changed_is_unreadable_)) {
       file.unreadable = true;
       file.declares.clear();
+      file.declare_count = 0;
       file.framed.clear();
       Warn(RunWarning::Kind::kUnreadableFile, level.file, 0, {});
     }
-    // A construct left open at the end of its file ends there.
-    if (!level.constructs.empty()) include_path_ = level.constructs.front().include_path;
     levels_.pop_back();
   }
 
@@ -176,20 +211,24 @@ class Walker {
   // Whether what stands here gives no Declare line, in this file and in the
   // files it includes from here.
   static bool Suppressed(const Level& level) {
-    if (level.module_depth > 0 || level.macro_depth > 0) return true;
-    if (level.constructs_suppress < 0) {
-      level.constructs_suppress = 0;
-      for (const OpenConstruct& construct : level.constructs)
-        if (construct.state == Branch::kSuppressed) level.constructs_suppress = 1;
-    }
-    return level.constructs_suppress != 0;
+    return level.module_depth > 0 || level.macro_depth > 0 || level.suppressing > 0;
+  }
+  // The same without the innermost construct.
+  static bool SuppressedOutside(const Level& level) {
+    const bool innermost =
+        !level.constructs.empty() && level.constructs.back().state == Branch::kSuppressed;
+    return level.module_depth > 0 || level.macro_depth > 0 ||
+           level.suppressing > (innermost ? 1 : 0);
   }
 
-  static FramePath FramesOf(const Level& level) {
-    FramePath frames;
-    for (const OpenConstruct& construct : level.constructs)
-      if (construct.state == Branch::kFramed) frames.push_back({construct.id, construct.branch});
-    return frames;
+  // Sets the innermost construct's branch state, keeping the counts.
+  static void SetState(Level& level, Branch state) {
+    OpenConstruct& construct = level.constructs.back();
+    if (construct.state == Branch::kSuppressed) --level.suppressing;
+    if (construct.state == Branch::kFramed) level.frames.pop_back();
+    construct.state = state;
+    if (state == Branch::kSuppressed) ++level.suppressing;
+    if (state == Branch::kFramed) level.frames.push_back({construct.id, construct.branch});
   }
 
   void Handle(Level& level, const Statement& statement) {
@@ -206,13 +245,12 @@ class Walker {
     if (first == 'c') {
       if (const Directive directive = DirectiveOf(word); directive != Directive::kNone) {
         HandleCompiler(level, statement, word, directive);
-        level.constructs_suppress = -1;
         return;
       }
     }
     if (Dropped(level)) return;
     if (EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "XINCLUDEFILE")) {
-      Include(level, statement, AfterKeyword(text, word));
+      Include(level, statement, AfterKeyword(text, word), word.size() == 12);
     } else if (EqualsAnyCase(word, "INCLUDEPATH")) {
       SetIncludePath(level, statement, AfterKeyword(text, word));
     } else if (EqualsAnyCase(word, "MODULE")) {
@@ -234,8 +272,7 @@ class Walker {
       file.declares.resize(mark);
       return;
     }
-    if (FramePath frames = FramesOf(level); !frames.empty())
-      file.framed.push_back({file.declare_count, std::move(frames)});
+    if (!level.frames.empty()) file.framed.push_back({file.declare_count, level.frames});
     ++file.declare_count;
   }
 
@@ -259,14 +296,32 @@ class Walker {
     } else if (level.constructs.empty()) {
       // a stray directive: the compiler would reject the file
     } else if (closes) {
-      include_path_ = level.constructs.back().include_path;
-      level.constructs.pop_back();
+      Close(level);
     } else {
-      include_path_ =
-          level.constructs.back().include_path;  // an IncludePath holds to its branch's end
+      EndBranch(level);
       const bool otherwise = directive == Directive::kElse || directive == Directive::kDefault;
       NextBranch(level, statement, otherwise, rest);
     }
+  }
+
+  // At the end of a branch: one whose condition is unknown may have set the
+  // IncludePath, or not.
+  void EndBranch(Level& level) {
+    OpenConstruct& construct = level.constructs.back();
+    if (construct.state == Branch::kSuppressed && construct.path_changes != path_changes_) {
+      FileEvent event;
+      event.kind = FileEvent::kIncludePath;
+      event.frames = level.frames;  // the innermost is not framed
+      event.path.kind = PathState::kUnknown;
+      Record(level, std::move(event));
+    }
+    level.constructs.back().path_changes = path_changes_;
+  }
+
+  void Close(Level& level) {
+    EndBranch(level);
+    SetState(level, Branch::kDropped);
+    level.constructs.pop_back();
   }
 
   void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement) {
@@ -281,61 +336,71 @@ class Walker {
     const bool quiet = Suppressed(level);  // no Declare line depends on it
     OpenConstruct construct;
     construct.select = select;
-    construct.include_path = include_path_;
+    construct.path_changes = path_changes_;
     Condition classified = ClassifyCondition(condition, level.file == 0);
     if (select && classified.kind == ConditionKind::kDecided)
       classified.kind = ConditionKind::kUnknown;
     construct.mode = classified.kind;
+    Branch state = Branch::kDropped;
     switch (classified.kind) {
       case ConditionKind::kPlatform: {
         construct.id = result_.constructs.size();
         Construct& record = result_.constructs.emplace_back();
         record.select = select;
         AddStatement(&record, &result_.construct_statements,
-                     select ? "CompilerSelect " : "CompilerIf ", condition);
+                     select ? "CompilerSelect " : "CompilerIf ",
+                     classified.text.empty() ? condition : classified.text);
         // Before its first CompilerCase a CompilerSelect holds nothing.
-        construct.state = select ? Branch::kDropped : Branch::kFramed;
+        state = select ? Branch::kDropped : Branch::kFramed;
         break;
       }
       case ConditionKind::kDecided:
         construct.taken = classified.holds;
-        construct.state = classified.holds ? Branch::kKept : Branch::kDropped;
+        state = classified.holds ? Branch::kKept : Branch::kDropped;
         break;
       case ConditionKind::kUnknown:
         construct.unknown_seen = true;
-        construct.state = Branch::kSuppressed;
+        state = Branch::kSuppressed;
         if (!quiet) WarnCondition(level, statement);
         break;
     }
     if (select) construct.branch = static_cast<std::size_t>(-1);  // the first case is branch 0
     level.constructs.push_back(std::move(construct));
+    SetState(level, state);
   }
 
   void NextBranch(Level& level, const Statement& statement, bool otherwise,
                   std::string_view condition) {
     OpenConstruct& construct = level.constructs.back();
+    SetState(level, Branch::kDropped);
+    // A branch after the CompilerElse is an error the compiler stops at;
+    // the list keeps its constructs whole and takes nothing from it.
+    if (construct.otherwise_seen) return;
+    construct.otherwise_seen = otherwise;
     ++construct.branch;
     const bool quiet = SuppressedOutside(level);
     const bool in_main = level.file == 0;
-    auto unknown = [&] {
+    const auto unknown = [&] {
       construct.unknown_seen = true;
-      construct.state = Branch::kSuppressed;
+      SetState(level, Branch::kSuppressed);
       if (!quiet) WarnCondition(level, statement);
     };
     switch (construct.mode) {
       case ConditionKind::kPlatform: {
         Construct& record = result_.constructs[construct.id];
         if (construct.unknown_seen) {
-          construct.state = Branch::kSuppressed;
+          SetState(level, Branch::kSuppressed);
         } else if (otherwise) {
           AddStatement(&record, &result_.construct_statements,
                        construct.select ? "CompilerDefault" : "CompilerElse");
           record.complete = true;
-          construct.state = Branch::kFramed;
-        } else if (ClassifyCondition(condition, in_main).kind == ConditionKind::kPlatform) {
+          SetState(level, Branch::kFramed);
+        } else if (const Condition c = ClassifyCondition(condition, in_main, construct.select);
+                   c.kind == ConditionKind::kPlatform) {
           AddStatement(&record, &result_.construct_statements,
-                       construct.select ? "CompilerCase " : "CompilerElseIf ", condition);
-          construct.state = Branch::kFramed;
+                       construct.select ? "CompilerCase " : "CompilerElseIf ",
+                       c.text.empty() ? condition : c.text);
+          SetState(level, Branch::kFramed);
         } else {
           unknown();
         }
@@ -343,101 +408,160 @@ class Walker {
       }
       case ConditionKind::kDecided: {
         if (construct.taken) {
-          construct.state = Branch::kDropped;
+          SetState(level, Branch::kDropped);
         } else if (construct.unknown_seen) {
-          construct.state = Branch::kSuppressed;
+          SetState(level, Branch::kSuppressed);
         } else if (otherwise) {
           construct.taken = true;
-          construct.state = Branch::kKept;
+          SetState(level, Branch::kKept);
         } else if (const Condition c = ClassifyCondition(condition, in_main);
                    c.kind == ConditionKind::kDecided) {
           construct.taken = c.holds;
-          construct.state = c.holds ? Branch::kKept : Branch::kDropped;
+          SetState(level, c.holds ? Branch::kKept : Branch::kDropped);
         } else {
           unknown();
         }
         break;
       }
       case ConditionKind::kUnknown:
-        construct.state = Branch::kSuppressed;
+        SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet &&
-            ClassifyCondition(condition, in_main).kind == ConditionKind::kUnknown)
+            ClassifyCondition(condition, in_main, construct.select).kind == ConditionKind::kUnknown)
           WarnCondition(level, statement);
         break;
     }
   }
 
-  static bool SuppressedOutside(const Level& level) {
-    if (level.module_depth > 0 || level.macro_depth > 0) return true;
-    for (std::size_t i = 0; i + 1 < level.constructs.size(); ++i)
-      if (level.constructs[i].state == Branch::kSuppressed) return true;
-    return false;
-  }
-
-  void Include(Level& level, const Statement& statement, std::string_view expression);
+  void Include(Level& level, const Statement& statement, std::string_view expression, bool once);
   void SetIncludePath(Level& level, const Statement& statement, std::string_view expression);
+  // Keeps the event with the file being read and does it.
+  void Record(Level& level, FileEvent event) {
+    std::vector<FileEvent>& events = result_.files[level.file].events;
+    events.push_back(std::move(event));
+    Apply(level, events.size() - 1);
+  }
+  void Apply(Level& level, std::size_t index);
+  void Reach(Level& level, const FileEvent& event, const std::string& path, Region region);
 
   FileSystem& files_;
   const CompilerReadingOptions& options_;
   const bool changed_is_unreadable_;
   WalkResult result_;
+  Regions regions_;
   std::unordered_map<std::string, std::size_t> keys_;
   std::deque<Level> levels_;
-  IncludePath include_path_;
-  std::vector<std::string> include_directories_;
+  // The IncludePath in force, per region; the regions lie apart and cover
+  // every platform.
+  struct PathInForce {
+    Region region;
+    PathState state;
+  };
+  std::vector<PathInForce> paths_;
+  std::size_t path_changes_ = 0;  // IncludePath statements done
 };
 
-void Walker::Include(Level& level, const Statement& statement, std::string_view expression) {
-  const std::string& holder = result_.files[level.file].path;
-  const std::string directory = DirectoryPart(holder);
-  std::string name;
-  if (!EvaluateName(expression, {directory, options_.pb_home}, &name)) {
+void Walker::Include(Level& level, const Statement& statement, std::string_view expression,
+                     bool once) {
+  const std::string directory = DirectoryPart(result_.files[level.file].path);
+  FileEvent event;
+  if (!EvaluateName(expression, {directory, options_.pb_home}, &event.name)) {
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
     return;
   }
-  std::string path;
-  if (IsAbsolutePath(name)) {
-    path = name;
-  } else if (include_path_.state == IncludePath::kUnknown) {
-    WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
-    return;
-  } else {
-    path = (include_path_.state == IncludePath::kSet ? include_directories_[include_path_.directory]
-                                                     : directory) +
-           name;
+  event.frames = level.frames;
+  event.suppressed = Suppressed(level);
+  event.once = once;
+  event.declare_marker = statement.comment.find("%DECLAREFILE") != std::string_view::npos;
+  event.ignore_marker = statement.comment.find("%IGNOREFILE") != std::string_view::npos;
+  if (!IsAbsolutePath(event.name)) {  // for a warning where the IncludePath is unknown
+    event.line = statement.line != 0 ? statement.line : level.statements.LineNumber();
+    event.statement = statement.text;
   }
-  const Reach reach{level.file, FramesOf(level), Suppressed(level)};
-  const auto known = keys_.find(FileKey(path, options_.case_blind));
-  if (known != keys_.end()) {  // listed once, where first met; a marker here changes nothing
-    WalkedFile& file = result_.files[known->second];
-    result_.reach_order.emplace_back(known->second, file.reaches.size());
-    file.reaches.push_back(reach);
-    return;
-  }
-  if (statement.comment.find("%DECLAREFILE") != std::string_view::npos) {
-    result_.declare_file = path;
-    return;
-  }
-  if (statement.comment.find("%IGNOREFILE") != std::string_view::npos) return;
-  const std::size_t file = List(path);
-  result_.reach_order.emplace_back(file, 0);
-  result_.files[file].reaches.push_back(reach);
-  Enter(file);
+  Record(level, std::move(event));
 }
 
 void Walker::SetIncludePath(Level& level, const Statement& statement, std::string_view expression) {
   const std::string directory = DirectoryPart(result_.files[level.file].path);
+  FileEvent event;
+  event.kind = FileEvent::kIncludePath;
+  event.frames = level.frames;
   std::string name;
   if (!EvaluateName(expression, {directory, options_.pb_home}, &name)) {
-    include_path_ = {IncludePath::kUnknown, {}};
+    event.path.kind = PathState::kUnknown;
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
-  } else if (name.empty()) {
-    include_path_ = {};
-  } else {
-    include_directories_.push_back(
-        WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name));
-    include_path_ = {IncludePath::kSet, include_directories_.size() - 1};
+  } else if (!name.empty()) {
+    event.path = {PathState::kSet,
+                  WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name)};
   }
+  Record(level, std::move(event));
+}
+
+void Walker::Apply(Level& level, std::size_t index) {
+  // The event is copied: the walk may list files, and move the one it lies in.
+  const FileEvent event = result_.files[level.file].events[index];
+  Region here = regions_.And(level.region, Regions::Of(event.frames));
+  if (here.empty()) return;
+  if (event.kind == FileEvent::kIncludePath) {
+    ++path_changes_;
+    // Kept in the order set, so that the files each gives are listed so.
+    std::vector<PathInForce> paths;
+    bool merged = false;
+    for (PathInForce& in_force : paths_) {
+      Region rest = regions_.Minus(in_force.region, here);
+      if (in_force.state == event.path) {
+        regions_.Add(&rest, here);
+        merged = true;
+      }
+      if (!rest.empty()) paths.push_back({std::move(rest), std::move(in_force.state)});
+    }
+    if (!merged) paths.push_back({std::move(here), event.path});
+    paths_ = std::move(paths);
+    return;
+  }
+  if (IsAbsolutePath(event.name)) {
+    Reach(level, event, event.name, std::move(here));
+    return;
+  }
+  const std::string directory = DirectoryPart(result_.files[level.file].path);
+  // Each IncludePath in force where the statement is compiled gives a file.
+  const std::vector<PathInForce> paths = paths_;
+  for (const PathInForce& in_force : paths) {
+    Region region = regions_.And(here, in_force.region);
+    if (region.empty()) continue;
+    if (in_force.state.kind == PathState::kUnknown) {
+      FileEvent& kept = result_.files[level.file].events[index];
+      if (!kept.warned)
+        Warn(RunWarning::Kind::kIncludeNotEvaluated, level.file, event.line, event.statement);
+      kept.warned = true;
+      continue;
+    }
+    Reach(level, event,
+          (in_force.state.kind == PathState::kSet ? in_force.state.directory : directory) +
+              event.name,
+          std::move(region));
+  }
+}
+
+void Walker::Reach(Level& level, const FileEvent& event, const std::string& path, Region region) {
+  std::size_t file;
+  if (const auto known = keys_.find(FileKey(path, options_.case_blind)); known != keys_.end()) {
+    file = known->second;  // listed once, where first met; a marker here changes nothing
+  } else if (event.declare_marker) {
+    if (result_.declare_file.empty()) result_.declare_file = path;
+    return;
+  } else if (event.ignore_marker) {
+    return;
+  } else {
+    file = List(path);
+  }
+  const bool live = level.live && !event.suppressed;
+  // XIncludeFile compiles a file where it was not compiled yet; IncludeFile
+  // compiles it again, but for the list only where it gives Declare lines
+  // anew counts.
+  const WalkedFile& walked = result_.files[file];
+  Region fresh = regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
+  if (fresh.empty()) return;
+  Visit(file, std::move(fresh), live);
 }
 
 }  // namespace

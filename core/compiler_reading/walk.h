@@ -10,16 +10,33 @@
 
 #include "core/compiler_reading/compiler_reading.h"
 #include "core/compiler_reading/frames.h"
+#include "core/compiler_reading/regions.h"
 
 namespace quorvane::compiler_reading {
 
-// One include statement that named an already listed or a newly listed file.
-struct Reach {
-  std::size_t parent = 0;  // the file holding the statement
-  FramePath frames;        // the platform branches around it in that file
-  // Inside a Module or Macro block, or a branch whose condition is unknown:
-  // what it brings in gives no Declare line.
-  bool suppressed = false;
+// What a file's statements do beyond its own Declare lines, kept from its
+// first reading: where the walk meets the file again (another platform
+// compiles it at a later include statement), it does the same again.
+struct PathState {
+  enum Kind { kNone, kSet, kUnknown } kind = kNone;
+  std::string directory;  // kSet: ending with a separator
+  bool operator==(const PathState&) const = default;
+};
+
+struct FileEvent {
+  enum Kind { kInclude, kIncludePath } kind = kInclude;
+  FramePath frames;         // the platform branches around it in its file
+  bool suppressed = false;  // inside Module, Macro or an unknown branch
+  // kInclude: the name as evaluated, XIncludeFile or IncludeFile, and what
+  // a warning about it names.
+  std::string name;
+  bool once = false;
+  bool declare_marker = false, ignore_marker = false;
+  std::size_t line = 0;
+  std::string statement;
+  bool warned = false;
+  // kIncludePath: what it sets.
+  PathState path;
 };
 
 // A procedure under platform branches in its file.
@@ -30,7 +47,6 @@ struct FramedProcedure {
 
 struct WalkedFile {
   std::string path;  // as formed when the walk first met it
-  std::vector<Reach> reaches;
   // The Declare lines of the procedures that are not suppressed, joined by
   // CR LF: the file's section as it is when no platform branch frames them.
   // (A Declare line holds no line end.) Only the few framed procedures are
@@ -38,6 +54,11 @@ struct WalkedFile {
   std::string declares;
   std::size_t declare_count = 0;
   std::vector<FramedProcedure> framed;
+  std::vector<FileEvent> events;
+  // Where the file is compiled, and where outside every Module, Macro and
+  // unknown branch (where its procedures get Declare lines).
+  Region compiled, live;
+  bool read = false;
   bool unreadable = false;
   bool begins_with_bom = false;
 };
@@ -53,7 +74,6 @@ struct WalkResult {
   std::vector<WalkedFile> files;  // listed order, main file first
   std::vector<Construct> constructs;
   ConstructStatements construct_statements;
-  std::vector<std::pair<std::size_t, std::size_t>> reach_order;  // (file, reach) as met
   std::vector<PendingWarning> warnings;
   std::string declare_file;
   // A file changed while it was read (see LineReader::changed): its lines

@@ -1,6 +1,7 @@
 #include "tests/support/memory_file_system.h"
 
 #include <algorithm>
+#include <vector>
 #include <cstring>
 
 namespace quorvane::testing {
@@ -59,13 +60,32 @@ class MemorySource : public ByteSource {
 
 }  // namespace
 
-// As on the POSIX disk layer, a backslash names a separator and trailing
-// separators are dropped; names are otherwise compared byte for byte.
+// As on the POSIX disk layer, a backslash names a separator, trailing and
+// repeated separators are dropped and '.' and '..' parts are resolved; names
+// are otherwise compared byte for byte.
 std::string MemoryFileSystem::Key(const std::string& path) {
   std::string key = path;
   std::replace(key.begin(), key.end(), '\\', '/');
-  while (key.size() > 1 && key.back() == '/') key.pop_back();
-  return key;
+  std::vector<std::string> parts;
+  std::size_t begin = 0;
+  while (begin <= key.size()) {
+    std::size_t end = key.find('/', begin);
+    if (end == std::string::npos) end = key.size();
+    const std::string part = key.substr(begin, end - begin);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (key.empty() || key[0] != '/') {
+        parts.push_back(part);
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    begin = end + 1;
+  }
+  std::string result = !key.empty() && key[0] == '/' ? "/" : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) result += (i > 0 ? "/" : "") + parts[i];
+  return result.empty() ? key : result;
 }
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string contents) {

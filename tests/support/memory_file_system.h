@@ -47,6 +47,11 @@ class MemoryFileSystem : public FileSystem {
   std::size_t OpenNow() const { return *open_now_; }
   std::size_t MostOpenAtOnce() const { return most_open_; }
 
+  // What WorkingDirectory gives: empty by default, as if every path were
+  // absolute.
+  std::string working_directory;
+  std::string WorkingDirectory() override { return working_directory; }
+
   std::int64_t SizeOf(const std::string& path) override;
   std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override;
 

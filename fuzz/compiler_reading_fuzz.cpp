@@ -1,0 +1,322 @@
+// The compiler-rules reading, a whole run over a small tree held in memory
+// whose files come from the input: byte 30 (record separator) splits what
+// follows the two leading bytes into the contents of the files below, in
+// order; files without a piece do not exist. The leading bytes choose the
+// options (letter case, a known home, the main file given relative to a
+// working directory) and a fault: a read that fails part way, an open that
+// is refused, a file that changes after its first open. The list is held
+// against plain properties, and the keyword search of every processor path
+// against a plain statement of it, on each file's bytes.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/compiler_reading/compiler_reading.h"
+#include "core/compiler_reading/keyword_filter.h"
+#include "core/line_count.h"
+#include "fuzz/fuzz_support.h"
+#include "tests/support/memory_file_system.h"
+
+namespace quorvane::fuzz {
+namespace {
+
+const char* const kFiles[] = {"/p/main.pb", "/p/a.pbi", "/p/sub/b.pbi", "/p/inc/a.pbi", "/q/h.pbi"};
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+bool IsWord(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+bool Holds(std::string_view text, std::size_t at, std::string_view upper) {
+  if (at > text.size() || text.size() - at < upper.size()) return false;
+  for (std::size_t i = 0; i < upper.size(); ++i)
+    if (Upper(text[at + i]) != upper[i]) return false;
+  return true;
+}
+bool EndsWord(std::string_view text, std::size_t at) {
+  return at >= text.size() || !IsWord(text[at]);
+}
+
+// The keyword search, stated plainly: the first place at or after from
+// where one of the keywords asked for stands, in any letter case, as the
+// start of the word it begins (XIncludeFile, EndModule and EndMacro counted
+// from their X / End), Procedure followed by a non-word byte or by C or D,
+// Include by the whole word File or Path, Module and Macro ending their word.
+std::size_t PlainSearch(std::string_view text, std::size_t from, unsigned keywords) {
+  static const std::string_view kKeywords[] = {"PROCEDURE", "INCLUDE", "MODULE", "MACRO",
+                                               "COMPILER"};
+  for (std::size_t at = from; at < text.size(); ++at) {
+    for (std::size_t k = 0; k < 5; ++k) {
+      if (!(keywords >> k & 1) || !Holds(text, at, kKeywords[k])) continue;
+      std::size_t start = at;
+      if (k == 1 && at > 0 && Upper(text[at - 1]) == 'X') {
+        start = at - 1;
+      } else if ((k == 2 || k == 3) && at >= 3 && Holds(text, at - 3, "END")) {
+        start = at - 3;
+      }
+      if (start > 0 && IsWord(text[start - 1])) continue;
+      const std::size_t after = at + kKeywords[k].size();
+      const bool begins =
+          k == 0   ? EndsWord(text, after) || Upper(text[after]) == 'C' || Upper(text[after]) == 'D'
+          : k == 1 ? (Holds(text, after, "FILE") && EndsWord(text, after + 4)) ||
+                         (Holds(text, after, "PATH") && EndsWord(text, after + 4))
+          : k < 4 ? EndsWord(text, after)
+                  : true;
+      if (begins) return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::size_t Terminators(std::string_view text, std::size_t from, std::size_t to) {
+  std::size_t lines = 0;
+  for (std::size_t i = from; i < to; ++i)
+    if (text[i] == '\n' ? i == 0 || text[i - 1] != '\r' : IsTerminator(text[i])) ++lines;
+  return lines;
+}
+
+void CheckSearch(std::string_view text, unsigned keywords) {
+  using namespace compiler_reading;
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t expected = PlainSearch(text, from, keywords);
+    FUZZ_CHECK(FindReadingKeyword(text, from, keywords) == expected);
+    FUZZ_CHECK(FindReadingKeywordPlain(text, from, keywords) == expected);
+    // The line count over the stretch the search passes over, against the
+    // plain count: a CR LF split at from counts at its CR, before from.
+    const std::size_t reach = expected == std::string_view::npos ? text.size() : expected;
+    bool after_cr = from > 0 && text[from - 1] == '\r';
+    FUZZ_CHECK(CountTerminators(text.data() + from, reach - from, &after_cr) ==
+               Terminators(text, from, reach));
+    if (expected == std::string_view::npos) break;
+    from = expected + 1;
+  }
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!IsTerminator(text[i])) continue;
+    lines.push_back(text.substr(begin, i - begin));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    begin = i + 1;
+  }
+  if (begin < text.size()) lines.push_back(text.substr(begin));
+  return lines;
+}
+
+std::string FirstWordUpper(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string word;
+  while (i < text.size() && IsWord(text[i])) word += Upper(text[i++]);
+  return word;
+}
+
+// Every section is Declare lines and compiler statements that pair.
+void CheckFrames(const std::string& section) {
+  std::vector<std::string> open;  // "IF" or "SELECT"
+  std::vector<bool> otherwise;    // its CompilerElse / CompilerDefault seen
+  for (std::string_view line : Lines(section)) {
+    FUZZ_CHECK(!line.empty());
+    const std::string word = FirstWordUpper(line);
+    if (word == "COMPILERIF" || word == "COMPILERSELECT") {
+      open.push_back(word == "COMPILERIF" ? "IF" : "SELECT");
+      otherwise.push_back(false);
+    } else if (word == "COMPILERELSEIF" || word == "COMPILERELSE") {
+      FUZZ_CHECK(!open.empty() && open.back() == "IF" && !otherwise.back());
+      if (word == "COMPILERELSE") otherwise.back() = true;
+    } else if (word == "COMPILERCASE" || word == "COMPILERDEFAULT") {
+      FUZZ_CHECK(!open.empty() && open.back() == "SELECT" && !otherwise.back());
+      if (word == "COMPILERDEFAULT") otherwise.back() = true;
+    } else if (word == "COMPILERENDIF" || word == "COMPILERENDSELECT") {
+      FUZZ_CHECK(!open.empty() && open.back() == (word == "COMPILERENDIF" ? "IF" : "SELECT"));
+      open.pop_back();
+      otherwise.pop_back();
+    } else {
+      FUZZ_CHECK(line.rfind("Declare", 0) == 0);
+    }
+  }
+  FUZZ_CHECK(open.empty());
+}
+
+// The headers of a file's procedure statements, told apart by whether a
+// Module or Macro block holds them, as Declare lines: statements split at
+// ':' outside literals, comments cut, blocks opened and closed by their
+// keywords. False for a file where that is not enough: one with compiler
+// directives (a block may open in a branch never compiled) or with a
+// statement continued on the next line.
+bool Headers(std::string_view text, std::vector<std::string>* inside,
+             std::vector<std::string>* outside) {
+  int depth = 0;
+  for (std::string_view line : Lines(text)) {
+    std::vector<std::string> statements(1);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == ';') break;
+      if (c == '"' || c == '\'') {
+        const std::size_t close = line.find(c, i + 1);
+        const std::size_t end = close == std::string_view::npos ? line.size() : close + 1;
+        statements.back() += line.substr(i, end - i);
+        i = end - 1;
+      } else if (c == '~' && i + 1 < line.size() && line[i + 1] == '"') {
+        std::size_t j = i + 2;
+        while (j < line.size() && line[j] != '"') j += line[j] == '\\' ? 2 : 1;
+        const std::size_t end = std::min(j + 1, line.size());
+        statements.back() += line.substr(i, end - i);
+        i = end - 1;
+      } else if (c == ':' && i + 1 < line.size() && line[i + 1] == ':') {
+        statements.back() += "::";
+        ++i;
+      } else if (c == ':') {
+        statements.emplace_back();
+      } else {
+        statements.back() += c;
+      }
+    }
+    std::string code = statements.back();
+    while (!code.empty() && (code.back() == ' ' || code.back() == '\t')) code.pop_back();
+    std::string tail;
+    for (std::size_t i = code.size(); i > 0 && IsWord(code[i - 1]); --i)
+      tail.insert(0, 1, Upper(code[i - 1]));
+    if (!code.empty() && (code.back() == ',' || code.back() == '+' || code.back() == '|' ||
+                          tail == "AND" || tail == "OR" || tail == "XOR"))
+      return false;
+    for (std::string& statement : statements) {
+      std::string word = FirstWordUpper(statement);
+      if (word.rfind("COMPILER", 0) == 0) return false;
+      std::size_t begin = statement.find_first_not_of(" \t");
+      if (begin == std::string::npos) continue;
+      std::string head = statement.substr(begin);
+      while (!head.empty() && (head.back() == ' ' || head.back() == '\t')) head.pop_back();
+      if (word == "MODULE" || word == "MACRO") ++depth;
+      if ((word == "ENDMODULE" || word == "ENDMACRO") && depth > 0) --depth;
+      if (word == "RUNTIME") {
+        head = head.substr(7);
+        head = head.substr(std::min(head.size(), head.find_first_not_of(" \t")));
+        word = FirstWordUpper(head);
+      }
+      if (word.rfind("PROCEDURE", 0) != 0 || head.size() <= word.size()) continue;
+      const std::string declare = "Declare" + head.substr(9);
+      (depth > 0 ? inside : outside)->push_back(declare);
+    }
+  }
+  return true;
+}
+
+void CheckModules(const DeclarationRun& run, testing::MemoryFileSystem& files) {
+  const auto read = files.Reader();
+  for (const RunSection& section : run.sections) {
+    std::string bytes;
+    if (section.text.empty() || !read(section.path, &bytes)) continue;
+    std::vector<std::string> inside, outside;
+    if (!Headers(bytes, &inside, &outside)) continue;
+    for (std::string_view line : Lines(section.text)) {
+      if (line.rfind("Declare", 0) != 0) continue;
+      const std::string declare(line);
+      const bool in_block = std::find(inside.begin(), inside.end(), declare) != inside.end();
+      const bool free = std::find(outside.begin(), outside.end(), declare) != outside.end();
+      FUZZ_CHECK(!in_block || free);
+    }
+  }
+}
+
+// A warning names the line where its statement begins.
+void CheckWarnings(const DeclarationRun& run, testing::MemoryFileSystem& files) {
+  const auto read = files.Reader();
+  for (const RunWarning& warning : run.warnings) {
+    if (warning.kind == RunWarning::Kind::kUnreadableFile) {
+      FUZZ_CHECK(warning.line == 0);
+      continue;
+    }
+    std::string bytes;
+    FUZZ_CHECK(read(warning.path, &bytes));
+    const std::vector<std::string_view> lines = Lines(bytes);
+    FUZZ_CHECK(warning.line >= 1 && warning.line <= lines.size());
+    std::string line(lines[warning.line - 1]), word = FirstWordUpper(warning.statement);
+    for (char& c : line) c = Upper(c);
+    FUZZ_CHECK(!word.empty() && line.find(word) != std::string::npos);
+  }
+}
+
+struct Setup {
+  std::vector<std::string> pieces;
+  unsigned options = 0, fault = 0, target = 0;
+  std::size_t offset = 0;
+};
+
+void Build(const Setup& setup, testing::MemoryFileSystem* files, std::string* main,
+           CompilerReadingOptions* options) {
+  for (std::size_t f = 0; f < std::size(kFiles) && f < setup.pieces.size(); ++f)
+    files->AddFile(kFiles[f], setup.pieces[f]);
+  files->AddDirectory("/p/dir.pbi");
+  const std::string target = kFiles[setup.target % std::size(kFiles)];
+  switch (setup.fault % 4) {
+    case 1:
+      files->FailReadAt(target, setup.offset);
+      break;
+    case 2:
+      files->RefuseOpen(target);
+      break;
+    case 3:
+      files->ChangeAfterOpens(target, 1, setup.pieces.back() + "\nProcedure Changed()\n");
+      break;
+  }
+  options->case_blind = setup.options & 1;
+  options->pb_home = setup.options & 2 ? "/q/" : "";
+  *main = kFiles[0];
+  if (setup.options & 4) {
+    files->working_directory = "/p";
+    *main = "main.pb";
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvane;
+  using namespace quorvane::fuzz;
+  if (size < 2) return 0;
+  Setup setup;
+  setup.options = data[0] & 7;
+  setup.fault = data[0] >> 3 & 3;
+  setup.target = data[0] >> 5;
+  setup.offset = std::size_t{data[1]} * 3;
+  const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i <= input.size(); ++i) {
+    if (i < input.size() && input[i] != '\x1e') continue;
+    setup.pieces.emplace_back(input.substr(begin, i - begin));
+    begin = i + 1;
+  }
+  for (const std::string& piece : setup.pieces) CheckSearch(piece, 1u + data[1] % 31u);
+
+  testing::MemoryFileSystem files, again;
+  std::string main;
+  CompilerReadingOptions options;
+  Build(setup, &files, &main, &options);
+  const DeclarationRun run = RunCompilerReading(files, main, options);  // it ends
+  Build(setup, &again, &main, &options);
+  const DeclarationRun second = RunCompilerReading(again, main, options);
+  FUZZ_CHECK(run.listed_files == second.listed_files);
+  FUZZ_CHECK(run.unreadable_files == second.unreadable_files);
+  FUZZ_CHECK(run.declare_file == second.declare_file);
+  FUZZ_CHECK(run.begins_with_bom == second.begins_with_bom);
+  FUZZ_CHECK(run.sections.size() == second.sections.size());
+  FUZZ_CHECK(run.sections.size() == run.listed_files.size());
+  for (std::size_t i = 0; i < run.sections.size(); ++i) {
+    FUZZ_CHECK(run.sections[i].text == second.sections[i].text);
+    FUZZ_CHECK(run.sections[i].heading == second.sections[i].heading);
+    CheckFrames(run.sections[i].text);
+  }
+  FUZZ_CHECK(run.warnings.size() == second.warnings.size());
+  for (const std::string& path : run.listed_files) FUZZ_CHECK(files.OpenCount(path) <= 1);
+  FUZZ_CHECK(files.OpenNow() == 0);
+  CheckModules(run, files);
+  CheckWarnings(run, files);
+  return 0;
+}
