@@ -148,6 +148,14 @@ void LineReader::Detach() {
   const std::size_t unread =
       source_ && size_ > bytes_read_ ? static_cast<std::size_t>(size_ - bytes_read_) : 0;
   const std::size_t capacity = buffered + unread + (source_ ? 1 : 0);
+  // A small buffer that holds the rest already stays: a small file is read
+  // whole at the first read, and a chain of many waits with one each.
+  constexpr std::size_t kSmall = 4096;
+  if (capacity_ <= kSmall && capacity <= capacity_ - pos_) {
+    while (Fill()) {
+    }
+    return;
+  }
   if (!source_ && capacity == capacity_) return;  // holds its rest only already
   std::unique_ptr<char[]> rest(capacity > 0 ? new char[capacity] : nullptr);
   if (buffered > 0) std::memcpy(rest.get(), buffer_.get() + pos_, buffered);

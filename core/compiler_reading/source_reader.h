@@ -76,6 +76,7 @@ class SourceReader {
   std::size_t line_number_ = 1;
   bool after_cr_ = false;
   bool at_end_ = false, started_ = false, begins_with_bom_ = false;
+  unsigned hit_keywords_ = 0;  // see hit_
   // The last line passed over while no line has been taken after it (kept
   // in the buffer); begin is a lower bound until begin_known.
   struct Skipped {
@@ -89,7 +90,6 @@ class SourceReader {
   // none does before searched_to_.
   std::size_t hit_ = std::string_view::npos;
   std::size_t searched_to_ = 0;
-  unsigned hit_keywords_ = 0;
 };
 
 }  // namespace quorvane::compiler_reading

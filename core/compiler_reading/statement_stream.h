@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,7 @@ enum class Interest {
 class StatementStream {
  public:
   void Open(std::unique_ptr<ByteSource> source, std::size_t block_size = kReadBlockSize) {
-    reader_ = std::make_unique<SourceReader>(std::move(source), block_size);
+    reader_.emplace(std::move(source), block_size);
   }
 
   // The next statement; false at the end of the file. Inside a macro's body
@@ -66,7 +67,8 @@ class StatementStream {
   void SkipContinuedPart();
   std::string_view Text(std::size_t index) const;
 
-  std::unique_ptr<SourceReader> reader_;
+  // Held in place: a walk deep in an include chain holds one per level.
+  std::optional<SourceReader> reader_;
   // The line being split: a view into the reader's buffer, which stays put
   // until the reader is called again (or into held_ after a Detach).
   std::string_view line_;
