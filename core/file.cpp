@@ -140,22 +140,28 @@ std::string_view LineReader::PeekLines() {
 
 void LineReader::Consume(std::size_t count) { pos_ += std::min(count, end_ - pos_); }
 
+// A small buffer that holds every byte the file had at its open stays as
+// it is: a small file is read whole at its first read, and a walk deep in a
+// chain of them holds one for each. The file is closed without the read
+// that would find its end; one that grew or changed since its open tells so
+// (see changed), as at any end.
+bool LineReader::DetachKeepsBytes() const {
+  constexpr std::size_t kSmall = 4096;
+  return open_ && capacity_ <= kSmall && (!source_ || (size_ >= 0 && bytes_read_ >= size_));
+}
+
 void LineReader::Detach() {
   if (!open_) return;
+  if (DetachKeepsBytes()) {
+    if (source_) TakeEnd();
+    return;
+  }
   // Room for the whole rest at once: growing step by step would hold up to
   // twice the file while it is read.
   const std::size_t buffered = end_ - pos_;
   const std::size_t unread =
       source_ && size_ > bytes_read_ ? static_cast<std::size_t>(size_ - bytes_read_) : 0;
   const std::size_t capacity = buffered + unread + (source_ ? 1 : 0);
-  // A small buffer that holds the rest already stays: a small file is read
-  // whole at the first read, and a chain of many waits with one each.
-  constexpr std::size_t kSmall = 4096;
-  if (capacity_ <= kSmall && capacity <= capacity_ - pos_) {
-    while (Fill()) {
-    }
-    return;
-  }
   if (!source_ && capacity == capacity_) return;  // holds its rest only already
   std::unique_ptr<char[]> rest(capacity > 0 ? new char[capacity] : nullptr);
   if (buffered > 0) std::memcpy(rest.get(), buffer_.get() + pos_, buffered);

@@ -76,10 +76,14 @@ class LineReader {
   // lines, or the last one; false once the file has given everything.
   bool ReadMore();
 
-  // Reads the rest of the file into memory, in a buffer of just its size,
-  // and closes it, so that a reader waiting for a nested walk holds no open
-  // file and nothing it has used already.
+  // Reads the rest of the file into memory, in a buffer of just its size
+  // (or the small one that holds it already), and closes it, so that a
+  // reader waiting for a nested walk holds no open file and little it has
+  // used already.
   void Detach();
+  // Whether Detach leaves the buffered bytes where they are: a small file
+  // read whole.
+  bool DetachKeepsBytes() const;
 
  private:
   bool Fill();  // reads more bytes behind the buffered ones; false at the end

@@ -653,7 +653,8 @@ TEST(CompilerReading, AReadFailingMidwayMakesTheFileUnreadable) {
 }
 
 // A chain far deeper than the files kept open, each level resumed after its
-// nested include (a procedure and a second include behind it): the files
+// nested include (a second include on its line, a procedure and a third
+// include behind it): the files
 // beyond the depth wait with their rest in memory, and every level still
 // gives its lines, in every block size.
 TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
@@ -663,7 +664,8 @@ TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
   files.AddFile("/p/main.pb", "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\n");
   for (int i = 0; i < kDepth; ++i) {
     const std::string next = i + 1 < kDepth ? "f" + std::to_string(i + 1) + ".pbi" : "main.pb";
-    files.AddFile(name(i), "XIncludeFile \"" + next + "\"\r\nProcedure P" + std::to_string(i) +
+    files.AddFile(name(i), "XIncludeFile \"" + next +
+                               "\" : XIncludeFile \"last.pbi\"\r\nProcedure P" + std::to_string(i) +
                                "()\r\nEndProcedure\r\nXIncludeFile \"last.pbi\"\r\n");
   }
   files.AddFile("/p/last.pbi", "Procedure Last()\nEndProcedure\n");

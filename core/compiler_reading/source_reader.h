@@ -41,6 +41,8 @@ class SourceReader {
   // Reads the rest into memory and closes the file, so that a file waiting
   // for a nested one holds no open file (see LineReader::Detach).
   void Detach();
+  // Whether Detach leaves the lines where they are (see LineReader).
+  bool DetachKeepsLines() const { return reader_.DetachKeepsBytes(); }
 
   // The 1-based number of the line that begins at offset: that of the line
   // taken last, or of a later one. Lines are counted only when asked and in

@@ -51,9 +51,10 @@ class StatementStream {
   // a file included here; the rest of the current line stays to be taken.
   void Detach() {
     LineNumber();  // counted while its line is still in the reader
-    // The reader moves its bytes when it takes in the rest: the line's
+    // Where the reader moves its bytes to take in the rest, the line's
     // statements still to be taken are read from a copy.
-    if (line_.data() != held_.data()) {  // not already held (a second include on the line)
+    if (!reader_->DetachKeepsLines() &&
+        line_.data() != held_.data()) {  // not already held (a second include on the line)
       held_.assign(line_);
       line_ = held_;
     }
