@@ -147,7 +147,11 @@ void LineReader::Consume(std::size_t count) { pos_ += std::min(count, end_ - pos
 // (see changed), as at any end.
 bool LineReader::DetachKeepsBytes() const {
   constexpr std::size_t kSmall = 4096;
-  return open_ && capacity_ <= kSmall && (!source_ || (size_ >= 0 && bytes_read_ >= size_));
+  return open_ && capacity_ <= kSmall && HoldsAllBytes();
+}
+
+bool LineReader::HoldsAllBytes() const {
+  return open_ && (!source_ || (size_ >= 0 && bytes_read_ >= size_));
 }
 
 void LineReader::Detach() {

@@ -84,6 +84,8 @@ class LineReader {
   // Whether Detach leaves the buffered bytes where they are: a small file
   // read whole.
   bool DetachKeepsBytes() const;
+  // Whether every byte the file had at its open is buffered (or used).
+  bool HoldsAllBytes() const;
 
  private:
   bool Fill();  // reads more bytes behind the buffered ones; false at the end

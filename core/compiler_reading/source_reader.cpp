@@ -39,9 +39,11 @@ void SourceReader::TakeView() {
 bool SourceReader::Fill() {
   if (at_end_) return false;
   // Keep the unread bytes, and the line passed over last while its text may
-  // still be asked for.
+  // still be asked for. Where the reader holds the whole file already (a
+  // small one, or the last block), nothing is let go, so that its lines are
+  // counted only where a number is asked for.
   const std::size_t keep = skipped_.valid ? std::min(SkippedBegin(&skipped_), pos_) : pos_;
-  if (keep > 0) {
+  if (keep > 0 && !reader_.HoldsAllBytes()) {
     CountUpTo(keep);
     counted_ -= keep;
     base_ += keep;
