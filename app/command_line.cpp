@@ -35,8 +35,9 @@ void ReadCommandLine(ProgramState& state, Frontend& frontend,
   workspace.main_file = arguments[0];
   ValidateMainFile(state, frontend);
   if (workspace.main_file_valid) RunDeclarations(state);
-  // After the run, so that argument 2 wins over a marker, even when empty.
-  if (arguments.size() >= 2) workspace.declare_file = arguments[1];
+  // The one place that decides which file a batch run writes: argument 2,
+  // even an empty one, wins over a marker the run met.
+  state.declare_file = arguments.size() >= 2 ? arguments[1] : state.marked_declare_file;
   state.command_line_mode = true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
+#include "core/declare_list_format.h"
 #include "core/procedure_scan.h"
 #include "tests/recording_frontend.h"
 #include "tests/temp_dir.h"
@@ -66,14 +67,14 @@ TEST_F(ReadCommandLineTest, ValidMainFileWithoutMarkerIsInteractive) {
 TEST_F(ReadCommandLineTest, DeclareFileFromMarkerOrSecondArgument) {
   std::string main = dir.Write("m.pb", "IncludeFile \"d.pbi\" ; %DECLAREFILE\n");
   Read({main});
-  EXPECT_EQ(state.workspace.declare_file, dir.Path("d.pbi"));
+  EXPECT_EQ(state.declare_file, dir.Path("d.pbi"));
   EXPECT_TRUE(ChoosesBatchRun(state));
 
   Read({main, "out.pbi", "ignored"});
-  EXPECT_EQ(state.workspace.declare_file, "out.pbi");
+  EXPECT_EQ(state.declare_file, "out.pbi");
 
   Read({main, ""});  // an empty argument 2 wins over the marker too
-  EXPECT_EQ(state.workspace.declare_file, "");
+  EXPECT_EQ(state.declare_file, "");
   EXPECT_FALSE(ChoosesBatchRun(state));
 }
 

@@ -10,4 +10,13 @@ std::string ErrorText(std::string_view message, std::string_view path) {
   return text;
 }
 
+std::string SeveralPaths(const std::vector<std::string>& paths) {
+  std::string joined;
+  for (const std::string& path : paths) {
+    if (!joined.empty()) joined += ">\n<";
+    joined += path;
+  }
+  return joined;
+}
+
 }  // namespace quorvane

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvane {
 
@@ -18,9 +19,16 @@ class Frontend {
   virtual void ShowNotice() = 0;
   // The interactive road; returns when the user is done.
   virtual void RunInteractive() = 0;
+  // Answers --help and --version.
+  virtual void ShowUsage() = 0;
+  virtual void ShowVersion() = 0;
 };
 
 // The text of a "Fehler" message box.
 std::string ErrorText(std::string_view message, std::string_view path);
+
+// The path of a "Fehler" message that names several files: ErrorText then
+// gives each its own "<path>" line.
+std::string SeveralPaths(const std::vector<std::string>& paths);
 
 }  // namespace quorvane

@@ -1,7 +1,6 @@
 #include "app/main_file.h"
 
 #include "app/messages.h"
-#include "core/file.h"
 
 namespace quorvane {
 
@@ -16,24 +15,23 @@ void ValidateMainFile(ProgramState& state, Frontend& frontend) {
   }
 }
 
-DeclareFileResult WritePanelToFile(const TextPanel& panel, const std::string& path) {
-  std::string scratch;
-  return WriteDeclareFile(path, panel.TextView(&scratch));
+std::vector<ListForFile> ListsToWrite(const ProgramState& state) {
+  return {{state.declare_file, state.list}};
 }
 
-bool SaveDeclareFile(ProgramState& state, Frontend& frontend, const std::string& path) {
-  switch (WritePanelToFile(state.declaration_panel, path)) {
+bool SaveDeclareFile(Frontend& frontend, DeclareFileCalls& calls, const ListForFile& out) {
+  switch (WriteDeclareFile(out.path, out.list, calls)) {
     case DeclareFileResult::kWritten:
     case DeclareFileResult::kUnchanged:
       return true;
     case DeclareFileResult::kNotOpened:
-      frontend.ShowError(kDeclareFileNotOpened, path);
+      frontend.ShowError(kDeclareFileNotOpened, out.path);
       return false;
     case DeclareFileResult::kNotWritten:
-      frontend.ShowError(kDeclareFileNotWritten, path);
+      frontend.ShowError(kDeclareFileNotWritten, out.path);
       return false;
     case DeclareFileResult::kNotAList:
-      frontend.ShowError(kDeclareFileNotAList, path);
+      frontend.ShowError(kDeclareFileNotAList, out.path);
       return false;
   }
   return false;

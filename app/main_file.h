@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/frontend.h"
 #include "app/program_state.h"
@@ -13,12 +15,19 @@ namespace quorvane {
 // non-empty name that does not.
 void ValidateMainFile(ProgramState& state, Frontend& frontend);
 
-// Puts the panel's text form into the declare file at path (see
-// WriteDeclareFile for how it is kept whole).
-DeclareFileResult WritePanelToFile(const TextPanel& panel, const std::string& path);
+// A declare file and the list it is to hold.
+struct ListForFile {
+  std::string path;
+  std::string_view list;
+};
 
-// Writes the declaration panel to path and reports a failure. Returns true
-// when the file holds the list, also when it held it already.
-bool SaveDeclareFile(ProgramState& state, Frontend& frontend, const std::string& path);
+// The declare files a batch run writes, from the state: the one the command
+// line decided on, with the run's list.
+std::vector<ListForFile> ListsToWrite(const ProgramState& state);
+
+// Writes the list into its file (see WriteDeclareFile for how it is kept
+// whole) and reports a failure. Returns true when the file holds the list,
+// also when it held it already.
+bool SaveDeclareFile(Frontend& frontend, DeclareFileCalls& calls, const ListForFile& out);
 
 }  // namespace quorvane

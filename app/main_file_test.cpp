@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_line.h"
 #include "app/startup.h"
+#include "core/declare_list_format.h"
 #include "tests/recording_frontend.h"
 #include "tests/temp_dir.h"
 
@@ -19,28 +21,31 @@ class DeclareFileTest : public ::testing::Test {
   testing::RecordingFrontend frontend;
 };
 
-TEST_F(DeclareFileTest, WritePanelReplacesTheWholeFile) {
-  std::string path = dir.Write("out.pbi", "Declare Old()" + std::string(5000, ' '));
-  declarations.AppendLine("; a");
-  declarations.AppendLine("Declare B()");
-  EXPECT_EQ(WritePanelToFile(declarations, path), DeclareFileResult::kWritten);
-  EXPECT_EQ(ReadFileBytes(path), "; a\r\nDeclare B()");
-  EXPECT_EQ(WritePanelToFile(declarations, path), DeclareFileResult::kUnchanged);
-
-  MemoryTextPanel empty;
-  EXPECT_EQ(WritePanelToFile(empty, path), DeclareFileResult::kWritten);
-  EXPECT_EQ(ReadFileBytes(path), "");
+// The declare file gets the run's list as it was formatted: what the user
+// typed into the panel since is the clipboard's, not the file's.
+TEST_F(DeclareFileTest, BatchRunWritesTheRunsListNotThePanel) {
+  const std::string main = dir.Write("m.pb", "Procedure A()\n");
+  const std::string out = dir.Write("out.pbi", "Declare Old()" + std::string(5000, ' '));
+  ReadCommandLine(state, frontend, {main, out});
+  const std::string shown = declarations.Text();
+  declarations.AppendLine("Declare Typed()");
+  RunBatch(state, frontend);
+  EXPECT_EQ(ReadFileBytes(out), shown);
+  EXPECT_EQ(shown, std::string(kHeaderLine) + "\r\n\r\n; --- m.pb\r\nDeclare A()");
+  EXPECT_EQ(frontend.notices, 1);
+  EXPECT_TRUE(frontend.errors.empty());
 }
 
 TEST_F(DeclareFileTest, SaveReportsWhatFailed) {
-  declarations.AppendLine("Declare A()");
+  DeclareFileCalls& calls = SystemDeclareFileCalls();
+  const std::string list = "Declare A()";
   std::string missing_dir = dir.Path("no/such/out.pbi");
   std::string source = dir.Write("m.pb", "Procedure A()\r\nEndProcedure");
-  EXPECT_FALSE(SaveDeclareFile(state, frontend, missing_dir));
-  EXPECT_FALSE(SaveDeclareFile(state, frontend, dir.path()));
-  EXPECT_FALSE(SaveDeclareFile(state, frontend, source));
+  EXPECT_FALSE(SaveDeclareFile(frontend, calls, {missing_dir, list}));
+  EXPECT_FALSE(SaveDeclareFile(frontend, calls, {dir.path(), list}));
+  EXPECT_FALSE(SaveDeclareFile(frontend, calls, {source, list}));
 #if !defined(_WIN32)
-  EXPECT_FALSE(SaveDeclareFile(state, frontend, "/dev/full"));
+  EXPECT_FALSE(SaveDeclareFile(frontend, calls, {"/dev/full", list}));
 #endif
   std::vector<std::string> expected = {
     "Ausgabedatei konnte nicht geöffnet werden!\n<" + missing_dir + ">",
@@ -57,7 +62,7 @@ TEST_F(DeclareFileTest, BatchRunKeepsDeclareFileWhenMainFileInvalid) {
   std::string out = dir.Write("out.pbi", "the user's declarations");
   state.workspace.main_file = dir.Path("missing.pb");
   ValidateMainFile(state, frontend);
-  state.workspace.declare_file = out;
+  state.declare_file = out;
   state.command_line_mode = true;
   RunBatch(state, frontend);
   EXPECT_EQ(ReadFileBytes(out), "the user's declarations");

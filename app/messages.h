@@ -18,14 +18,21 @@ inline constexpr std::string_view kDeclareFileNotAList =
     "Ausgabedatei ist keine Deklarationsdatei!";
 inline constexpr std::string_view kDeclarationsWritten = "Deklarationen erstellt!";
 inline constexpr std::string_view kOutOfMemory = "Nicht genug Speicher!";
+inline constexpr std::string_view kSourceNotRead = "Quelldatei konnte nicht gelesen werden!";
 
 // The warnings of a declaration run, each put together with its file (and
 // for a statement, ":" line ": " statement) behind the prefix.
 inline constexpr std::string_view kUnreadableFileBefore = "ACHTUNG: Datei ";
 inline constexpr std::string_view kUnreadableFileAfter = " konnte nicht gelesen werden!";
 inline constexpr std::string_view kUnknownOption = "Unbekannte Option angegeben!";
+inline constexpr std::string_view kOptionNeedsDirectory = "Option braucht ein Verzeichnis!";
 inline constexpr std::string_view kIncludeNotEvaluated =
     "ACHTUNG: Include-Anweisung nicht ausgewertet: ";
 inline constexpr std::string_view kConditionNotEvaluated = "ACHTUNG: Bedingung nicht ausgewertet: ";
+// Around the count of XIncludeFile lines the default reading passed over.
+inline constexpr std::string_view kXIncludeLinesBefore = "HINWEIS: ";
+inline constexpr std::string_view kXIncludeLinesAfter =
+    " XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt "
+    "ihnen.";
 
 }  // namespace quorvane

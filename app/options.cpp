@@ -12,15 +12,28 @@ std::string WithSeparator(std::string directory, char separator) {
 }  // namespace
 
 ProgramOptions TakeOptions(const std::vector<std::string>& arguments, const char* environment_home,
-                           char separator) {
+                           char separator, bool slash_question) {
   ProgramOptions options;
   std::string home = environment_home ? environment_home : "";
   std::size_t i = 0;
-  for (; i < arguments.size() && arguments[i].rfind("--", 0) == 0; ++i) {
+  for (; i < arguments.size() &&
+         (arguments[i].rfind("--", 0) == 0 || (slash_question && arguments[i] == "/?"));
+       ++i) {
     const std::string& option = arguments[i];
     if (option == "--compiler-rules") {
       options.compiler_rules = true;
-    } else if (option == "--pb-home" && i + 1 < arguments.size()) {
+    } else if (option == "--help" || option == "/?") {
+      options.request = ProgramOptions::Request::kUsage;
+      return options;
+    } else if (option == "--version") {
+      options.request = ProgramOptions::Request::kVersion;
+      return options;
+    } else if (option == "--pb-home") {
+      if (i + 1 == arguments.size()) {
+        options.bad_option = option;
+        options.lacks_value = true;
+        return options;
+      }
       home = arguments[++i];
     } else {
       options.bad_option = option;

@@ -53,5 +53,35 @@ TEST(TakeOptions, TheSystemsSeparatorEndsAHomeWithoutOne) {
   EXPECT_EQ(ReadingOptionsFor(TakeOptions({"--pb-home", "/pb"}, nullptr, '/')).pb_home, "/pb/");
 }
 
+// --help, /? (where the system takes it) and --version end the options
+// wherever they stand; a --pb-home at the end lacks its directory.
+TEST(TakeOptions, RequestsAndAMissingValue) {
+  using Request = ProgramOptions::Request;
+  struct Case {
+    Arguments arguments;
+    bool slash_question;
+    Request request;
+    std::string bad;
+    bool lacks_value;
+  };
+  const Case cases[] = {
+      {{"--help"}, false, Request::kUsage, "", false},
+      {{"--compiler-rules", "--help", "main.pb"}, false, Request::kUsage, "", false},
+      {{"/?"}, true, Request::kUsage, "", false},
+      {{"/?"}, false, Request::kRun, "", false},  // a file name
+      {{"--version", "--bogus"}, true, Request::kVersion, "", false},
+      {{"main.pb", "--help"}, true, Request::kRun, "", false},  // a file
+      {{"--pb-home"}, true, Request::kRun, "--pb-home", true},
+      {{"--bogus", "--help"}, true, Request::kRun, "--bogus", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + std::to_string(c.arguments.size()));
+    const ProgramOptions options = TakeOptions(c.arguments, nullptr, '\\', c.slash_question);
+    EXPECT_EQ(options.request, c.request);
+    EXPECT_EQ(options.bad_option, c.bad);
+    EXPECT_EQ(options.lacks_value, c.lacks_value);
+  }
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -1,10 +1,12 @@
 // The state of one run of the program.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/compiler_reading/compiler_reading.h"
 #include "core/declaration_run.h"
+#include "core/declare_file_calls.h"
 #include "core/text_panel.h"
 #include "core/workspace.h"
 
@@ -14,18 +16,31 @@ struct ProgramState {
   ProgramState(TextPanel& includes, TextPanel& declarations)
       : include_panel(includes), declaration_panel(declarations) {}
 
-  Workspace workspace;             // MainFile, DeclareFile, MainFileValid and the list
+  Workspace workspace;             // MainFile, MainFileValid, the include list, the sources
   bool command_line_mode = false;  // started with at least one argument
   // --compiler-rules: every run reads the sources as today's compiler does
   // (core/compiler_reading/), with these settings; otherwise the default
   // reading.
   bool compiler_rules = false;
   CompilerReadingOptions compiler_reading;
+  // The file the batch run writes, decided once by the command line
+  // (ReadCommandLine); empty when there is none. Written through these calls.
+  std::string declare_file;
+  DeclareFileCalls* declare_file_calls = &SystemDeclareFileCalls();
   TextPanel& include_panel;
   TextPanel& declaration_panel;
-  // The last declaration run's warnings, in the order met: the include
-  // panel shows them below the list, the terminal prints them.
+
+  // What the last declaration run gave besides the panels' lines.
+  // Its warnings, in the order met: the include panel shows them below the
+  // list, the terminal prints them.
   std::vector<RunWarning> warnings;
+  // The list, formatted once: the declaration panel shows it (and the user
+  // may then edit the panel), standard output and the declare file get it.
+  std::string list;
+  // Listed files that exist but could not be read (see UnreadSources).
+  std::vector<std::string> unread_sources;
+  // The file a marker named, empty when none did.
+  std::string marked_declare_file;
 };
 
 }  // namespace quorvane

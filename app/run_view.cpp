@@ -5,26 +5,29 @@
 #include <vector>
 
 #include "app/messages.h"
+#include "app/unread_sources.h"
 #include "core/compiler_reading/compiler_reading.h"
+#include "core/declare_list_format.h"
 #include "core/include_walk.h"
+#include "core/path_encoding.h"
 #include "core/procedure_scan.h"
-#include "core/text.h"
 
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 std::string StatementText(std::string_view prefix, const RunWarning& warning) {
   const std::string line = std::to_string(warning.line);
+  // On Windows a path is UTF-8 and a statement may be in the ANSI code page:
+  // the line is made all of one.
+  const std::string statement = FromSourceBytes(warning.statement);
   std::string text;
-  text.reserve(prefix.size() + warning.path.size() + line.size() + warning.statement.size() + 3);
+  text.reserve(prefix.size() + warning.path.size() + line.size() + statement.size() + 3);
   text += prefix;
   text += warning.path;
   text += ':';
   text += line;
   text += ": ";
-  text += warning.statement;
+  text += statement;
   return text;
 }
 
@@ -42,27 +45,19 @@ std::string WarningText(const RunWarning& warning) {
       return StatementText(kIncludeNotEvaluated, warning);
     case RunWarning::Kind::kConditionNotEvaluated:
       return StatementText(kConditionNotEvaluated, warning);
+    case RunWarning::Kind::kXIncludeLinesPassed:
+      return std::string(kXIncludeLinesBefore) + std::to_string(warning.line) +
+             std::string(kXIncludeLinesAfter);
   }
   return {};
 }
 
-void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declaration_panel) {
+void ShowRun(const DeclarationRun& run, std::string_view list, TextPanel& include_panel,
+             TextPanel& declaration_panel) {
   include_panel.Clear();
-  declaration_panel.Clear();
   for (const std::string& path : run.listed_files) include_panel.AppendLine(path);
   for (const RunWarning& warning : run.warnings) include_panel.AppendLine(WarningText(warning));
-
-  if (run.begins_with_bom) {
-    declaration_panel.AppendLine(std::string(kByteOrderMark) + std::string(kHeaderLine));
-  } else {
-    declaration_panel.AppendLine(kHeaderLine);
-  }
-  for (RunSection& section : run.sections) {
-    declaration_panel.AppendLine("");
-    declaration_panel.AppendLine(
-        "; --- " + (section.heading.empty() ? FileNamePart(section.path) : section.heading));
-    declaration_panel.AppendLines(std::move(section.text));
-  }
+  declaration_panel.ShowText(list);
 }
 
 namespace {
@@ -73,12 +68,7 @@ std::optional<DeclarationRun> RunReading(ProgramState& state) {
   Workspace& workspace = state.workspace;
   if (!state.compiler_rules) return GenerateDeclarations(workspace);
   if (!workspace.main_file_valid) return std::nullopt;
-  DeclarationRun run =
-      RunCompilerReading(*workspace.files, workspace.main_file, state.compiler_reading);
-  // A marker names the declare file for this and later runs, as in the
-  // default reading.
-  if (!run.declare_file.empty()) workspace.declare_file = run.declare_file;
-  return run;
+  return RunCompilerReading(*workspace.files, workspace.main_file, state.compiler_reading);
 }
 
 }  // namespace
@@ -86,7 +76,10 @@ std::optional<DeclarationRun> RunReading(ProgramState& state) {
 void RunDeclarations(ProgramState& state) {
   std::optional<DeclarationRun> run = RunReading(state);
   if (!run) return;
-  ShowRun(*run, state.include_panel, state.declaration_panel);
+  state.list = DeclarationListText(*run);
+  state.unread_sources = UnreadSources(*run, *state.workspace.files);
+  state.marked_declare_file = std::move(run->declare_file);
+  ShowRun(*run, state.list, state.include_panel, state.declaration_panel);
   state.warnings = std::move(run->warnings);
 }
 
@@ -101,9 +94,16 @@ void ListIncludes(ProgramState& state) {
     paths = state.workspace.include_list.paths();
   }
   state.warnings.clear();
+  state.list.clear();
+  state.unread_sources.clear();
   state.include_panel.Clear();
   state.declaration_panel.Clear();
   for (const std::string& path : paths) state.include_panel.AppendLine(path);
+  // The list of a default reading that passed over XIncludeFile lines says so.
+  const std::size_t passed = state.compiler_rules ? 0 : state.workspace.xinclude_lines_passed;
+  if (passed > 0)
+    state.include_panel.AppendLine(
+        WarningText({RunWarning::Kind::kXIncludeLinesPassed, {}, passed, {}}));
 }
 
 }  // namespace quorvane

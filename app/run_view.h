@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/program_state.h"
 #include "core/declaration_run.h"
@@ -14,14 +15,15 @@ namespace quorvane {
 std::string WarningText(const RunWarning& warning);
 
 // Fills both panels afresh: the include panel with the listed files, then one
-// line per warning in the order met; the declaration panel with the header
-// line, then per section the empty line, "; --- " and the file's name, and
-// the section's lines. The sections are taken out of run, not copied; its
-// warnings stay.
-void ShowRun(DeclarationRun& run, TextPanel& include_panel, TextPanel& declaration_panel);
+// line per warning in the order met; the declaration panel with the run's
+// list (DeclarationListText).
+void ShowRun(const DeclarationRun& run, std::string_view list, TextPanel& include_panel,
+             TextPanel& declaration_panel);
 
-// One declaration run shown in the state's panels, its warnings kept in the
-// state. Nothing happens while the main file is not valid.
+// One declaration run: its list formatted and kept in the state with the
+// rest of what it gave (warnings, unread sources, the marker's file), and
+// shown in the state's panels. Nothing happens while the main file is not
+// valid.
 void RunDeclarations(ProgramState& state);
 
 // The main file's include tree afresh in the include panel, the declaration

@@ -21,11 +21,14 @@ TEST(WarningText, EachKind) {
             "\"a.pbi\"");
   EXPECT_EQ(WarningText({Kind::kConditionNotEvaluated, "m.pb", 3, "CompilerIf #Demo"}),
             "ACHTUNG: Bedingung nicht ausgewertet: m.pb:3: CompilerIf #Demo");
+  EXPECT_EQ(WarningText({Kind::kXIncludeLinesPassed, "", 12, ""}),
+            "HINWEIS: 12 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+            "(--compiler-rules) folgt ihnen.");
 }
 
 // A run put together by hand, as the other reading of the sources returns
-// one: its own warnings in the order met, a mark at the start, sections
-// with and without lines and one whose name ends the path.
+// one: its own warnings in the order met. The declaration panel shows the
+// list it is given, in place of what it held.
 TEST(ShowRun, PanelsFromTheData) {
   using Kind = RunWarning::Kind;
   DeclarationRun run;
@@ -34,27 +37,18 @@ TEST(ShowRun, PanelsFromTheData) {
   run.warnings = {{Kind::kConditionNotEvaluated, "C:\\p\\m.pb", 2, "CompilerIf #A"},
                   {Kind::kUnreadableFile, "C:\\p\\gone.pbi", 0, ""},
                   {Kind::kIncludeNotEvaluated, "C:\\p\\lib/a.pbi", 7, "XIncludeFile x$"}};
-  run.sections = {{"C:\\p\\m.pb", "CompilerIf #A\r\nDeclare A()\r\nCompilerEndIf"},
-                  {"C:\\p\\lib/a.pbi", "Declare.i B()"},
-                  {"C:\\p\\gone.pbi", ""},
-                  {"C:\\p\\", ""}};
-  run.begins_with_bom = true;
   MemoryTextPanel includes, declarations;
   includes.AppendLine("from before");
   declarations.AppendLine("from before");
-  ShowRun(run, includes, declarations);
+  const std::string list = kHeader + "\r\n\r\n; --- m.pb\r\nDeclare A()";
+  ShowRun(run, list, includes, declarations);
   EXPECT_EQ(includes.Text(),
             "C:\\p\\m.pb\r\nC:\\p\\lib/a.pbi\r\nC:\\p\\gone.pbi\r\nC:\\p\\\r\n"
             "ACHTUNG: Bedingung nicht ausgewertet: C:\\p\\m.pb:2: CompilerIf #A\r\n"
             "ACHTUNG: Datei C:\\p\\gone.pbi konnte nicht gelesen werden!\r\n"
             "ACHTUNG: Include-Anweisung nicht ausgewertet: C:\\p\\lib/a.pbi:7: XIncludeFile x$");
-  EXPECT_EQ(declarations.Text(),
-            "\xEF\xBB\xBF" + kHeader +
-                "\r\n\r\n; --- m.pb\r\nCompilerIf #A\r\nDeclare A()\r\nCompilerEndIf"
-                "\r\n\r\n; --- a.pbi\r\nDeclare.i B()"
-                "\r\n\r\n; --- gone.pbi"
-                "\r\n\r\n; --- ");
-  EXPECT_EQ(declarations.LineCount(), 13u);
+  EXPECT_EQ(declarations.Text(), list);
+  EXPECT_EQ(declarations.LineCount(), 4u);
 }
 
 class RunDeclarationsTest : public ::testing::Test {
@@ -85,6 +79,36 @@ TEST_F(RunDeclarationsTest, WorkedExample) {
   EXPECT_EQ(includes.Text(), "C:\\src\\main.pb\r\nC:\\src\\common.pbi\r\nC:\\src\\missing.pbi");
   EXPECT_EQ(declarations.Text(), "");
   EXPECT_TRUE(state.warnings.empty());
+}
+
+// The default reading's panel ends with the hint, after a file choice and
+// after a run; the list does not change. The compiler's reading follows the
+// lines and gives no hint.
+TEST_F(RunDeclarationsTest, HintForXIncludeLinesInTheDefaultReading) {
+  files.AddFile("/p/m.pb",
+                "XIncludeFile \"a.pbi\"\nIncludeFile \"missing.pbi\"\nProcedure M()\n"
+                "XIncludeFile \"a.pbi\"\n");
+  files.AddFile("/p/a.pbi", "Procedure A()\n");
+  state.workspace.main_file = "/p/m.pb";
+  state.workspace.main_file_valid = true;
+  const std::string hint =
+      "HINWEIS: 2 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+      "(--compiler-rules) folgt ihnen.";
+  ListIncludes(state);
+  EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/missing.pbi\r\n" + hint);
+  RunDeclarations(state);
+  EXPECT_EQ(includes.Text(),
+            "/p/m.pb\r\n/p/missing.pbi\r\nACHTUNG: Datei /p/missing.pbi konnte nicht gelesen "
+            "werden!\r\n" +
+                hint);
+  EXPECT_EQ(declarations.Text(),
+            kHeader + "\r\n\r\n; --- m.pb\r\nDeclare M()\r\n\r\n; --- missing.pbi");
+
+  state.compiler_rules = true;
+  ListIncludes(state);
+  EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/a.pbi\r\n/p/missing.pbi");
+  RunDeclarations(state);
+  EXPECT_EQ(includes.Text().find("HINWEIS"), std::string::npos) << includes.Text();
 }
 
 TEST_F(RunDeclarationsTest, NothingWhileMainFileInvalid) {

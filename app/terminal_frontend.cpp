@@ -6,6 +6,23 @@
 #include "app/run_view.h"
 
 namespace quorvane {
+
+const char kUsage[] =
+    "Aufruf: quorvane [--compiler-rules] [--pb-home VERZ] [HAUPTDATEI [DEKLARATIONSDATEI]]\n"
+    "\n"
+    "Folgt den IncludeFile-Zeilen der HAUPTDATEI und erzeugt für jede Procedure-Zeile\n"
+    "eine Declare-Zeile, nach Dateien gruppiert.\n"
+    "\n"
+    "Ist eine DEKLARATIONSDATEI angegeben oder hinter einer IncludeFile-Zeile mit\n"
+    "%DECLAREFILE markiert, wird die Liste in diese Datei geschrieben; sonst geht sie\n"
+    "auf die Standardausgabe (Zeilen durch CR LF getrennt).\n"
+    "\n"
+    "  --compiler-rules  die Quellen lesen, wie der Compiler sie liest: XIncludeFile,\n"
+    "                    IncludePath, Module-Blöcke, CompilerIf-Zweige (siehe README)\n"
+    "  --pb-home VERZ    das PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME\n"
+    "  --help            diese Hilfe anzeigen\n"
+    "  --version         die Version anzeigen\n";
+
 namespace {
 
 void PutLine(std::FILE* stream, std::string_view text) {
@@ -15,10 +32,8 @@ void PutLine(std::FILE* stream, std::string_view text) {
 
 }  // namespace
 
-TerminalFrontend::TerminalFrontend(const ProgramState& state,
-                                   const MemoryTextPanel& declaration_panel, std::FILE* out,
-                                   std::FILE* err)
-    : state_(state), declaration_panel_(declaration_panel), out_(out), err_(err) {}
+TerminalFrontend::TerminalFrontend(const ProgramState& state, std::FILE* out, std::FILE* err)
+    : state_(state), out_(out), err_(err) {}
 
 void TerminalFrontend::ShowError(std::string_view message, std::string_view path) {
   ReportWarnings();  // they came up during the run, before this error
@@ -43,6 +58,12 @@ void TerminalFrontend::ReportWarnings() {
   if (!lines.empty()) std::fwrite(lines.data(), 1, lines.size(), err_);
 }
 
+void TerminalFrontend::ShowUsage() { std::fputs(kUsage, out_); }
+
+void TerminalFrontend::ShowVersion() {
+  std::fprintf(out_, "Quorvane %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
+}
+
 void TerminalFrontend::ShowNotice() {
   ReportWarnings();
   PutLine(out_, kDeclarationsWritten);
@@ -54,7 +75,7 @@ void TerminalFrontend::ShowNotice() {
 // be written.
 void TerminalFrontend::RunInteractive() {
   ReportWarnings();
-  const std::string& text = declaration_panel_.TextRef();
+  const std::string& text = state_.list;
   std::fwrite(text.data(), 1, text.size(), out_);
   if (std::fflush(out_) != 0 || std::ferror(out_))
     ShowError(kDeclareFileNotWritten, "Standardausgabe");

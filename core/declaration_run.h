@@ -10,9 +10,12 @@ namespace quorvane {
 
 struct RunWarning {
   enum class Kind {
-    kUnreadableFile,        // a listed file that could not be read (path)
-    kIncludeNotEvaluated,   // an include name that could not be worked out
-    kConditionNotEvaluated  // a compiler condition that could not be decided
+    kUnreadableFile,         // a listed file that could not be read (path)
+    kIncludeNotEvaluated,    // an include name that could not be worked out
+    kConditionNotEvaluated,  // a compiler condition that could not be decided
+    // the default reading passed over `line` lines beginning with XIncludeFile,
+    // which the compiler follows; the last warning of a run
+    kXIncludeLinesPassed
   };
   Kind kind = Kind::kUnreadableFile;
   std::string path;       // the file concerned, or the file holding the statement
@@ -39,6 +42,12 @@ struct DeclarationRun {
   std::vector<RunWarning> warnings;           // in the order met
   std::vector<RunSection> sections;           // one per listed file, in list order
   bool begins_with_bom = false;               // the list starts with a UTF-8 mark
+  // Listed files that were opened, so they exist (even where they cannot be
+  // found any more: a lost drive), but were not used whole: their reading
+  // failed on the way, or (in the default reading, which reads a file for
+  // its includes and again for its procedures) one of the two reads could
+  // not open it, so that its includes or its Declare lines are missing.
+  std::vector<std::string> incomplete_files;
 };
 
 }  // namespace quorvane

@@ -4,8 +4,6 @@
 #include <random>
 
 #include "core/declare_list.h"
-#include "core/file.h"
-#include "core/raw_file.h"
 #include "core/text.h"
 
 namespace quorvane {
@@ -27,34 +25,36 @@ std::string RandomSuffix() {
 
 // Devices and pipes are no files to replace: as root, a rename over
 // /dev/null would put a plain file in the device's place.
-DeclareFileResult WriteInPlace(const std::string& path, std::string_view text) {
-  FileWriter writer;
-  if (!writer.Create(path)) return DeclareFileResult::kNotOpened;
-  writer.Write(text.data(), text.size());
-  return writer.Close() ? DeclareFileResult::kWritten : DeclareFileResult::kNotWritten;
+DeclareFileResult WriteInPlace(const std::string& device, std::string_view text,
+                               DeclareFileCalls& calls) {
+  RawFile file;
+  if (!calls.OpenDevice(device, &file)) return DeclareFileResult::kNotOpened;
+  bool stored = calls.Write(file, text.data(), text.size());
+  stored = calls.Close(&file) && stored;
+  return stored ? DeclareFileResult::kWritten : DeclareFileResult::kNotWritten;
 }
 
 // A new file beside target takes the text and then target's place. It is
 // made in target's own directory, as a rename cannot cross file systems.
 DeclareFileResult ReplaceByNewFile(const std::string& target, std::string_view text,
-                                   bool keep_rights) {
+                                   bool keep_rights, DeclareFileCalls& calls) {
   const std::string name = FileNamePart(target);
   if (name.empty()) return DeclareFileResult::kNotOpened;
   std::string temporary;
   RawFile file;
   for (int attempt = 0;; ++attempt) {
     temporary = DirectoryPart(target) + "." + name + std::string(kTemporaryMark) + RandomSuffix();
-    if (CreateRawExclusive(temporary, &file)) break;
+    if (calls.CreateExclusive(temporary, &file)) break;
     std::string ignored;
     // Only a name taken by another run is worth another try.
-    if (attempt == 50 || KindOfPath(temporary, &ignored) == PathKind::kNothing)
+    if (attempt == 50 || calls.KindOf(temporary, &ignored) == PathKind::kNothing)
       return DeclareFileResult::kNotOpened;
   }
-  bool stored = WriteRaw(file, text.data(), text.size()) && SyncRaw(file);
-  if (stored && keep_rights) stored = CopyRightsOfFile(target, file, temporary);
-  stored = CloseRaw(&file) && stored;
-  if (stored && MoveRawOver(temporary, target)) return DeclareFileResult::kWritten;
-  RemoveRaw(temporary);
+  bool stored = calls.Write(file, text.data(), text.size()) && calls.Sync(file);
+  if (stored && keep_rights) stored = calls.CopyRights(target, file, temporary);
+  stored = calls.Close(&file) && stored;
+  if (stored && calls.MoveOver(temporary, target)) return DeclareFileResult::kWritten;
+  calls.Remove(temporary);
   return DeclareFileResult::kNotWritten;
 }
 
@@ -63,22 +63,23 @@ DeclareFileResult ReplaceByNewFile(const std::string& target, std::string_view t
 // A directory that does not let a new file be made refuses the run even
 // where the declare file itself could be written: writing it in place is
 // what leaves a cut file behind when the disk fills or the process dies.
-DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view text) {
+DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view text,
+                                   DeclareFileCalls& calls) {
   std::string target;
-  switch (KindOfPath(path, &target)) {
+  switch (calls.KindOf(path, &target)) {
     case PathKind::kNoFile:
       return DeclareFileResult::kNotOpened;
     case PathKind::kDevice:
-      return WriteInPlace(path, text);
+      return WriteInPlace(target, text, calls);
     case PathKind::kNothing:
-      return ReplaceByNewFile(target, text, false);
+      return ReplaceByNewFile(target, text, false, calls);
     case PathKind::kRegularFile:
       break;
   }
   RawFile file;
-  if (!OpenRawForPeeking(target, &file)) return DeclareFileResult::kNotOpened;
-  const ListCheck check = CheckDeclareFile(file, text);
-  CloseRaw(&file);
+  if (!calls.OpenForPeeking(target, &file)) return DeclareFileResult::kNotOpened;
+  const ListCheck check = CheckDeclareFile(file, text, calls);
+  calls.Close(&file);
   switch (check) {
     case ListCheck::kUnreadable:
       return DeclareFileResult::kNotOpened;
@@ -90,9 +91,9 @@ DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view tex
       break;
   }
   // A rename alone would replace a file the user may not write.
-  if (!OpenRawForUpdating(target, &file)) return DeclareFileResult::kNotOpened;
-  CloseRaw(&file);
-  return ReplaceByNewFile(target, text, true);
+  if (!calls.OpenForUpdating(target, &file)) return DeclareFileResult::kNotOpened;
+  calls.Close(&file);
+  return ReplaceByNewFile(target, text, true, calls);
 }
 
 }  // namespace quorvane

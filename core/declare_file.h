@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/declare_file_calls.h"
+
 namespace quorvane {
 
 enum class DeclareFileResult {
@@ -24,7 +26,9 @@ inline constexpr std::string_view kTemporaryMark = ".quorvane-";
 // one step by a new file written beside it (beside a link's target, for a
 // link), after the checks that it may be written and holds a declare list,
 // and keeps its permission bits or attributes. A device or pipe is written
-// in place, unchecked.
-DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view text);
+// in place, unchecked; a pipe that nobody reads is not opened.
+// Every file call goes through calls.
+DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view text,
+                                   DeclareFileCalls& calls = SystemDeclareFileCalls());
 
 }  // namespace quorvane

@@ -104,15 +104,15 @@ bool DeclareListCheck::Passed() {
   return !failed_;
 }
 
-ListCheck CheckDeclareFile(RawFile file, std::string_view expected) {
-  const std::int64_t size = SizeOfRaw(file);
+ListCheck CheckDeclareFile(RawFile file, std::string_view expected, DeclareFileCalls& calls) {
+  const std::int64_t size = calls.SizeOf(file);
   bool same = size == static_cast<std::int64_t>(expected.size());
   std::unique_ptr<char[]> buffer(new char[kCompareBlock]);
   DeclareListCheck check;
   std::int64_t read = 0;
   bool failed = false;
   for (;;) {
-    std::size_t got = ReadRaw(file, buffer.get(), kCompareBlock, &failed);
+    std::size_t got = calls.Read(file, buffer.get(), kCompareBlock, &failed);
     if (got == 0) break;
     const std::size_t at = static_cast<std::size_t>(read);
     if (same &&

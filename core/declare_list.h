@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/raw_file.h"
+#include "core/declare_file_calls.h"
 
 namespace quorvane {
 
@@ -60,6 +60,7 @@ enum class ListCheck {
 
 // Reads an open file from its current position to its end, block by block,
 // through the check, comparing it with `expected` on the way.
-ListCheck CheckDeclareFile(RawFile file, std::string_view expected);
+ListCheck CheckDeclareFile(RawFile file, std::string_view expected,
+                           DeclareFileCalls& calls = SystemDeclareFileCalls());
 
 }  // namespace quorvane

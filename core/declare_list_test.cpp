@@ -1,3 +1,4 @@
+#include "core/declare_list_format.h"
 #include "core/declare_list.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-// Win32 file calls. Paths go to the system exactly as they come, in the ANSI
-// code page; the sharing modes let an editor read a file while the program
+// Win32 file calls. Paths are UTF-8 here and go to the system as its wide
+// names, so that a name outside the ANSI code page opens too; the sharing
+// modes let an editor read a file while the program
 // has it open, but keep anyone from writing it meanwhile.
 #include <windows.h>
 
@@ -7,6 +8,7 @@
 
 #include "core/raw_file.h"
 #include "core/text.h"
+#include "core/wide_text_win32.h"
 
 namespace quorvane {
 namespace {
@@ -26,13 +28,19 @@ DWORD Chunk(std::size_t size) {
 
 constexpr std::size_t kMaxPath = 260;
 
+// A path that is no valid UTF-8 cannot have come from a wide name; it holds
+// the ANSI code page's bytes, and is read so.
+std::wstring Wide(const std::string& path) {
+  return IsValidUtf8(path) ? WideFromUtf8(path) : WideFromAnsi(path);
+}
+
 }  // namespace
 
 // Only files on disk are sources: a pipe or a device (CON, a named pipe)
 // could block a read or never end.
 bool OpenRawForReading(const std::string& path, RawFile* file) {
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
     return false;
@@ -62,13 +70,13 @@ std::int64_t SizeOfRaw(RawFile file) {
 }
 
 bool CreateRawForWriting(const std::string& path, RawFile* file) {
-  if (Store(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  if (Store(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
             file))
     return true;
   // A file that may be written but not re-created (no right to delete, say).
-  return Store(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr),
+  return Store(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
                file);
 }
 
@@ -98,31 +106,33 @@ bool CloseRaw(RawFile* file) {
   return closed != FALSE;
 }
 
+// The path is looked at as far as the system's classic limit reaches, in
+// characters, as the program always did.
 std::int64_t FileSizeOf(const std::string& whole_path) {
   if (whole_path.empty()) return -1;
-  std::string path = whole_path.substr(0, kMaxPath);
+  std::wstring path = Wide(whole_path).substr(0, kMaxPath);
 
-  if ((path.size() == 2 || path.size() == 3) && path[1] == ':') {
-    const char root[] = {path[0], ':', '\\', '\0'};
-    UINT type = GetDriveTypeA(root);
+  if ((path.size() == 2 || path.size() == 3) && path[1] == L':') {
+    const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
+    UINT type = GetDriveTypeW(root);
     return type == DRIVE_UNKNOWN || type == DRIVE_NO_ROOT_DIR ? -1 : -2;
   }
 
-  while (!path.empty() && IsPathSeparator(path.back())) path.pop_back();
+  while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
   if (path.empty()) return -1;
-  // FindFirstFileA would take these as a pattern and report whatever file
+  // FindFirstFileW would take these as a pattern and report whatever file
   // matches first, which is not a file this path names.
-  if (path.find_first_of("*?") != std::string::npos) return -1;
+  if (path.find_first_of(L"*?") != std::wstring::npos) return -1;
 
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path.c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(path.c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     FindClose(search);
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return -2;
     return (static_cast<std::int64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
   }
   // The root of a share (\\server\share) has no directory entry to find.
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return -2;
   return -1;
 }
@@ -137,20 +147,20 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 std::string FullPath(const std::string& path) {
-  char full[MAX_PATH * 4];
-  DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  if (length == 0 || length >= sizeof full) return path;
-  return std::string(full, length);
+  wchar_t full[MAX_PATH * 4];
+  DWORD length = GetFullPathNameW(Wide(path).c_str(), MAX_PATH * 4, full, nullptr);
+  if (length == 0 || length >= MAX_PATH * 4) return path;
+  return Utf8FromWide(std::wstring_view(full, length));
 }
 
 // The path of what an open handle names, links followed, without the
 // "\\?\" prefix the system puts before it.
 std::string FinalPath(HANDLE handle, const std::string& fallback) {
-  char final_path[MAX_PATH * 4];
-  DWORD length = GetFinalPathNameByHandleA(handle, final_path, sizeof final_path,
+  wchar_t final_path[MAX_PATH * 4];
+  DWORD length = GetFinalPathNameByHandleW(handle, final_path, MAX_PATH * 4,
                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (length == 0 || length >= sizeof final_path) return fallback;
-  std::string path(final_path, length);
+  if (length == 0 || length >= MAX_PATH * 4) return fallback;
+  std::string path = Utf8FromWide(std::wstring_view(final_path, length));
   if (path.rfind("\\\\?\\UNC\\", 0) == 0) return path.replace(0, 8, "\\\\");
   if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
   return path;
@@ -161,10 +171,10 @@ std::string FinalPath(HANDLE handle, const std::string& fallback) {
 // Opened with no access at all, so that neither a file held open by another
 // program nor a device answers differently from what it is.
 PathKind KindOfPath(const std::string& path, std::string* target) {
-  HANDLE handle = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  HANDLE handle = CreateFileW(Wide(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     *target = FullPath(path);
     if (attributes != INVALID_FILE_ATTRIBUTES) return PathKind::kNoFile;  // there, but not to open
     return PathKind::kNothing;
@@ -183,27 +193,27 @@ PathKind KindOfPath(const std::string& path, std::string* target) {
 }
 
 bool OpenRawForPeeking(const std::string& path, RawFile* file) {
-  return Store(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+  return Store(CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr),
                file);
 }
 
 bool OpenRawForUpdating(const std::string& path, RawFile* file) {
-  return Store(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+  return Store(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr),
                file);
 }
 
 bool CreateRawExclusive(const std::string& path, RawFile* file) {
-  return Store(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
+  return Store(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
                file);
 }
 
 bool SyncRaw(RawFile file) { return FlushFileBuffers(ToHandle(file)) != FALSE; }
 
 bool CopyRightsOfFile(const std::string& model, RawFile file, const std::string&) {
-  DWORD attributes = GetFileAttributesA(model.c_str());
+  DWORD attributes = GetFileAttributesW(Wide(model).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   FILE_BASIC_INFO info = {};  // times of 0 stay as they are
   info.FileAttributes = attributes & kKeptAttributes;
@@ -219,7 +229,8 @@ bool MoveRawOver(const std::string& from, const std::string& to) {
   constexpr int kTries = 50;
   constexpr DWORD kPauseMs = 10;
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       return true;
     const DWORD error = GetLastError();
     if (attempt == kTries || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION))
@@ -231,8 +242,9 @@ bool MoveRawOver(const std::string& from, const std::string& to) {
 // A temporary file made read-only to match the old one must lose that
 // attribute to be deleted.
 bool RemoveRaw(const std::string& path) {
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  return DeleteFileA(path.c_str()) != FALSE;
+  const std::wstring wide = Wide(path);
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  return DeleteFileW(wide.c_str()) != FALSE;
 }
 
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 #include "core/file.h"
 #include "core/keyword_search.h"
 #include "core/line_scan.h"
+#include "core/path_encoding.h"
 
 namespace quorvane {
 namespace {
@@ -62,6 +63,21 @@ bool IsIncludeLine(std::string_view text, Position* open_quote, Position* close_
 
 bool IsListed(IncludeList& list, const std::string& path) { return list.Find(path); }
 
+bool IsXIncludeLine(std::string_view text) {
+  constexpr std::string_view kWord = "XINCLUDEFILE";
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos || text.size() - first < kWord.size()) return false;
+  for (std::size_t i = 0; i < kWord.size(); ++i) {
+    const char c = text[first + i];
+    if ((c >= 'a' && c <= 'z' ? c - 32 : c) != kWord[i]) return false;
+  }
+  if (first + kWord.size() == text.size()) return true;
+  const char after = text[first + kWord.size()];
+  const bool word_goes_on = (after >= 'A' && after <= 'Z') || (after >= 'a' && after <= 'z') ||
+                            (after >= '0' && after <= '9') || after == '_' || after == '$';
+  return !word_goes_on;
+}
+
 // The walk keeps its own stack instead of recursing, so an include chain of
 // any depth neither overflows the call stack nor keeps more than
 // kMostOpenFiles files open.
@@ -110,6 +126,11 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
           side->line(level.side_file, held.text, at);
       }
       if (side_first) continue;
+      // Only the search's own lines can hold the word; they are few.
+      if (IsXIncludeLine(held.text)) {
+        ++workspace.xinclude_lines_passed;
+        continue;
+      }
       // Only an include line is kept, as the walk may read other files
       // before it is done with it.
       level.line.assign(held.text);
@@ -127,7 +148,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       level.last_ignore_marker = level.line.rfind("%IGNOREFILE");
     }
     std::string name = TrimSpaces(ReplaceAll(SubText(working, open, close - open), "\"", ""));
-    std::string include_path = directory + name;
+    std::string include_path = directory + FromSourceBytes(name);
     level.rest += static_cast<std::size_t>(close);  // the rest behind the closing quote
     if (IsListed(list, include_path)) continue;
 
@@ -153,6 +174,7 @@ bool RebuildIncludeList(Workspace& workspace, SideScan* side) {
   list.ClearEntries();
   list.AddEntry();
   list.SetCurrentPath(workspace.main_file);
+  workspace.xinclude_lines_passed = 0;
   CollectIncludes(workspace, workspace.main_file, side);
   list.ResetPosition();
   return true;

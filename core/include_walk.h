@@ -19,6 +19,11 @@ bool IsIncludeLine(std::string_view text, Position* open_quote, Position* close_
 
 bool IsListed(IncludeList& list, const std::string& path);
 
+// Is text a line whose first word (after spaces and tabs) is XIncludeFile,
+// in any letter case? Such a line is never an include line here, though the
+// compiler follows it.
+bool IsXIncludeLine(std::string_view text);
+
 // A second scan made in the same pass over the files the walk reads, so that
 // a declaration run reads each file once. Files are numbered in the order
 // the walk opens them, and `opened` learns each one's size (-1: unknown);

@@ -43,6 +43,29 @@ TEST(IsIncludeLine, KeywordQuotesAndSpaces) {
   }
 }
 
+// The lines the hint counts: XIncludeFile as the line's first word, in any
+// letter case, after spaces and tabs, the word ending there.
+TEST(IsXIncludeLine, FirstWordOfTheLine) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"XIncludeFile \"x.pbi\"", true},
+      {"xincludefile \"x.pbi\"", true},
+      {" \t XINCLUDEFILE\"x.pbi\"", true},
+      {"XIncludeFile #PB_Compiler_FilePath + \"x.pbi\" ; c", true},
+      {"XIncludeFile", true},
+      {"XIncludeFile\t\"x.pbi\"", true},
+      {"XIncludeFiles \"x.pbi\"", false},
+      {"XIncludeFile_2 \"x.pbi\"", false},
+      {"XIncludeFile$ = \"x\"", false},
+      {"IncludeFile \"x.pbi\"", false},
+      {"; XIncludeFile \"x.pbi\"", false},
+      {"If a : XIncludeFile \"x.pbi\" : EndIf", false},
+      {"Debug \"XIncludeFile\"", false},
+      {"XInclude \"x.pbi\"", false},
+      {"", false},
+  };
+  for (const auto& [text, counted] : cases) EXPECT_EQ(IsXIncludeLine(text), counted) << text;
+}
+
 // The walk over a tree held in memory, once for each of a table of read
 // block sizes: lines, CR LF pairs and include lines straddle block edges
 // everywhere at the small ones.
@@ -124,6 +147,26 @@ TEST_P(IncludeWalk, Markers) {
   EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("low.pbi"), P("viaLow.pbi"), P("skip.pbi")}));
   EXPECT_EQ(workspace.declare_file, P("both.pbi"));
   EXPECT_EQ(files.OpenCount(P("decl.pbi")), 0u);
+}
+
+// They are counted in every file the walk reads, and followed by none: the
+// list is the plain walk's. Files it does not read count nothing.
+TEST_P(IncludeWalk, XIncludeLinesAreCountedNotFollowed) {
+  Write("M.pb",
+        "XIncludeFile \"x.pbi\"\n"
+        "IncludeFile \"a.pbi\"\n"
+        "  xincludefile \"y.pbi\" : XIncludeFile \"z.pbi\"\n"
+        "IncludeFile \"skip.pbi\" ; %IGNOREFILE\n"
+        "IncludeFile \"gone.pbi\"\n"
+        "; XIncludeFile \"c.pbi\"\n");
+  Write("a.pbi", "Procedure A()\nXIncludeFile \"x.pbi\"\nXIncludeFileB()\n");
+  Write("skip.pbi", "XIncludeFile \"x.pbi\"\n");
+  Write("x.pbi", "IncludeFile \"never.pbi\"\n");
+  EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("a.pbi"), P("gone.pbi")}));
+  EXPECT_EQ(workspace.xinclude_lines_passed, 3u);
+  Write("N.pb", "IncludeFile \"a.pbi\"\n");
+  Rebuild(P("N.pb"));
+  EXPECT_EQ(workspace.xinclude_lines_passed, 1u);  // counted afresh
 }
 
 TEST_P(IncludeWalk, DeclareFileIsKeptByLaterRunsWithoutMarker) {

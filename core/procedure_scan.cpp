@@ -153,9 +153,11 @@ void ReserveForFile(std::int64_t size, std::string* lines) {
 
 }  // namespace
 
-bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines) {
+bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines,
+                    bool* opened) {
   LineReader reader(workspace.read_block_size);
   if (!reader.Open(path, *workspace.files)) return false;
+  if (opened) *opened = true;
   lines->clear();
   ReserveForFile(reader.SourceSize(), lines);
   const PreparedKeywords keywords({kKeyword, ""}, kKeywordStanding);
@@ -217,14 +219,22 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
     section.path = path;
     // A listed file the walk did not read could not be opened.
     auto found = by_path.find(path);
-    if (found != by_path.end() && !found->second->failed &&
-        !(found->second->changed && changed_is_unreadable)) {
+    const bool walked = found != by_path.end();
+    const bool read =
+        walked && !found->second->failed && !(found->second->changed && changed_is_unreadable);
+    // Opened by the walk but not read whole (a read failed, or it never
+    // held still): its includes or its Declare lines are missing.
+    if (walked && !read) run.incomplete_files.push_back(path);
+    if (read) {
       section.text.swap(found->second->declares);
       continue;
     }
     run.unreadable_files.push_back(path);
     run.warnings.push_back({RunWarning::Kind::kUnreadableFile, path, 0, {}});
   }
+  if (workspace.xinclude_lines_passed > 0)
+    run.warnings.push_back(
+        {RunWarning::Kind::kXIncludeLinesPassed, {}, workspace.xinclude_lines_passed, {}});
   return run;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/declare_list_format.h"
 #include "core/keyword_search.h"
 #include "core/text.h"
 #include "tests/support/memory_file_system.h"

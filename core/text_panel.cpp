@@ -19,6 +19,11 @@ std::string_view TextPanel::TextView(std::string* scratch) const {
   return *scratch;
 }
 
+void TextPanel::ShowText(std::string_view text) {
+  Clear();
+  AppendLines(std::string(text));
+}
+
 void MemoryTextPanel::Clear() {
   text_.clear();
   has_lines_ = false;
@@ -55,6 +60,18 @@ void MemoryTextPanel::AppendLines(std::string lines) {
 }
 
 std::string MemoryTextPanel::Text() const { return text_; }
+
+std::string MemoryTextPanel::TakeText() {
+  std::string text = std::move(text_);
+  Clear();
+  return text;
+}
+
+void MemoryTextPanel::ShowText(std::string_view text) {
+  Clear();
+  text_.assign(text);
+  has_lines_ = !text.empty();
+}
 
 // Lines hold neither CR nor LF, so every CR in the text begins a CR LF
 // between two lines.

@@ -25,9 +25,13 @@ class TextPanel {
   // The text form, without a copy where the panel keeps it as one text;
   // otherwise it is put into *scratch. Valid until the panel changes.
   virtual std::string_view TextView(std::string* scratch) const;
+  // Replaces the lines by those of a text that holds them joined by CR LF
+  // (none when it is empty), leaving the text to its owner: Clear, then
+  // AppendLines of a copy, unless the panel can do with less.
+  virtual void ShowText(std::string_view text);
 };
 
-// A panel held in memory, for the command-line tool and for tests. It keeps
+// A panel held in memory, for putting a list together and for tests. It keeps
 // the text form itself, so Text() is a copy and nothing is joined late; the
 // line starts are found only when a line is asked for.
 class MemoryTextPanel : public TextPanel {
@@ -41,6 +45,9 @@ class MemoryTextPanel : public TextPanel {
   std::size_t LineCount() const;
   std::string_view Line(std::size_t index) const;
   const std::string& TextRef() const { return text_; }
+  // Hands the text form over without a copy; the panel is empty then.
+  std::string TakeText();
+  void ShowText(std::string_view text) override;
 
  private:
   void FindLineStarts() const;

@@ -19,6 +19,9 @@ struct Workspace {
   IncludeList include_list;
   FileSystem* files = &DiskFileSystem();
   std::size_t read_block_size = kReadBlockSize;
+  // Lines the last walk passed over that begin with XIncludeFile (see
+  // IsXIncludeLine): the compiler follows them, this reading does not.
+  std::size_t xinclude_lines_passed = 0;
 };
 
 }  // namespace quorvane

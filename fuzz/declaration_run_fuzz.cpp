@@ -12,9 +12,10 @@
 
 #include "app/program_state.h"
 #include "app/run_view.h"
-#include "core/procedure_scan.h"
+#include "core/declare_list_format.h"
 #include "core/text_panel.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/declare_file_rule.h"
 #include "tests/support/reference_rules.h"
 
 namespace quorvane::fuzz {
@@ -33,13 +34,17 @@ void PrepareTree() {
   (void)ready;
 }
 
-std::string ExpectedIncludes(const std::vector<std::string>& paths) {
+std::string ExpectedIncludes(const reference::Walk& walk) {
   std::string text;
-  for (const std::string& path : paths) text += (text.empty() ? "" : "\r\n") + path;
+  for (const std::string& path : walk.paths) text += (text.empty() ? "" : "\r\n") + path;
   std::string bytes;
-  for (const std::string& path : paths)
+  for (const std::string& path : walk.paths)
     if (!reference::ReadFromDisk(path, &bytes))
       text += "\r\nACHTUNG: Datei " + path + " konnte nicht gelesen werden!";
+  if (walk.xinclude_lines > 0)
+    text += "\r\nHINWEIS: " + std::to_string(walk.xinclude_lines) +
+            " XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler (--compiler-rules) "
+            "folgt ihnen.";
   return text;
 }
 
@@ -53,7 +58,8 @@ void CheckShape(const MemoryTextPanel& panel, const std::vector<std::string>& pa
     FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
     if (line.empty()) {
       FUZZ_CHECK(sections < paths.size() && i + 1 < panel.LineCount());
-      FUZZ_CHECK(panel.Line(i + 1) == "; --- " + reference::FileName(paths[sections]));
+      FUZZ_CHECK(panel.Line(i + 1) ==
+                 "; --- " + reference::ListName(reference::FileName(paths[sections])));
       ++sections;
       ++i;
     } else {
@@ -63,6 +69,8 @@ void CheckShape(const MemoryTextPanel& panel, const std::vector<std::string>& pa
   FUZZ_CHECK(sections == paths.size());
   const std::string& text = panel.TextRef();
   FUZZ_CHECK(text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0);
+  // A later run replaces the declare file this list goes into.
+  FUZZ_CHECK(testing::PassesDeclareListCheck(text));
 }
 
 }  // namespace
@@ -111,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckShape(declarations, walk.paths);
   FUZZ_CHECK(declarations.TextRef() ==
              reference::DeclarationList(walk.paths, reference::ReadFromDisk));
-  FUZZ_CHECK(includes.TextRef() == ExpectedIncludes(walk.paths));
+  FUZZ_CHECK(includes.TextRef() == ExpectedIncludes(walk));
 
   const std::string first = declarations.Text();
   RunDeclarations(state);

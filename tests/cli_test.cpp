@@ -7,6 +7,7 @@
 
 #include "tests/reference_walk.h"
 #include "tests/run_tool.h"
+#include "tests/support/reference_rules.h"
 #include "tests/temp_dir.h"
 
 namespace quorvane {
@@ -109,23 +110,31 @@ TEST(CliUsage, HelpVersionAndNoArguments) {
   EXPECT_NE(run.out.find("\n  --compiler-rules "), std::string::npos);
   EXPECT_NE(run.out.find("\n  --pb-home VERZ "), std::string::npos);
 
-  // Options come before the files; one the tool does not know is named.
+  // Behind other options too; "/?" is a file name here.
+  run = RunTool({"--compiler-rules", "--help", "m.pb"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out.rfind("Aufruf: quorvane", 0), 0u);
+  run = RunTool({"/?"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "Fehler: Ungültige Datei angegeben!\n</?>\n");
+
+  // Options come before the files; one the tool does not know is named, one
+  // without its value is said to need it.
   struct BadOption {
     std::vector<std::string> arguments;
-    std::string named;
+    std::string error;
   };
   const BadOption bad[] = {
-      {{"--bogus", "m.pb"}, "--bogus"},
-      {{"--compiler-rules", "--pb-home"}, "--pb-home"},  // without its directory
-      {{"--compiler-rules", "--Compiler-Rules", "m.pb"}, "--Compiler-Rules"},
+      {{"--bogus", "m.pb"}, "Unbekannte Option angegeben!\n<--bogus>"},
+      {{"--compiler-rules", "--pb-home"}, "Option braucht ein Verzeichnis!\n<--pb-home>"},
+      {{"--compiler-rules", "--Compiler-Rules", "m.pb"},
+       "Unbekannte Option angegeben!\n<--Compiler-Rules>"},
   };
   for (const BadOption& c : bad) {
     run = RunTool(c.arguments);
-    EXPECT_EQ(run.exit_code, 2) << c.named;
+    EXPECT_EQ(run.exit_code, 2) << c.error;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("Fehler: Unbekannte Option angegeben!\n<" + c.named + ">\nAufruf: ", 0),
-              0u)
-        << run.err;
+    EXPECT_EQ(run.err.rfind("Fehler: " + c.error + "\nAufruf: ", 0), 0u) << run.err;
   }
   run = RunTool({"--compiler-rules"});  // options and no file
   EXPECT_EQ(run.exit_code, 2);
@@ -169,8 +178,12 @@ TEST(CliCompilerRules, SwitchPicksTheCompilersReading) {
                          ":2: IncludeFile #PB_Compiler_Home + \"lib.pbi\"\n");
   EXPECT_EQ(run.exit_code, 0);
 
+  // The default reading passes over the XIncludeFile line, and says so.
   run = RunTool({main});
   EXPECT_EQ(run.out, header + "\r\n\r\n; --- main.pb\r\nDeclare Hidden() :\r\nDeclare Main() ;");
+  EXPECT_EQ(run.err,
+            "HINWEIS: 1 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+            "(--compiler-rules) folgt ihnen.\n");
   EXPECT_EQ(run.exit_code, 0);
 }
 
@@ -222,6 +235,7 @@ TEST(CliCorpus, AgreesWithPlainReadingOnRealSources) {
   const std::filesystem::path corpus = QUORVANE_CORPUS;
   if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   int checked = 0;
+  int with_hint = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
     if (!entry.is_regular_file()) continue;
     std::string ext = entry.path().extension().string();
@@ -233,9 +247,25 @@ TEST(CliCorpus, AgreesWithPlainReadingOnRealSources) {
     testing::ToolResult run = RunTool({path});
     EXPECT_EQ(run.exit_code, 0) << path;
     EXPECT_EQ(run.out, expected) << path;
+    // Standard error ends with the hint exactly when the plain walk passed
+    // over XIncludeFile lines, with their count.
+    const std::size_t passed = reference::CollectTree(path, reference::ReadFromDisk).xinclude_lines;
+    const std::string hint = "HINWEIS: " + std::to_string(passed) +
+                             " XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+                             "(--compiler-rules) folgt ihnen.\n";
+    if (passed > 0) {
+      EXPECT_TRUE(run.err.size() >= hint.size() &&
+                  run.err.compare(run.err.size() - hint.size(), hint.size(), hint) == 0)
+          << path << "\n"
+          << run.err;
+      ++with_hint;
+    } else {
+      EXPECT_EQ(run.err.find("HINWEIS"), std::string::npos) << path;
+    }
     ++checked;
   }
   EXPECT_GT(checked, 150);
+  EXPECT_GT(with_hint, 0);  // the corpus holds projects written for today's compiler
 }
 
 }  // namespace

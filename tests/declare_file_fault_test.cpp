@@ -3,6 +3,7 @@
 // holding either its old bytes or the whole new list, says which, and leaves
 // no temporary file; a run that is killed leaves the old list or the new one.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -193,6 +194,18 @@ TEST(DeclareFileFaults, EachLeavesTheOldFileOrTheWholeNewList) {
        },
        "", "elsewhere/d.pbi"},
       {"/dev/null is written in place", [](Project&) { return std::string("/dev/null"); }, "", ""},
+      {"a hard link is replaced by a new file; its other name keeps the old list",
+       [](Project& p) {
+         fs::create_hard_link(p.dir.Path("p/d.pbi"), p.dir.Path("p/other.pbi"));
+         return p.dir.Path("p/d.pbi");
+       },
+       "", "p/d.pbi"},
+      {"a pipe that nobody reads is not opened",
+       [](Project& p) {
+         EXPECT_EQ(::mkfifo(p.dir.Path("p/pipe.pbi").c_str(), 0600), 0);
+         return p.dir.Path("p/pipe.pbi");
+       },
+       kNotOpened},
       {"the disk fills up in the middle of the list", declare, kNotWritten, "", -1, 100},
       {"/dev/full is written in place and fails", [](Project&) { return std::string("/dev/full"); },
        kNotWritten},
@@ -214,6 +227,26 @@ TEST(DeclareFileFaults, EachLeavesTheOldFileOrTheWholeNewList) {
   for (const FaultCase& c : cases) RunCase(c, -1);
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A pipe with a reader gets the list, the whole of it; the run does not wait
+// for the reader to take it.
+TEST(DeclareFileFaults, APipeWithAReaderGetsTheList) {
+  Project project;
+  const std::string pipe = project.dir.Path("p/pipe.pbi");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ToolResult run = RunTool({project.dir.Path("p/M.pb"), pipe});
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+    got.append(buffer, static_cast<std::size_t>(n));
+  ::close(reader);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, kWritten);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(got, NewList());
 }
 
 // Refusals for lack of rights need a user other than root, who may write

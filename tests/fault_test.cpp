@@ -61,12 +61,88 @@ TEST(DeclareFileFaults, PipesAndDevicesAreUnreadable) {
             Warning(dir.Path("pipe.pbi")) + "\n" + Warning(dir.Path(up + "dev/zero")) + "\n");
 }
 
+// --- sources that exist but cannot be read ----------------------------------
+
+// Whether reading the first bytes of path fails here (as /proc/self/mem
+// does, where nothing is mapped at address 0): a read error the disk
+// cannot be made to give on demand.
+bool FirstReadFails(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
+  char byte;
+  const bool failed = std::fread(&byte, 1, 1, file) != 1 && std::ferror(file);
+  std::fclose(file);
+  return failed;
+}
+
+// With a declare file, a listed file that exists and cannot be read fails
+// the run, in either reading: the declare file keeps its old bytes, the
+// message names every such file, exit code 1. Without one, the list and the
+// warnings go out as before.
+TEST(UnreadableSources, FailTheBatchRunInBothReadings) {
+  TempDir dir;
+  std::string up;
+  for (char c : dir.path())
+    if (c == '/') up += "../";
+  ASSERT_EQ(mkfifo(dir.Path("pipe.pbi").c_str(), 0600), 0);
+  dir.Write("locked.pbi", "Procedure Locked()\n");
+  ASSERT_EQ(::chmod(dir.Path("locked.pbi").c_str(), 0), 0);
+  const bool as_nobody =
+      ::geteuid() == 0 && RunTool({"--version"}, {"", 0, kNobody}).exit_code == 0;
+  const bool mem_fails = FirstReadFails("/proc/self/mem");
+  struct Case {
+    const char* what;
+    std::string include;  // the file named, relative to the main file's directory
+    bool run = true;
+  };
+  const Case cases[] = {
+      {"a pipe", "pipe.pbi"},
+      {"a file the user may not read", "locked.pbi", as_nobody || ::geteuid() != 0},
+      {"a read error at the first read", up + "proc/self/mem", mem_fails},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.run) continue;
+    for (const char* option : {"", "--compiler-rules"}) {
+      SCOPED_TRACE(option);
+      dir.Write("M.pb", "IncludeFile \"" + c.include +
+                            "\"\nIncludeFile \"gone.pbi\"\n"
+                            "Procedure Main()\n");
+      const std::string out = dir.Write("d.pbi", kOldDeclarations);
+      const std::string source = dir.Path(c.include);
+      std::vector<std::string> arguments = {dir.Path("M.pb"), out};
+      if (*option) arguments.insert(arguments.begin(), option);
+      const ToolOptions user{"", 0, as_nobody ? kNobody : -1};
+      if (as_nobody) {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        ASSERT_EQ(::chmod(out.c_str(), 0666), 0);
+      }
+      ToolResult run = RunTool(arguments, user);
+      const std::string warnings = Warning(source) + "\n" + Warning(dir.Path("gone.pbi")) + "\n";
+      EXPECT_EQ(run.exit_code, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err,
+                warnings + "Fehler: Quelldatei konnte nicht gelesen werden!\n<" + source + ">\n");
+      EXPECT_EQ(ReadFileBytes(out), kOldDeclarations);
+
+      arguments.pop_back();
+      run = RunTool(arguments, user);
+      EXPECT_EQ(run.exit_code, 0);
+      EXPECT_EQ(run.err, warnings);
+      EXPECT_EQ(run.out, DeclarationList({{"M.pb", {"Declare Main()"}},
+                                          {c.include.substr(c.include.rfind('/') + 1), {}},
+                                          {"gone.pbi", {}}}));
+    }
+  }
+}
+
 // --- a main file named with a trailing separator ---------------------------
 
 // The size query takes "M.pb/" for the file M.pb, so the main file is valid;
 // opening it under that name fails, so the run lists it as unreadable, with
-// an empty file name in its comment line. No error: the list replaces the
-// declare file, and goes to standard output when there is none.
+// an empty file name in its comment line. It exists, so a list without its
+// Declare lines does not replace the declare file: that is an error. On
+// standard output the list goes out as it is, with the warning.
 TEST(MainFileWithTrailingSeparator, ValidButUnreadable) {
   for (const char* separator : {"/", "\\"}) {
     SCOPED_TRACE(separator);
@@ -78,10 +154,11 @@ TEST(MainFileWithTrailingSeparator, ValidButUnreadable) {
 
     std::string out = dir.Write("declare.pbi", kOldDeclarations);
     ToolResult run = RunTool({main, out});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, kWritten);
-    EXPECT_EQ(run.err, warning);
-    EXPECT_EQ(ReadFileBytes(out), list);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              warning + "Fehler: Quelldatei konnte nicht gelesen werden!\n<" + main + ">\n");
+    EXPECT_EQ(ReadFileBytes(out), kOldDeclarations);
 
     run = RunTool({main});
     EXPECT_EQ(run.exit_code, 0);

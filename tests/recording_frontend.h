@@ -17,11 +17,15 @@ class RecordingFrontend : public Frontend {
   void ShowMainFile(const std::string& path) override { path_field = path; }
   void ShowNotice() override { ++notices; }
   void RunInteractive() override { ++interactive_runs; }
+  void ShowUsage() override { ++usages; }
+  void ShowVersion() override { ++versions; }
 
   std::vector<std::string> errors;
   std::string path_field;
   int notices = 0;
   int interactive_runs = 0;
+  int usages = 0;
+  int versions = 0;
 };
 
 }  // namespace quorvane::testing

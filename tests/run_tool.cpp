@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "core/procedure_scan.h"
+#include "core/declare_list_format.h"
 
 namespace quorvane::testing {
 namespace {

@@ -44,7 +44,7 @@ wait_for_window() {  # wait_for_window NAME-PATTERN: its X window id
 click_client() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   border=$(((WIDTH - 348) / 2))
-  caption=$((HEIGHT - 362 - border))
+  caption=$((HEIGHT - 382 - border))
   xdotool mousemove --sync $((X + border + $2)) $((Y + caption + $3)) click 1
 }
 

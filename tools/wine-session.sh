@@ -27,6 +27,13 @@ wine_session_start() {
   log_dir=$1
   mkdir -p "$log_dir"
   export WINEPREFIX="$ROOT/build/windows/wine-prefix"  # the one the CTest preset uses
+  # Wine writes a Windows name as Unix bytes in the locale's character set:
+  # without a UTF-8 one (a container with no LANG) a name beyond ASCII cannot
+  # be made at all. C.UTF-8 is always there; the ANSI code page stays 1252.
+  case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+    *[Uu][Tt][Ff]-8* | *[Uu][Tt][Ff]8*) ;;
+    *) export LC_ALL=C.UTF-8 ;;
+  esac
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree=;mshtml="  # no Mono or Gecko installer
   XVFB_PID=""

@@ -21,3 +21,27 @@ std::string AboutText() {
 }
 
 }  // namespace quorvane::ui
+
+namespace quorvane::ui {
+
+const char kUsageTitle[] = "Quorvane";
+
+const char kUsageText[] =
+    "Aufruf: quorvane.exe [--compiler-rules] [--pb-home \"VERZ\"] [\"HAUPTDATEI\" "
+    "[\"DEKLARATIONSDATEI\"]]\r\n"
+    "\r\n"
+    "Folgt den IncludeFile-Zeilen der HAUPTDATEI und erzeugt für jede Procedure-Zeile eine "
+    "Declare-Zeile, nach Dateien gruppiert.\r\n"
+    "\r\n"
+    "Ist eine DEKLARATIONSDATEI angegeben oder hinter einer IncludeFile-Zeile mit %DECLAREFILE "
+    "markiert, wird die Liste in diese Datei geschrieben; sonst zeigt das Fenster sie an.\r\n"
+    "\r\n"
+    "--compiler-rules\tdie Quellen lesen, wie der Compiler sie liest: XIncludeFile, "
+    "IncludePath, Module-Blöcke, CompilerIf-Zweige (siehe README)\r\n"
+    "--pb-home VERZ\tdas PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME\r\n"
+    "--help, /?\tdiese Hilfe anzeigen\r\n"
+    "--version\tdie Version anzeigen";
+
+std::string VersionText() { return "Quorvane " + std::string(kVersion); }
+
+}  // namespace quorvane::ui

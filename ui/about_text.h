@@ -12,4 +12,10 @@ extern const std::string kAboutTemplate;
 // The template with the copyright years and the version text put in.
 std::string AboutText();
 
+// The boxes that answer --help (or /?) and --version: their title, and
+// their texts.
+extern const char kUsageTitle[];
+extern const char kUsageText[];
+std::string VersionText();
+
 }  // namespace quorvane::ui

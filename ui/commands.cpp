@@ -7,6 +7,7 @@
 
 #include "app/main_file_choice.h"
 #include "app/run_view.h"
+#include "core/wide_text_win32.h"
 #include "ui/about_text.h"
 #include "ui/busy_cursor.h"
 #include "ui/clipboard.h"
@@ -23,20 +24,21 @@ constexpr DWORD kPathBufferSize = 260;
 
 // The chosen full path, or the empty text after a cancel or a failure.
 std::string AskForMainFile() {
-  char path[kPathBufferSize] = {};
-  OPENFILENAMEA dialog = {};
+  wchar_t path[kPathBufferSize] = {};
+  const std::wstring title = WideFromAnsi(kChooseFileTitle);
+  OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = ModalOwner();
   dialog.lpstrFile = path;
   dialog.nMaxFile = kPathBufferSize;
-  dialog.lpstrTitle = kChooseFileTitle;
+  dialog.lpstrTitle = title.c_str();
   // A name that does not exist yet may be typed (it is reported afterwards,
   // not refused by the dialog), and the process's current directory stays:
   // relative include paths of a later run must not depend on the last
   // folder the user browsed.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameA(&dialog)) return {};
-  return path;
+  if (!GetOpenFileNameW(&dialog)) return {};
+  return Utf8FromWide(path);
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ void ChooseMainFile(ProgramState& state, Frontend& frontend) {
   const std::string chosen = AskForMainFile();
   // The chosen file (or the one shown last) is read from here on.
   ShowBusyCursor();
-  TakeMainFileChoice(state, frontend, chosen, WindowText(GadgetHandle(kGadgetFilePath)));
+  TakeMainFileChoice(state, frontend, chosen, WindowTextUtf8(GadgetHandle(kGadgetFilePath)));
 }
 
 void CopyDeclarations(const TextPanel& declaration_panel) {
@@ -55,6 +57,8 @@ void CopyDeclarations(const TextPanel& declaration_panel) {
 void ShowAbout() { ShowInformationBox(kAboutTitle, AboutText()); }
 
 void RunGadgetCommand(int gadget, ProgramState& state, Frontend& frontend) {
+  // What the check box shows is the reading of every command that reads.
+  state.compiler_rules = ReadingShown(state.compiler_rules);
   switch (gadget) {
     case kGadgetChooseFile:
       ChooseMainFile(state, frontend);

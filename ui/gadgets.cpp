@@ -4,6 +4,8 @@
 #include <deque>
 #include <map>
 
+#include "core/wide_text_win32.h"
+
 namespace quorvane::ui {
 namespace {
 
@@ -50,8 +52,12 @@ void CloseNumberedWindow(int window) {
   Windows().erase(window);
 }
 
+// Made as wide controls, so that they can show a path outside the ANSI code
+// page; the program's own texts are in that code page.
 HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& form) {
-  HWND handle = CreateWindowExA(form.ex_style, form.class_name, form.text, form.style, form.x,
+  const std::wstring class_name = WideFromAnsi(form.class_name);
+  const std::wstring text = WideFromAnsi(form.text ? form.text : "");
+  HWND handle = CreateWindowExW(form.ex_style, class_name.c_str(), text.c_str(), form.style, form.x,
                                 form.y, form.width, form.height, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(gadget)),
                                 GetModuleHandleA(nullptr), nullptr);
@@ -65,7 +71,7 @@ HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& form) {
 void SetGadgetNumber(int gadget, HWND handle) { Gadgets()[gadget] = handle; }
 
 void SetGadgetText(int gadget, const std::string& text) {
-  if (HWND handle = GadgetHandle(gadget)) SetWindowTextA(handle, text.c_str());
+  if (HWND handle = GadgetHandle(gadget)) SetWindowTextW(handle, WideFromUtf8(text).c_str());
 }
 
 std::string WindowText(HWND handle) {
@@ -78,6 +84,16 @@ std::string WindowText(HWND handle) {
       SendMessageA(handle, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(got));
   return text;
+}
+
+std::string WindowTextUtf8(HWND handle) {
+  if (!handle) return {};
+  LRESULT length = SendMessageW(handle, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  LRESULT got =
+      SendMessageW(handle, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(got));
+  return Utf8FromWide(text);
 }
 
 void QueueEvent(const Event& event) {

@@ -32,6 +32,7 @@ HWND CreateGadget(int gadget, HWND parent, const GadgetSpec& form);
 // Puts a new handle behind a gadget number (a re-created control).
 void SetGadgetNumber(int gadget, HWND handle);
 
+// text is UTF-8 (a path).
 void SetGadgetText(int gadget, const std::string& text);
 
 // Creates a top-level window, invisible, whose client area has the given
@@ -39,7 +40,10 @@ void SetGadgetText(int gadget, const std::string& text);
 // small for). Returns nullptr when the system refuses it.
 HWND CreateCentredWindow(const char* class_name, const char* title, DWORD style, int client_width,
                          int client_height);
+// The text in the ANSI code page, as a list panel holds its bytes.
 std::string WindowText(HWND handle);
+// The text as UTF-8, as the program holds paths.
+std::string WindowTextUtf8(HWND handle);
 
 // What the windows report, one at a time, in the order it happened.
 struct Event {

@@ -12,7 +12,7 @@ const char kWebAddress[] = "quorvane.test";  // fits the 80-pixel field
 namespace {
 
 constexpr int kClientWidth = 348;
-constexpr int kClientHeight = 362;
+constexpr int kClientHeight = 382;  // a row below the buttons holds the check box
 constexpr DWORD kFrameStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX;
@@ -20,6 +20,7 @@ constexpr DWORD kField =
     WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kImageButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kCheckBox = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX;
 
 // The gadgets in number order. The panels' rows give only their place: the
 // panel makes its own Rich Edit control there.
@@ -40,6 +41,8 @@ constexpr GadgetRow kGadgetTable[] = {
     {kGadgetAbout, {"Button", kButton, 0, 5, 335, 45, 25, "About"}},
     {kGadgetFilter, {"Button", kButton, 0, 140, 335, 100, 25, "Filtern"}},
     {kGadgetCopyList, {"Button", kButton, 0, 245, 335, 100, 25, "Liste kopieren"}},
+    {kGadgetCompilerRules,
+     {"Button", kCheckBox, 0, 5, 365, 340, 15, "Wie der Compiler lesen (XIncludeFile, Module)"}},
 };
 
 // The close box only asks: the window stays until shutdown, and the event
@@ -98,6 +101,17 @@ bool BuildMainWindow(HICON choose_file_icon, RichEditPanel& include_panel,
       SendMessageA(gadget, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(choose_file_icon));
   }
   return true;
+}
+
+void ShowReading(bool compiler_rules) {
+  if (HWND box = GadgetHandle(kGadgetCompilerRules))
+    SendMessageA(box, BM_SETCHECK, compiler_rules ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool ReadingShown(bool fallback) {
+  HWND box = GadgetHandle(kGadgetCompilerRules);
+  if (!box) return fallback;
+  return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 }  // namespace quorvane::ui

@@ -1,4 +1,4 @@
-// The main window and its eleven gadgets.
+// The main window and its gadgets.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +21,7 @@ enum GadgetNumber {
   kGadgetAbout = 8,
   kGadgetFilter = 9,
   kGadgetCopyList = 10,
+  kGadgetCompilerRules = 11,  // the check box: which reading "Filtern" and a file choice use
 };
 
 inline constexpr char kMainWindowClass[] = "QuorvaneMainWindow";
@@ -32,5 +33,10 @@ extern const char kWebAddress[];
 // window cannot be created, no gadget is; false then.
 bool BuildMainWindow(HICON choose_file_icon, RichEditPanel& include_panel,
                      RichEditPanel& declaration_panel);
+
+// The check box shows the reading: the compiler's (true) or the default one.
+void ShowReading(bool compiler_rules);
+// The reading the check box shows; fallback when there is no box.
+bool ReadingShown(bool fallback);
 
 }  // namespace quorvane::ui

@@ -60,7 +60,7 @@ class MainWindowTest : public ::testing::Test {
   }
   static inline HICON icon_ = nullptr;
   static inline bool built_ = false;
-  static inline RichEditPanel* include_panel_ = new RichEditPanel;
+  static inline RichEditPanel* include_panel_ = new RichEditPanel(PanelText::kUtf8);
   static inline RichEditPanel* declaration_panel_ = new RichEditPanel;
 };
 
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, WindowIsHiddenCentredWithItsClientArea) {
   RECT client;
   GetClientRect(window, &client);
   EXPECT_EQ(client.right - client.left, 348);
-  EXPECT_EQ(client.bottom - client.top, 362);
+  EXPECT_EQ(client.bottom - client.top, 382);
 
   RECT outer;
   GetWindowRect(window, &outer);
@@ -124,12 +124,15 @@ TEST_F(MainWindowTest, GadgetsAsTheTableSays) {
       {2, "Edit", 5, 20, 315, 20, kField, WS_EX_CLIENTEDGE, ""},
       {3, "Button", 325, 20, 20, 20, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, ""},
       {4, "Static", 5, 45, 315, 15, kLabel, 0, "Darin includierte Dateien:"},
-      {5, "RichEdit20A", 5, 60, 340, 105, kPanel, panel_edge, ""},
+      {5, "RichEdit20W", 5, 60, 340, 105, kPanel, panel_edge, ""},  // paths, in any script
       {6, "Static", 5, 170, 340, 15, kLabel, 0, "Generierte Declare-Procedure Liste:"},
       {7, "RichEdit20A", 5, 185, 340, 145, kPanel, panel_edge, ""},
       {8, "Button", 5, 335, 45, 25, kButton, 0, "About"},
       {9, "Button", 140, 335, 100, 25, kButton, 0, "Filtern"},
       {10, "Button", 245, 335, 100, 25, kButton, 0, "Liste kopieren"},
+      {11, "Button", 5, 365, 340, 15,
+       WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX, 0,
+       "Wie der Compiler lesen (XIncludeFile, Module)"},
   };
   HWND window = WindowHandle(kMainWindow);
   HWND previous = nullptr;
@@ -184,6 +187,23 @@ TEST_F(MainWindowTest, PanelsTakeTextBeyondTheDefaultLimit) {
   for (int number : {kGadgetIncludePanel, kGadgetDeclarationPanel}) {
     DWORD limit = static_cast<DWORD>(SendMessageA(GadgetHandle(number), EM_GETLIMITTEXT, 0, 0));
     EXPECT_TRUE(limit == 0xFFFFFFFFu || limit == 0x7FFFFFFEu) << std::hex << limit;
+  }
+}
+
+// The check box shows the reading it is told, gives back what the user
+// made of it, and reports a click as its gadget's event.
+TEST_F(MainWindowTest, CheckBoxShowsTheReading) {
+  ASSERT_TRUE(built_);
+  EXPECT_FALSE(ReadingShown(true));  // off until told otherwise
+  ShowReading(true);
+  EXPECT_TRUE(ReadingShown(false));
+  SendMessageA(GadgetHandle(kGadgetCompilerRules), BM_CLICK, 0, 0);
+  EXPECT_FALSE(ReadingShown(true));
+  Event event;
+  ASSERT_TRUE(TakeEvent(&event));
+  EXPECT_EQ(event.kind, Event::kGadget);
+  EXPECT_EQ(event.gadget, kGadgetCompilerRules);
+  while (TakeEvent(&event)) {
   }
 }
 

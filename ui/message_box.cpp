@@ -5,11 +5,33 @@
 #include <string>
 
 #include "app/messages.h"
+#include "core/wide_text_win32.h"
 #include "ui/busy_cursor.h"
 #include "ui/gadgets.h"
 #include "ui/main_window.h"
 
 namespace quorvane::ui {
+namespace {
+
+// A box of a run without a window (the IDE's batch run) would come up
+// behind the IDE that waits for it: it takes the foreground, and stays
+// above the IDE's window.
+UINT Placement(HWND owner) {
+  HWND main_window = WindowHandle(kMainWindow);
+  const bool window_shown = main_window && IsWindowVisible(main_window);
+  return MB_SETFOREGROUND | (owner || window_shown ? 0 : MB_TOPMOST);
+}
+
+void ShowBox(std::wstring_view title, std::wstring_view text, UINT style) {
+  const std::wstring title_text(title);
+  const std::wstring message(text);
+  // The box waits for the user: the program is not busy while it is open.
+  EndBusyCursor();
+  HWND owner = ModalOwner();
+  MessageBoxW(owner, message.c_str(), title_text.c_str(), style | Placement(owner));
+}
+
+}  // namespace
 
 // A box owned by a window the user does not see would appear behind others
 // or vanish with it: the main window owns it only while it is in front.
@@ -19,18 +41,11 @@ HWND ModalOwner() {
 }
 
 void ShowErrorBox(std::string_view text) {
-  std::string title(kErrorTitle);
-  std::string message(text);
-  // The box waits for the user: the program is not busy while it is open.
-  EndBusyCursor();
-  MessageBoxA(ModalOwner(), message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+  ShowBox(WideFromAnsi(kErrorTitle), WideFromUtf8(text), MB_OK | MB_ICONERROR);
 }
 
 void ShowInformationBox(std::string_view title, std::string_view text) {
-  std::string title_text(title);
-  std::string message(text);
-  EndBusyCursor();
-  MessageBoxA(ModalOwner(), message.c_str(), title_text.c_str(), MB_OK | MB_ICONINFORMATION);
+  ShowBox(WideFromAnsi(title), WideFromAnsi(text), MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace quorvane::ui

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/wide_text_win32.h"
 #include "ui/panel_border.h"
 
 namespace quorvane::ui {
@@ -21,18 +22,29 @@ const char* LoadRichEditClass(RichEditVersion version) {
   return nullptr;
 }
 
-// Hands a text to EM_STREAMIN piece by piece.
+// Hands a text to EM_STREAMIN piece by piece: bytes, or UTF-16 characters
+// of unit bytes each.
 struct StreamSource {
   std::string_view text;
+  std::size_t unit = 1;
   std::size_t at = 0;
 };
+
+bool EndsWithCarriageReturn(const StreamSource& source, std::size_t end) {
+  if (source.unit == 1) return source.text[end - 1] == '\r';
+  wchar_t last;
+  std::memcpy(&last, source.text.data() + end - source.unit, sizeof last);
+  return last == L'\r';
+}
 
 DWORD CALLBACK ReadStreamPiece(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* taken) {
   auto* source = reinterpret_cast<StreamSource*>(cookie);
   std::size_t left = source->text.size() - source->at;
   std::size_t count = std::min(left, static_cast<std::size_t>(size));
+  count -= count % source->unit;  // no character cut in two
   // A CR LF split between two pieces would be read as two line breaks.
-  if (count > 1 && count < left && source->text[source->at + count - 1] == '\r') --count;
+  if (count > source->unit && count < left && EndsWithCarriageReturn(*source, source->at + count))
+    count -= source->unit;
   std::memcpy(buffer, source->text.data() + source->at, count);
   source->at += count;
   *taken = static_cast<LONG>(count);
@@ -47,6 +59,8 @@ bool RichEditPanel::Create(int gadget, HWND parent, int x, int y, int width, int
   const char* class_name = LoadRichEditClass(version);
   if (!class_name) return false;
   version1_ = class_name == std::string_view(RICHEDIT_CLASS10A);
+  // The wide class of the same library; version 1.0 has none.
+  if (WideText()) class_name = "RichEdit20W";
   themed_ = IsAppThemed() != FALSE;
   spec_ = {class_name,
            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
@@ -126,10 +140,17 @@ void RichEditPanel::Flush() const {
   if (!control || pending_.empty()) return;
   std::string piece;
   piece.swap(pending_);
+  std::wstring wide;
+  if (WideText()) {
+    wide = WideFromUtf8(piece);
+  } else if (utf8_) {
+    std::string ansi;  // what of it the code page holds, in a control without wide text
+    if (AnsiFromUtf8(piece, &ansi)) piece.swap(ansi);
+  }
   SendMessageA(control, EM_HIDESELECTION, TRUE, 0);
   // Character positions: version 2.0 counts a line break as one, version
   // 1.0 holds the CR LF it was given.
-  GETTEXTLENGTHEX how = {GTL_DEFAULT, CP_ACP};
+  GETTEXTLENGTHEX how = {GTL_DEFAULT, static_cast<UINT>(WideText() ? 1200 : CP_ACP)};
   LRESULT length =
       version1_ ? GetWindowTextLengthA(control)
                 : SendMessageA(control, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0);
@@ -139,8 +160,15 @@ void RichEditPanel::Flush() const {
   // takes a minute to insert 50,000 lines with empty ones among them, and
   // seconds to stream them in.
   StreamSource source{piece};
+  WPARAM format = SF_TEXT | SFF_SELECTION;
+  if (WideText()) {
+    source = {
+        std::string_view(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t)),
+        sizeof(wchar_t)};
+    format |= SF_UNICODE;
+  }
   EDITSTREAM stream = {reinterpret_cast<DWORD_PTR>(&source), 0, ReadStreamPiece};
-  SendMessageA(control, EM_STREAMIN, SF_TEXT | SFF_SELECTION, reinterpret_cast<LPARAM>(&stream));
+  SendMessageA(control, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&stream));
   handed_over_ = true;
   // A list is read from its head: the caret at the start, and the view
   // with it, not at the end where the last line went in.
@@ -154,6 +182,8 @@ void RichEditPanel::Flush() const {
 std::string RichEditPanel::Text() const {
   if (!ControlMayHoldText()) return pending_;
   Flush();
+  if (WideText()) return WindowTextUtf8(Control());
+  if (utf8_) return Utf8FromWide(WideFromAnsi(WindowText(Control())));
   return WindowText(Control());
 }
 

@@ -13,6 +13,12 @@ namespace quorvane::ui {
 
 enum class RichEditVersion { kBest, kOnlyVersion1 };
 
+// What the panel's lines are: the ANSI code page's bytes, shown and handed
+// back as they are (the declaration list), or UTF-8 shown as the characters
+// it stands for (the include panel's paths, which may lie outside that code
+// page).
+enum class PanelText { kAnsiBytes, kUtf8 };
+
 // The control's own text is the panel's content: what the user types into
 // it is what Text() returns. Lines appended during one command are gathered
 // and handed to the control in one piece before anything reads the text or
@@ -23,6 +29,9 @@ enum class RichEditVersion { kBest, kOnlyVersion1 };
 // control at all.
 class RichEditPanel : public TextPanel {
  public:
+  explicit RichEditPanel(PanelText text = PanelText::kAnsiBytes)
+      : utf8_(text == PanelText::kUtf8) {}
+
   // Creates the control as gadget `gadget` of parent; false when no Rich
   // Edit class could be loaded or the control not be made. Without a control
   // the panel keeps its lines itself.
@@ -45,6 +54,10 @@ class RichEditPanel : public TextPanel {
   bool ControlMayHoldText() const;
   HWND MakeControl(HWND parent) const;
 
+  // Whether lines go in and come out as UTF-8, through a wide control.
+  bool WideText() const { return utf8_ && !version1_; }
+
+  bool utf8_ = false;
   int gadget_ = -1;
   GadgetSpec spec_{};
   bool version1_ = false;

@@ -172,6 +172,38 @@ INSTANTIATE_TEST_SUITE_P(Versions, RichEditPanelTest,
                                                                        : "RichEdit10";
                          });
 
+// The include panel takes UTF-8 lines: the control holds the characters
+// they stand for, in any script, and the panel gives the UTF-8 back; a line
+// break at a piece's edge stays one.
+TEST(RichEditPanel, Utf8LinesAreShownAsTheirCharacters) {
+  HWND parent = CreateWindowExA(0, "Static", "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(parent, nullptr);
+  RichEditPanel panel(PanelText::kUtf8);
+  ASSERT_TRUE(panel.Create(kGadget, parent, 5, 5, 300, 200));
+  const std::string polish =
+      "C:\\\xC5\x81\xC3\xB3"
+      "d\xC5\xBA\\main.pb";                                                    // Łódź
+  const std::string chinese = "C:\\\xE6\xBA\x90\xE4\xBB\xA3\xE7\xA0\x81.pbi";  // 源代码
+  const std::string western = "C:\\\xC3\xA4.pbi";                              // ä
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {  // long enough to be streamed in several pieces
+    const std::string& line = i % 3 == 0 ? polish : i % 3 == 1 ? chinese : western;
+    panel.AppendLine(line);
+    expected += (i == 0 ? "" : "\r\n") + line;
+  }
+  EXPECT_EQ(panel.Text(), expected);  // not handed over yet
+  panel.Flush();
+  EXPECT_EQ(panel.Text(), expected);
+  HWND control = GadgetHandle(kGadget);
+  EXPECT_TRUE(IsWindowUnicode(control));
+  wchar_t first[64] = {63};  // EM_GETLINE takes the buffer's size in its first character
+  const LRESULT length = SendMessageW(control, EM_GETLINE, 1, reinterpret_cast<LPARAM>(first));
+  // The line with its paragraph mark.
+  EXPECT_EQ(std::wstring(first, static_cast<std::size_t>(length)), L"C:\\\u6E90\u4EE3\u7801.pbi\r");
+  DestroyWindow(parent);
+}
+
 TEST(RichEditPanel, WithoutControlKeepsItsLines) {
   RichEditPanel panel;  // never created
   panel.AppendLine("");

@@ -1,5 +1,7 @@
 #include "ui/win32_frontend.h"
 
+#include "core/wide_text_win32.h"
+#include "ui/about_text.h"
 #include "ui/event_loop.h"
 #include "ui/gadgets.h"
 #include "ui/main_window.h"
@@ -8,8 +10,9 @@
 
 namespace quorvane::ui {
 
+// The message is the program's, in the ANSI code page; the path is UTF-8.
 void Win32Frontend::ShowError(std::string_view message, std::string_view path) {
-  ShowErrorBox(ErrorText(message, path));
+  ShowErrorBox(ErrorText(Utf8FromWide(WideFromAnsi(message)), path));
 }
 
 void Win32Frontend::ShowMainFile(const std::string& path) { SetGadgetText(kGadgetFilePath, path); }
@@ -17,7 +20,12 @@ void Win32Frontend::ShowMainFile(const std::string& path) { SetGadgetText(kGadge
 void Win32Frontend::ShowNotice() { ShowNoticeWindow(); }
 
 void Win32Frontend::RunInteractive() {
+  ShowReading(state_.compiler_rules);
   RunEventLoop(state_, *this, include_panel_, declaration_panel_);
 }
+
+void Win32Frontend::ShowUsage() { ShowInformationBox(kUsageTitle, kUsageText); }
+
+void Win32Frontend::ShowVersion() { ShowInformationBox(kUsageTitle, VersionText()); }
 
 }  // namespace quorvane::ui

@@ -18,6 +18,8 @@ class Win32Frontend : public Frontend {
   void ShowMainFile(const std::string& path) override;
   void ShowNotice() override;
   void RunInteractive() override;
+  void ShowUsage() override;
+  void ShowVersion() override;
 
  private:
   ProgramState& state_;

@@ -149,6 +149,7 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
   for (WalkedFile& file : walk.files) {
     run.listed_files.push_back(file.path);
     if (file.unreadable) run.unreadable_files.push_back(file.path);
+    if (file.read_failed) run.incomplete_files.push_back(file.path);
     run.begins_with_bom = run.begins_with_bom || file.begins_with_bom;
     RunSection& section = run.sections.emplace_back();
     section.path = file.path;

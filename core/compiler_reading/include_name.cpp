@@ -1,6 +1,7 @@
 #include "core/compiler_reading/include_name.h"
 
 #include "core/compiler_reading/statements.h"
+#include "core/path_encoding.h"
 
 namespace quorvane::compiler_reading {
 namespace {
@@ -33,20 +34,22 @@ bool ReadTerm(std::string_view text, std::size_t* i, const NameConstants& consta
   if (text[at] == '"') {
     const std::size_t close = text.find('"', at + 1);
     if (close == std::string_view::npos) return false;
-    out->append(text.substr(at + 1, close - at - 1));
+    out->append(FromSourceBytes(text.substr(at + 1, close - at - 1)));
     *i = close + 1;
     return true;
   }
   if (text[at] == '~' && at + 1 < text.size() && text[at + 1] == '"') {
+    std::string literal;
     for (at += 2; at < text.size(); ++at) {
       if (text[at] == '"') {
+        out->append(FromSourceBytes(literal));
         *i = at + 1;
         return true;
       }
       if (text[at] != '\\') {
-        out->push_back(text[at]);
+        literal.push_back(text[at]);
       } else if (++at < text.size()) {
-        out->push_back(Escaped(text[at]));
+        literal.push_back(Escaped(text[at]));
       }
     }
     return false;

@@ -194,7 +194,7 @@ class Walker {
     const bool changed = level.statements.reader().changed();
     if (changed) result_.changed = true;
     if (level.statements.reader().failed() || (changed && changed_is_unreadable_)) {
-      file.unreadable = true;
+      file.unreadable = file.read_failed = true;
       file.declares.clear();
       file.declare_count = 0;
       file.framed.clear();

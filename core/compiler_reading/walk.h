@@ -60,6 +60,7 @@ struct WalkedFile {
   Region compiled, live;
   bool read = false;
   bool unreadable = false;
+  bool read_failed = false;  // unreadable, but opened: its reading failed on the way
   bool begins_with_bom = false;
 };
 

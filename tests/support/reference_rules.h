@@ -29,11 +29,17 @@ struct Quotes {
 };
 std::optional<Quotes> IncludeLine(std::string_view text);
 
+// Is the line's first word, after spaces and tabs, XIncludeFile (in any
+// letter case)? The default reading does not follow such lines and counts
+// them.
+bool XIncludeLine(std::string_view line);
+
 // The files a main file pulls in, by straightforward recursion. read_file
 // returns false for a path that cannot be opened.
 struct Walk {
   std::vector<std::string> paths;  // the main file first
   std::string declare_file;        // set by a marker, empty otherwise
+  std::size_t xinclude_lines = 0;  // lines of the files read that XIncludeLine holds for
 };
 using ReadFile = std::function<bool(const std::string& path, std::string* bytes)>;
 Walk CollectTree(const std::string& main_file, const ReadFile& read_file);
@@ -41,13 +47,25 @@ Walk CollectTree(const std::string& main_file, const ReadFile& read_file);
 // Everything after the last '/' or '\'.
 std::string FileName(std::string_view path);
 
+// A file's name as the list's comment line holds it: on Windows the code
+// page's (Windows-1252's) bytes where it has every character of the name,
+// else its UTF-8; elsewhere the name.
+std::string ListName(const std::string& name);
+
+// A name written in a source as the path it names: on Windows valid UTF-8
+// as it is, anything else taken in Windows-1252 and made UTF-8; elsewhere
+// the name.
+std::string PathOfName(const std::string& name);
+
 // The declaration list's text for the files of a walk: the header line, then
-// per file an empty line, "; --- " and its name, and its Declare lines; all
-// joined by CR LF. A file that cannot be read keeps its heading.
+// per file an empty line, "; --- " and its name (a CR or LF in it written
+// as '?'), and its Declare lines; all joined by CR LF. A file that cannot be
+// read keeps its heading.
 std::string DeclarationList(const std::vector<std::string>& paths, const ReadFile& read_file);
 
 // A regular file's bytes as the tool sees it: '\' separates names on every
-// system; anything but a regular file cannot be read.
+// system; anything but a regular file cannot be read. On Windows the path is
+// UTF-8 (or, where it is none, the code page's bytes).
 bool ReadFromDisk(const std::string& path, std::string* bytes);
 
 }  // namespace quorvane::reference

@@ -94,6 +94,8 @@ TEST(BatchRun, InvalidMainFileRaisesItsBox) {
     EXPECT_FALSE(run.boxes_had_owner);
     EXPECT_TRUE(run.boxes_ok_only);
     EXPECT_TRUE(run.boxes_had_icon);
+    // In front of the IDE that waits for the run, not behind it.
+    EXPECT_TRUE(run.boxes_in_front);
     EXPECT_EQ(ReadFileBytes(kept), "Declare Kept()");
   }
 }
@@ -113,6 +115,73 @@ TEST(BatchRun, UncreatableDeclareFileRaisesItsBox) {
   ExpectBatchEnd(run, 0);
   EXPECT_EQ(run.error_boxes, std::vector<std::string>{kNotOpened + directory + ">"});
   EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+}
+
+// A listed source that exists but cannot be read fails the batch run: one
+// box that names it, no notice, the declare file as it was. The read error
+// here is a real one: nothing lies at address 0 of a process, so the first
+// read of /proc/self/mem fails. It is the main file (Z: is the Unix root
+// under Wine, and the temporary files lie on C:, from where no include
+// name reaches Z:). A missing file stays a warning, as the worked example
+// shows.
+TEST(BatchRun, UnreadableSourceRaisesItsBox) {
+  const std::string source = "Z:\\proc\\self\\mem";
+  HANDLE probe = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no /proc/self/mem to read";
+  char byte;
+  DWORD got = 0;
+  const BOOL read = ReadFile(probe, &byte, 1, &got, nullptr);
+  CloseHandle(probe);
+  if (read) GTEST_SKIP() << "reading /proc/self/mem does not fail here";
+
+  WorkedTree tree;
+  const std::string out = tree.root + "out.pbi";
+  tree.dir.Write("out.pbi", kOldList);
+  for (const char* option : {"", " --compiler-rules"}) {
+    SCOPED_TRACE(option);
+    ChildRun run = tree.Run(option + std::string(" \"") + source + "\" \"" + out + "\"");
+    ExpectBatchEnd(run, 0);
+    EXPECT_EQ(run.error_boxes, std::vector<std::string>{
+                                   "Quelldatei konnte nicht gelesen werden!\n<" + source + ">"});
+    EXPECT_TRUE(run.boxes_ok_only);
+    EXPECT_EQ(ReadFileBytes(out), kOldList);
+    EXPECT_EQ(TemporaryFiles(tree.root), std::vector<std::string>{});
+  }
+}
+
+// A named pipe as the declare file, opened without waiting: with nobody
+// serving it the run says it could not be opened; with a server the list
+// goes to it, whole, and the pipe's one instance is not taken by a look at
+// the path first.
+TEST(BatchRun, NamedPipeAsTheDeclareFile) {
+  WorkedTree tree;
+  const std::string name = "\\\\.\\pipe\\quorvane-test-" + std::to_string(GetCurrentProcessId());
+  const std::string arguments = " \"" + tree.sources + "main.pb\" \"" + name + "\"";
+  ChildRun unserved = tree.Run(arguments);
+  ExpectBatchEnd(unserved, 0);
+  EXPECT_EQ(unserved.error_boxes, std::vector<std::string>{kNotOpened + name + ">"});
+
+  HANDLE pipe = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                 65536, 65536, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  std::string got;
+  std::thread server([&] {
+    if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0)
+      got.append(buffer, count);
+  });
+  ChildRun served = tree.Run(arguments);
+  // A server still waiting for its client is let go.
+  HANDLE client = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (client != INVALID_HANDLE_VALUE) CloseHandle(client);
+  server.join();
+  CloseHandle(pipe);
+  ExpectBatchEnd(served);
+  EXPECT_TRUE(served.error_boxes.empty());
+  EXPECT_EQ(got, tree.expected);
 }
 
 // The IDE tool's arguments with the switch: --compiler-rules --pb-home
@@ -148,6 +217,42 @@ TEST(BatchRun, UnknownOptionRaisesItsBox) {
   ExpectBatchEnd(run, 0);
   EXPECT_EQ(run.error_boxes,
             std::vector<std::string>{"Unbekannte Option angegeben!\n<--compiler-ruls>"});
+  EXPECT_FALSE(tree.Exists(out));
+}
+
+// --help, /? and --version are answered in a box, wherever they stand among
+// the options; nothing is read or written, no window shows. --pb-home
+// without its directory says that it needs one.
+TEST(BatchRun, UsageAndVersionInABox) {
+  WorkedTree tree;
+  const std::string out = tree.root + "out.pbi";
+  const std::string main = " \"" + tree.sources + "main.pb\" \"" + out + "\"";
+  for (const std::string& arguments :
+       {std::string(" --help"), std::string(" /?"), " --compiler-rules --help" + main}) {
+    SCOPED_TRACE(arguments);
+    ChildRun run = tree.Run(arguments);
+    ExpectBatchEnd(run, 0);
+    EXPECT_TRUE(run.error_boxes.empty());
+    ASSERT_EQ(run.information_boxes.size(), 1u);
+    const std::string& usage = run.information_boxes[0];
+    EXPECT_EQ(usage.rfind("Aufruf: quorvane.exe [--compiler-rules] [--pb-home \"VERZ\"] "
+                          "[\"HAUPTDATEI\" [\"DEKLARATIONSDATEI\"]]\r\n",
+                          0),
+              0u)
+        << usage;
+    for (const char* option :
+         {"\r\n--compiler-rules\t", "\r\n--pb-home VERZ\t", "\r\n--help, /?\t", "\r\n--version\t"})
+      EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  ChildRun run = tree.Run(" --version" + main);
+  ExpectBatchEnd(run, 0);
+  EXPECT_EQ(run.information_boxes, std::vector<std::string>{"Quorvane 1.04 [30.04.2015]"});
+
+  run = tree.Run(" --compiler-rules --pb-home");
+  ExpectBatchEnd(run, 0);
+  EXPECT_EQ(run.error_boxes,
+            std::vector<std::string>{"Option braucht ein Verzeichnis!\n<--pb-home>"});
+  EXPECT_TRUE(run.boxes_in_front);
   EXPECT_FALSE(tree.Exists(out));
 }
 

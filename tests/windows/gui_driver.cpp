@@ -106,6 +106,19 @@ std::string RunningProgram::Text(int gadget) const {
   return control ? testing::RemoteText(control) : std::string();
 }
 
+std::string RunningProgram::TextUtf8(int gadget) const {
+  HWND control = Gadget(gadget);
+  return control ? testing::RemoteTextUtf8(control) : std::string();
+}
+
+bool RunningProgram::IsChecked(int gadget) const {
+  DWORD_PTR state = 0;
+  HWND control = Gadget(gadget);
+  return control &&
+         SendMessageTimeoutA(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state) &&
+         state == BST_CHECKED;
+}
+
 int RunningProgram::FocusedGadget() const {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
@@ -201,6 +214,13 @@ bool ChooseInDialog(HWND dialog, const std::string& path) {
   // The file-name field; its inner edit control has the same identifier.
   constexpr int kFileNameField = 0x47C;
   SetDlgItemTextA(dialog, kFileNameField, path.c_str());
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  return WaitFor([&] { return !IsWindow(dialog); }, 10000);
+}
+
+bool ChooseInDialog(HWND dialog, const std::wstring& path) {
+  constexpr int kFileNameField = 0x47C;
+  SetDlgItemTextW(dialog, kFileNameField, path.c_str());
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   return WaitFor([&] { return !IsWindow(dialog); }, 10000);
 }

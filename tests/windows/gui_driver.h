@@ -32,6 +32,7 @@ enum Gadget {
   kAbout = 8,
   kFilter = 9,
   kCopyList = 10,
+  kCompilerRules = 11,  // the check box "Wie der Compiler lesen (XIncludeFile, Module)"
 };
 
 inline constexpr char kMainWindowClass[] = "QuorvaneMainWindow";
@@ -59,6 +60,9 @@ class RunningProgram {
   bool Settle(DWORD timeout_ms = 60000);
 
   std::string Text(int gadget) const;
+  // The same read as wide text, in UTF-8.
+  std::string TextUtf8(int gadget) const;
+  bool IsChecked(int gadget) const;
   // The gadget that has the keyboard focus, or -1 (the window itself, or
   // none of its gadgets).
   int FocusedGadget() const;
@@ -108,6 +112,7 @@ bool ConfirmBox(HWND box);
 // In the open file dialog: types path into its file-name field and presses
 // "Open"; or presses "Cancel". Both wait until the dialog has gone.
 bool ChooseInDialog(HWND dialog, const std::string& path);
+bool ChooseInDialog(HWND dialog, const std::wstring& path);
 bool CancelDialog(HWND dialog);
 
 // The clipboard as CF_TEXT; false when it holds no text.

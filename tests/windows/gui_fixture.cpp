@@ -39,6 +39,14 @@ void WindowTest::ChooseFile(const std::string& path) {
   ASSERT_TRUE(program.Settle());
 }
 
+void WindowTest::ChooseFile(const std::wstring& path) {
+  program.Press(kChooseFile);
+  HWND dialog = program.WaitForBox(kChooseFileTitle);
+  ASSERT_NE(dialog, nullptr) << "no file dialog";
+  ASSERT_TRUE(ChooseInDialog(dialog, path));
+  ASSERT_TRUE(program.Settle());
+}
+
 void WindowTest::CancelFileChoice() {
   program.Press(kChooseFile);
   HWND dialog = program.WaitForBox(kChooseFileTitle);

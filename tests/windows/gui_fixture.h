@@ -31,6 +31,7 @@ class WindowTest : public ::testing::Test {
   // The choose-file button, then the dialog filled in with path (or
   // cancelled); returns once the program has handled it.
   void ChooseFile(const std::string& path);
+  void ChooseFile(const std::wstring& path);
   void CancelFileChoice();
 
   // Generates the worked example's list in the window.

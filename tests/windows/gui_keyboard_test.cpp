@@ -29,7 +29,7 @@ void ExpectFocusWalk(RunningProgram& program, int start, const std::vector<Step>
 TEST_F(Keyboard, FocusStartsOnTheFirstTabStop) {
   EXPECT_EQ(program.FocusedGadget(), kWebAddress);
   ASSERT_TRUE(program.Activate());
-  EXPECT_EQ(program.TabAway({VK_SHIFT}), kCopyList);
+  EXPECT_EQ(program.TabAway({VK_SHIFT}), kCompilerRules);
 }
 
 TEST_F(Keyboard, TabVisitsTheTabStopsInOrderAndWraps) {
@@ -42,12 +42,14 @@ TEST_F(Keyboard, TabVisitsTheTabStopsInOrderAndWraps) {
                    {{VK_CONTROL}, kAbout},
                    {{}, kFilter},
                    {{}, kCopyList},
+                   {{}, kCompilerRules},
                    {{}, kWebAddress}});
 }
 
 TEST_F(Keyboard, ShiftTabGoesBackwardsAndWraps) {
   ExpectFocusWalk(program, kWebAddress,
-                  {{{VK_SHIFT}, kCopyList},
+                  {{{VK_SHIFT}, kCompilerRules},
+                   {{VK_SHIFT}, kCopyList},
                    {{VK_SHIFT}, kFilter},
                    {{VK_SHIFT}, kAbout},
                    {{VK_SHIFT}, kDeclarationPanel},
@@ -79,6 +81,17 @@ TEST_F(Keyboard, SpacePressesTheFocusedButton) {
   // from there.
   EXPECT_TRUE(WaitFor([&] { return program.FocusedGadget() == kAbout; }));
   EXPECT_EQ(program.TabAway(), kFilter);
+}
+
+// Space on the focused check box turns the reading over, and back.
+TEST_F(Keyboard, SpaceTurnsTheCheckBox) {
+  ASSERT_TRUE(program.Activate());
+  ASSERT_TRUE(program.TabTo(kCompilerRules));
+  PressKey(VK_SPACE);
+  EXPECT_TRUE(WaitFor([&] { return program.IsChecked(kCompilerRules); }));
+  PressKey(VK_SPACE);
+  EXPECT_TRUE(WaitFor([&] { return !program.IsChecked(kCompilerRules); }));
+  EXPECT_EQ(program.FocusedGadget(), kCompilerRules);
 }
 
 TEST_F(Keyboard, EnterAndEscapePressNoButton) {

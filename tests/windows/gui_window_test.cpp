@@ -16,7 +16,7 @@ using Window = WindowTest;
 
 std::vector<RECT> GadgetPlaces(const RunningProgram& program) {
   std::vector<RECT> places;
-  for (int gadget = 0; gadget <= 10; ++gadget) {
+  for (int gadget = 0; gadget <= kCompilerRules; ++gadget) {
     RECT place = {};
     HWND control = program.Gadget(gadget);
     GetWindowRect(control, &place);

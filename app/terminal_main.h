@@ -1,0 +1,26 @@
+// The command-line tool's whole course, from its arguments to its exit code:
+// for main(), and for tests that run it in-process over file layers of
+// their own.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/declare_file_calls.h"
+#include "core/file_system.h"
+
+namespace quorvane {
+
+struct TerminalFiles {
+  FileSystem* sources = &DiskFileSystem();
+  DeclareFileCalls* declare_file = &SystemDeclareFileCalls();
+};
+
+// Runs the tool on arguments (without the program's path) with
+// PUREBASIC_HOME's value (null when unset), and returns its exit code: 0
+// when no error was reported, 1 when one was, 2 for a usage error.
+int RunTerminalProgram(const std::vector<std::string>& arguments, const char* environment_home,
+                       std::FILE* out, std::FILE* err, const TerminalFiles& files = {});
+
+}  // namespace quorvane

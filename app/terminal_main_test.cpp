@@ -1,0 +1,118 @@
+#include "app/terminal_main.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/failing_calls.h"
+#include "tests/temp_dir.h"
+
+namespace quorvane {
+namespace {
+
+using testing::Call;
+using testing::CallCounter;
+
+const std::string kOldList =
+    "; the user's own list, longer than the new one\r\nDeclare Old()\r\n" + std::string(300, ';');
+const std::string kWritten = "Deklarationen erstellt!\n";
+
+std::string Drain(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    text.append(buffer, got);
+  std::fclose(file);
+  return text;
+}
+
+struct Ran {
+  int exit_code;
+  std::string out, err;
+};
+
+Ran RunWith(const std::vector<std::string>& arguments, CallCounter* counter) {
+  testing::FailingDisk sources(counter);
+  testing::FailingDeclareFileCalls declare_file(counter);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Ran ran;
+  ran.exit_code = RunTerminalProgram(arguments, nullptr, out, err, {&sources, &declare_file});
+  ran.out = Drain(out);
+  ran.err = Drain(err);
+  return ran;
+}
+
+bool HoldsTemporaryFile(const std::string& directory) {
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    if (entry.path().filename().string().find(".quorvane-") != std::string::npos) return true;
+  return false;
+}
+
+// The first, second, third ... open, read, write, flush and rename of a
+// run fail in turn, each of them once, in both readings, for a declare file
+// that holds an older list and for one that does not exist yet: every run
+// ends with its notice or a "Fehler" message, the declare file holds its
+// old bytes or the whole new list, and exit code 0 comes only with the new
+// list.
+TEST(TerminalProgram, EachFileCallFailingInTurn) {
+  testing::TempDir dir;
+  dir.Write("M.pb", "IncludeFile \"a.pbi\"\nIncludeFile \"gone.pbi\"\nProcedure Main()\n");
+  dir.Write("a.pbi", "IncludeFile \"b.pbi\"\nProcedure.s A(x.s)\n");
+  dir.Write("b.pbi", "Procedure B()\n");
+  const std::string out = dir.Path("d.pbi");
+  for (const char* option : {"", "--compiler-rules"}) {
+    for (bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(option) + (existing ? " over an older list" : " into a new file"));
+      std::vector<std::string> arguments = {dir.Path("M.pb"), out};
+      if (*option) arguments.insert(arguments.begin(), option);
+      auto prepare = [&] {
+        std::filesystem::remove(out);
+        if (existing) dir.Write("d.pbi", kOldList);
+      };
+      prepare();
+      CallCounter clean;
+      const Ran whole = RunWith(arguments, &clean);
+      ASSERT_EQ(whole.exit_code, 0) << whole.err;
+      ASSERT_EQ(whole.out, kWritten);
+      const std::string new_list = testing::ReadFileBytes(out);
+      ASSERT_NE(new_list.find("Declare B()"), std::string::npos);
+
+      for (Call call : testing::kCalls) {
+        const std::size_t count = clean.Made(call);
+        EXPECT_GT(count, 0u) << testing::CallName(call);
+        for (std::size_t n = 1; n <= count; ++n) {
+          SCOPED_TRACE(std::string(testing::CallName(call)) + " " + std::to_string(n));
+          prepare();
+          CallCounter counter;
+          counter.failing = call;
+          counter.fail_at = n;
+          const Ran ran = RunWith(arguments, &counter);
+          EXPECT_GE(counter.Made(call), n);  // the fault was met
+          const bool exists = std::filesystem::exists(out);
+          const std::string now = exists ? testing::ReadFileBytes(out) : "";
+          const bool kept = existing ? exists && now == kOldList : !exists;
+          EXPECT_TRUE(kept || now == new_list) << now;
+          if (ran.exit_code == 0) {
+            EXPECT_EQ(now, new_list);
+            EXPECT_EQ(ran.out, kWritten);
+            EXPECT_EQ(ran.err.find("Fehler: "), std::string::npos) << ran.err;
+          } else {
+            EXPECT_EQ(ran.exit_code, 1);
+            EXPECT_TRUE(kept) << now;
+            EXPECT_EQ(ran.out, "");
+            EXPECT_NE(ran.err.find("Fehler: "), std::string::npos) << ran.err;
+          }
+          EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,24 @@
+// How names and texts from sources become the program's paths, and how a
+// path is written into the list. Inside the program a path is UTF-8 on
+// Windows (the system's wide names, converted) and the system's bytes
+// elsewhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+// Bytes written in a source (an include name, a statement) as the program's
+// text. On Windows a source holds UTF-8 or the ANSI code page: valid UTF-8
+// is kept as it is, anything else is taken in the ANSI code page, as the
+// ANSI file calls took it. Elsewhere the bytes are the path.
+std::string FromSourceBytes(std::string_view text);
+
+// A file's name as its comment line in the list shows it. On Windows the
+// ANSI code page's bytes, as the list always held them, where the name has
+// them; UTF-8 only for a name outside that code page. Elsewhere the bytes
+// of the path.
+std::string ListNameOf(std::string_view name);
+
+}  // namespace quorvane
