@@ -3,12 +3,24 @@
 // Exit code 0 when no error was reported, 1 when one was, 2 for a usage error.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "app/messages.h"
 #include "app/terminal_main.h"
 
 int main(int argc, char** argv) {
+  using namespace quorvane;
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return quorvane::RunTerminalProgram(arguments, std::getenv("PUREBASIC_HOME"), stdout, stderr);
+  // Memory runs out only on sources far beyond any project's (a line of
+  // gigabytes, say): the run ends with the error, and a declare file that
+  // was being written keeps its old bytes.
+  try {
+    return RunTerminalProgram(arguments, std::getenv("PUREBASIC_HOME"), stdout, stderr);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kErrorTitle.size()), kErrorTitle.data(),
+                 static_cast<int>(kOutOfMemory.size()), kOutOfMemory.data());
+    return 1;
+  }
 }

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/messages.h"
 #include "app/startup.h"
 #include "core/wide_text_win32.h"
 #include "ui/choose_file_icon.h"
@@ -35,9 +37,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ui::Win32Frontend frontend(state, include_panel, declaration_panel);
   const wchar_t* wide_home = _wgetenv(L"PUREBASIC_HOME");
   const std::string home = wide_home ? Utf8FromWide(wide_home) : std::string();
-  if (TakeProgramOptions(state, frontend, &arguments, wide_home ? home.c_str() : nullptr) ==
-      OptionsOutcome::kRun)
-    RunProgram(state, frontend, arguments);
+  // Memory runs out only on sources far beyond any project's: the run ends
+  // with the error, and a declare file being written keeps its old bytes.
+  try {
+    if (TakeProgramOptions(state, frontend, &arguments, wide_home ? home.c_str() : nullptr) ==
+        OptionsOutcome::kRun)
+      RunProgram(state, frontend, arguments);
+  } catch (const std::bad_alloc&) {
+    MessageBoxA(nullptr, kOutOfMemory.data(), kErrorTitle.data(), MB_OK | MB_ICONERROR);
+  }
 
   // Gadgets and windows, images, then what is still queued; no file is
   // open any more by now.

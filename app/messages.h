@@ -17,6 +17,7 @@ inline constexpr std::string_view kDeclareFileNotWritten =
 inline constexpr std::string_view kDeclareFileNotAList =
     "Ausgabedatei ist keine Deklarationsdatei!";
 inline constexpr std::string_view kDeclarationsWritten = "Deklarationen erstellt!";
+inline constexpr std::string_view kOutOfMemory = "Nicht genug Speicher!";
 inline constexpr std::string_view kSourceNotRead = "Quelldatei konnte nicht gelesen werden!";
 
 // The warnings of a declaration run, each put together with its file (and

@@ -4,15 +4,21 @@
 Builds two inputs from the PureBasic corpus, each the corpus 25 times over:
   (a) one main file of about 250 MB,
   (b) a tree of about 5,000 files, all included from one main file,
+and a project of real size (the corpus's two projects of about 110 files and
+3.7 MB, included from one main file),
 then times, on the same bytes and in one run: the tool writing its list on
 standard output into a file, the tool replacing a declare file that held an
 earlier list and one that already holds the list, the tool's second reading
 (--compiler-rules) where it has one, `cat FILE > /dev/null` and
 `LC_ALL=C grep -c -i procedure` into a pipe. It prints the median wall time
 of several rounds (each round runs every row once), MB/s, the ratios to cat
-and grep and the tool's peak memory.
+and grep and the tool's peak memory. The project, where a run takes a few
+milliseconds, is timed over many interleaved rounds against /bin/true, cat
+of its files and, with --baseline, another build of the tool: there the
+ratio is the median of each round's pair.
 
 Usage: bench/run_bench.py [--runs N] [--copies N] [--corpus DIR] [--tool PATH]
+                          [--baseline PATH] [--project-runs N]
 """
 import argparse
 import os
@@ -144,16 +150,67 @@ def report(label, main, files, tool, runs, work):
     print("  peak memory %.1f MB" % (peak / 1e6))
 
 
+# The corpus's projects of real size: about 110 files and 3.7 MB together.
+PROJECT_FOLDERS = ("Maagic7__PureBasicFrameWork", "JeromeOrtali__PureBasic-Engine3D")
+
+
+def report_project(files, corpus, tool, baseline, runs, work):
+    chosen = [f for f in files
+              if os.path.relpath(f, corpus).split(os.sep)[0] in PROJECT_FOLDERS]
+    project = os.path.join(work, "project")
+    os.makedirs(project)
+    main, all_files = make_tree(chosen, 1, corpus, project)
+    size = sum(os.path.getsize(f) for f in all_files)
+    list_file = os.path.join(work, "project.lst")
+    with open(list_file, "w") as out:
+        out.write("\0".join(all_files))
+    rows = [("/bin/true", ["/bin/true"]),
+            ("cat", ["sh", "-c", 'xargs -0 cat < "$0" > /dev/null', list_file])]
+    for label, binary in (("quorvane", tool), ("baseline", baseline)):
+        if not binary:
+            continue
+        rows.append((label, [binary, main]))
+        rows.append((label + " --compiler-rules", [binary, "--compiler-rules", main]))
+    listed = os.path.join(work, "project.out")
+    samples = {name: [] for name, _ in rows}
+    for name, command in rows:  # warm the page cache
+        timed(command, 3, listed)
+    for _ in range(runs):
+        for name, command in rows:
+            samples[name].append(timed(command, 1, listed))
+    times = {name: statistics.median(values) for name, values in samples.items()}
+    print("(c) project: %d files, %.2f MB, %d interleaved rounds" % (len(all_files), size / 1e6, runs))
+    for name, t in times.items():
+        print("  %-27s %7.3f ms  %5.2fx /bin/true  %5.2fx cat"
+              % (name, t * 1e3, t / times["/bin/true"], t / times["cat"]))
+    if baseline:
+        for reading in ("", " --compiler-rules"):
+            pairs = [a / b for a, b in zip(samples["quorvane" + reading], samples["baseline" + reading])]
+            print("  quorvane%s against the baseline: %.3fx (median of the rounds' pairs)"
+                  % (reading, statistics.median(pairs)))
+    for label, binary in (("quorvane", tool), ("baseline", baseline)):
+        if binary:
+            for reading in ([], ["--compiler-rules"]):
+                print("  peak memory %-26s %.1f MB" % (" ".join([label] + reading),
+                      peak_memory_kib([binary] + reading + [main]) * 1024 / 1e6))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--copies", type=int, default=25)
     parser.add_argument("--corpus", default=os.path.join(ROOT, "..", "shared", "corpus"))
     parser.add_argument("--tool", default=os.path.join(ROOT, "build", "native", "quorvane"))
+    parser.add_argument("--baseline", help="another build of the tool, for the project's rows")
+    parser.add_argument("--project-runs", type=int, default=200)
+    parser.add_argument("--project-only", action="store_true", help="leave out (a) and (b)")
     args = parser.parse_args()
     files = corpus_files(args.corpus)
     work = tempfile.mkdtemp(prefix="quorvane-bench-")
     try:
+        report_project(files, args.corpus, args.tool, args.baseline, args.project_runs, work)
+        if args.project_only:
+            return
         main_a, files_a = make_single(files, args.copies, work)
         report("(a) one main file", main_a, files_a, args.tool, args.runs, work)
         os.remove(main_a)

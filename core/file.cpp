@@ -4,81 +4,73 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/bytes.h"
+
 namespace quorvane {
 namespace {
 
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
-bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
-
 }  // namespace
 
 LineReader::~LineReader() { Close(); }
 
-bool LineReader::Open(const std::string& path, FileSystem& files, Bytes bytes) {
+bool LineReader::Open(const std::string& path, FileSystem& files) {
+  return Open(files.OpenForReading(path));
+}
+
+bool LineReader::Open(std::unique_ptr<ByteSource> source) {
   Close();
-  source_ = files.OpenForReading(path);
-  if (!source_) return false;
-  open_ = reading_ = true;
-  const std::int64_t size = source_->Size();
-  if (bytes == Bytes::kInPlace && size >= 0 &&
-      static_cast<std::uint64_t>(size) >= kInPlaceFrom * block_size_) {
-    const std::size_t wanted = kWindowBlocks * block_size_;
-    std::string_view window;
-    if (source_->Show(0, wanted, &window)) {  // else the file is read
-      shown_ = true;
-      TakeWindow(window, wanted);
-    }
-  }
+  if (!source) return false;
+  source_ = std::move(source);
+  size_ = source_->Size();
+  open_ = true;
   return true;
 }
 
 void LineReader::Close() {
   source_.reset();
-  open_ = reading_ = false;
-  failed_ = changed_ = shown_ = false;
+  size_ = -1;
+  open_ = failed_ = changed_ = false;
   buffer_.reset();
-  data_ = nullptr;
   capacity_ = pos_ = end_ = lines_end_ = 0;
   bytes_read_ = 0;
-  window_offset_ = 0;
-}
-
-// Complete lines end behind the last terminator; a CR as the very last byte
-// may be the first half of a CR LF, so it waits for the next byte. At the
-// end of the file every byte belongs to a line.
-std::size_t LineReader::CompleteLinesEnd(const char* data, std::size_t from, std::size_t end,
-                                         bool at_file_end) {
-  if (at_file_end) return end;
-  std::size_t last = data[end - 1] == '\r' ? end - 1 : end;
-  while (last > from && !IsTerminator(data[last - 1])) --last;
-  return last;
 }
 
 void LineReader::TakeEnd() {
-  reading_ = false;
+  // Asked at the end of the read: a file written meanwhile differs from its
+  // open by then, whichever bytes the reads saw.
+  changed_ = source_->Changed();
+  source_.reset();
   lines_end_ = end_;
-  // A file shown in place keeps its window until it is closed: the last
-  // lines still point into it. A read one needs its source no more.
-  if (!shown_) source_.reset();
+}
+
+// Room for at least `room` more bytes behind the buffered ones.
+void LineReader::Grow(std::size_t room) {
+  const std::size_t bigger = std::max(end_ + room, capacity_ * 2);
+  std::unique_ptr<char[]> grown(new char[bigger]);
+  if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
+  buffer_ = std::move(grown);
+  capacity_ = bigger;
 }
 
 bool LineReader::Fill() {
-  if (!reading_) return false;
-  if (shown_) return FillShown();
+  if (!source_) return false;
   if (pos_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
   }
-  if (end_ == capacity_) {
-    std::size_t bigger = std::max(block_size_, capacity_ * 2);
-    std::unique_ptr<char[]> grown(new char[bigger]);
-    if (end_ > 0) std::memcpy(grown.get(), buffer_.get(), end_);
-    buffer_ = std::move(grown);
-    capacity_ = bigger;
+  if (!buffer_) {
+    // A file smaller than a block gets a buffer of its size, and one byte
+    // for the read that finds the end.
+    std::size_t first = block_size_;
+    if (size_ >= 0 && static_cast<std::uint64_t>(size_) < block_size_)
+      first = static_cast<std::size_t>(size_) + 1;
+    Grow(first);
+  } else if (end_ == capacity_) {
+    Grow(block_size_);
   }
-  data_ = buffer_.get();
   std::size_t got = 0;
   const ReadStatus status = source_->Read(buffer_.get() + end_, capacity_ - end_, &got);
   if (status != ReadStatus::kData || got == 0) {
@@ -92,47 +84,19 @@ bool LineReader::Fill() {
   }
   end_ += got;
   bytes_read_ += static_cast<std::int64_t>(got);
-  lines_end_ = CompleteLinesEnd(data_, pos_, end_, false);
+  // Complete lines end behind the last terminator; a CR as the very last
+  // byte may be the first half of a CR LF, so it waits for the next byte.
+  std::size_t last = buffer_[end_ - 1] == '\r' ? end_ - 1 : end_;
+  while (last > pos_ && !IsTerminator(buffer_[last - 1])) --last;
+  lines_end_ = last;
   return true;
 }
 
-// The next window begins with the unread bytes, and holds twice as many as
-// them at least, so that a line longer than a window comes whole.
-bool LineReader::FillShown() {
-  const std::size_t unread = end_ - pos_;
-  const std::size_t wanted = std::max(kWindowBlocks * block_size_, 2 * unread + 1);
-  std::string_view window;
-  if (!source_->Show(window_offset_ + pos_, wanted, &window)) {
-    // As for a failed read, the line cut off is no line.
-    failed_ = true;
-    data_ = nullptr;
-    pos_ = end_ = 0;
-    TakeEnd();
-    return false;
-  }
-  window_offset_ += pos_;
-  TakeWindow(window, wanted);
-  return end_ > unread;
-}
-
-// A window of fewer bytes than wanted reaches the end of the file.
-void LineReader::TakeWindow(std::string_view window, std::size_t wanted) {
-  data_ = window.data();
-  pos_ = 0;
-  end_ = window.size();
-  const bool last = end_ < wanted;
-  lines_end_ = end_ == 0 ? 0 : CompleteLinesEnd(data_, 0, end_, last);
-  if (last) reading_ = false;
-}
-
-bool LineReader::changed() {
-  if (shown_ && source_ && source_->ChangedWhileShown()) changed_ = true;
-  return changed_;
-}
+bool LineReader::ReadMore() { return Fill(); }
 
 int LineReader::TakeByte() {
   if (pos_ == end_ && !Fill()) return -1;
-  return static_cast<unsigned char>(data_[pos_++]);
+  return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
 void LineReader::PutBack() { --pos_; }
@@ -141,7 +105,7 @@ void LineReader::PutBack() { --pos_; }
 // fails behind its first bytes takes the line away.
 bool LineReader::AtEnd() {
   if (!open_) return true;
-  while (pos_ >= lines_end_ && reading_) Fill();
+  while (pos_ >= lines_end_ && source_) Fill();
   return pos_ == end_;
 }
 
@@ -150,8 +114,8 @@ std::string LineReader::ReadLine() {
   if (!open_) return line;
   for (;;) {
     if (pos_ == end_ && !Fill()) return line;
-    const char* begin = data_ + pos_;
-    const char* stop = data_ + end_;
+    const char* begin = buffer_.get() + pos_;
+    const char* stop = buffer_.get() + end_;
     const char* hit = std::find_if(begin, stop, IsTerminator);
     line.append(begin, hit);
     pos_ += static_cast<std::size_t>(hit - begin);
@@ -168,74 +132,50 @@ std::string LineReader::ReadLine() {
 std::string_view LineReader::PeekLines() {
   if (!open_) return {};
   for (;;) {
-    if (pos_ < lines_end_) return {data_ + pos_, lines_end_ - pos_};
-    if (!reading_) return {data_ + pos_, end_ - pos_};  // the last line, or nothing
+    if (pos_ < lines_end_) return {buffer_.get() + pos_, lines_end_ - pos_};
+    if (!source_) return {buffer_.get() + pos_, end_ - pos_};  // the last line, or nothing
     Fill();
   }
 }
 
 void LineReader::Consume(std::size_t count) { pos_ += std::min(count, end_ - pos_); }
 
-void LineReader::Detach() {
-  if (shown_) {
-    DetachShown();
-    return;
-  }
-  if (!reading_) return;  // everything left is in memory already
-  // Room for the whole rest at once: growing step by step would hold up to
-  // twice the file while it is read.
-  const std::int64_t size = source_->Size();
-  const std::size_t buffered = end_ - pos_;
-  const std::size_t unread = size > bytes_read_ ? static_cast<std::size_t>(size - bytes_read_) : 0;
-  std::unique_ptr<char[]> rest(new char[buffered + unread + 1]);
-  if (buffered > 0) std::memcpy(rest.get(), data_ + pos_, buffered);
-  buffer_ = std::move(rest);
-  data_ = buffer_.get();
-  capacity_ = buffered + unread + 1;
-  pos_ = 0;
-  end_ = lines_end_ = buffered;
-  while (Fill()) {
-  }
+// A small buffer that holds every byte the file had at its open stays as
+// it is: a small file is read whole at its first read, and a walk deep in a
+// chain of them holds one for each. The file is closed without the read
+// that would find its end; one that grew or changed since its open tells so
+// (see changed), as at any end.
+bool LineReader::DetachKeepsBytes() const {
+  constexpr std::size_t kSmall = 4096;
+  return open_ && capacity_ <= kSmall && HoldsAllBytes();
 }
 
-// The rest of a file shown in place is copied window by window; the reader
-// then goes on in its buffer, as for a file read.
-void LineReader::DetachShown() {
-  const std::int64_t size = source_->Size();
-  std::uint64_t offset = window_offset_ + pos_;  // the first byte not copied yet
-  std::size_t capacity =
-      (size > static_cast<std::int64_t>(offset) ? static_cast<std::size_t>(size - offset) : 0) + 1;
-  std::unique_ptr<char[]> rest(new char[capacity]);
-  std::size_t kept = 0;
-  std::string_view window(data_ + pos_, end_ - pos_);
-  bool more = reading_;
-  for (;;) {
-    if (window.size() > capacity - kept) {  // longer than it was a moment ago
-      capacity = std::max(2 * capacity, kept + window.size());
-      std::unique_ptr<char[]> grown(new char[capacity]);
-      std::memcpy(grown.get(), rest.get(), kept);
-      rest = std::move(grown);
-    }
-    if (!window.empty()) std::memcpy(rest.get() + kept, window.data(), window.size());
-    kept += window.size();
-    offset += window.size();
-    if (!more) break;
-    const std::size_t wanted = kWindowBlocks * block_size_;
-    if (!source_->Show(offset, wanted, &window)) {
-      failed_ = true;  // as for a failed read, the line cut off is no line
-      while (kept > 0 && !IsTerminator(rest[kept - 1])) --kept;
-      break;
-    }
-    more = window.size() == wanted;
+bool LineReader::HoldsAllBytes() const {
+  return open_ && (!source_ || (size_ >= 0 && bytes_read_ >= size_));
+}
+
+void LineReader::Detach() {
+  if (!open_) return;
+  if (DetachKeepsBytes()) {
+    if (source_) TakeEnd();
+    return;
   }
-  changed();  // asked while the source is there to tell
-  source_.reset();
-  shown_ = reading_ = false;
+  // Room for the whole rest at once: growing step by step would hold up to
+  // twice the file while it is read.
+  const std::size_t buffered = end_ - pos_;
+  const std::size_t unread =
+      source_ && size_ > bytes_read_ ? static_cast<std::size_t>(size_ - bytes_read_) : 0;
+  const std::size_t capacity = buffered + unread + (source_ ? 1 : 0);
+  if (!source_ && capacity == capacity_) return;  // holds its rest only already
+  std::unique_ptr<char[]> rest(capacity > 0 ? new char[capacity] : nullptr);
+  if (buffered > 0) std::memcpy(rest.get(), buffer_.get() + pos_, buffered);
   buffer_ = std::move(rest);
-  data_ = buffer_.get();
   capacity_ = capacity;
+  lines_end_ -= std::min(lines_end_, pos_);
   pos_ = 0;
-  end_ = lines_end_ = kept;
+  end_ = buffered;
+  while (Fill()) {
+  }
 }
 
 FileWriter::~FileWriter() {

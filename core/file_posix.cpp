@@ -27,7 +27,27 @@ int ToFd(RawFile file) { return static_cast<int>(file.value); }
 // a device (an include of "../../dev/zero") would block the open or never
 // end. Opening without blocking lets a pipe be turned away too; on the
 // regular file that is left the flag means nothing, so it stays.
-bool OpenRawForReading(const std::string& path, RawFile* file, std::int64_t* size) {
+namespace {
+
+FileStamp StampOf(const struct stat& info) {
+#if defined(__APPLE__)
+  const struct timespec changed = info.st_ctimespec;
+#else
+  const struct timespec changed = info.st_ctim;
+#endif
+  return {static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(changed.tv_sec) * 1000000000 + changed.tv_nsec};
+}
+
+}  // namespace
+
+FileStamp StampOfRaw(RawFile file) {
+  struct stat info;
+  if (::fstat(ToFd(file), &info) != 0) return {};
+  return StampOf(info);
+}
+
+bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp) {
   int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info;
@@ -36,13 +56,13 @@ bool OpenRawForReading(const std::string& path, RawFile* file, std::int64_t* siz
     return false;
   }
   file->value = fd;
-  *size = static_cast<std::int64_t>(info.st_size);
+  *stamp = StampOf(info);
   return true;
 }
 
 bool OpenRawForReading(const std::string& path, RawFile* file) {
-  std::int64_t size;
-  return OpenRawForReading(path, file, &size);
+  FileStamp stamp;
+  return OpenRawForReading(path, file, &stamp);
 }
 
 std::int64_t SizeOfRaw(RawFile file) {

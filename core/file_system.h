@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace quorvane {
 
@@ -26,27 +25,9 @@ class ByteSource {
   // a measure for buffers, since the file may change while it is read.
   virtual std::int64_t Size() = 0;
 
-  // A source that can show its bytes in place (a file mapped into memory)
-  // sets *bytes to those from offset on, size of them or fewer where the
-  // file ends (none behind its end), valid until the next call or the
-  // source's end, and returns true. One that cannot returns false, and is
-  // read with Read.
-  virtual bool Show(std::uint64_t offset, std::size_t size, std::string_view* bytes) {
-    (void)offset, (void)size, (void)bytes;
-    return false;
-  }
-  // Whether the file was cut short, or changed, while its bytes were shown:
-  // zero bytes may then have stood in for some of them (see mapped_file.h).
-  virtual bool ChangedWhileShown() { return false; }
-  // Asked once bytes were shown: whether the source counts the line
-  // terminators of what it shows (LF, CR, CR LF and NUL each end one line),
-  // on a thread of its own, from now on; then LinesBefore tells them.
-  virtual bool CountLinesShown() { return false; }
-  // Those in the bytes before offset, which must lie inside what was shown.
-  virtual std::uint64_t LinesBefore(std::uint64_t offset) {
-    (void)offset;
-    return 0;
-  }
+  // Whether the file is no longer as it was opened (its size or the time of
+  // its last change differ): bytes read from it may then mix two states.
+  virtual bool Changed() { return false; }
 };
 
 class FileSystem {

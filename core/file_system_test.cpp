@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 #include <string>
-
-#include "core/line_count.h"
 
 #include "tests/support/memory_file_system.h"
 #include "tests/temp_dir.h"
@@ -39,41 +36,27 @@ TEST(DiskFileSystem, ReadsAFileToItsEnd) {
   EXPECT_EQ(DiskFileSystem().SizeOf(dir.path()), -2);
 }
 
-// A mapped file's lines are counted page by page on the toucher's thread:
-// the count before every offset is a plain count, with CR LF pairs, lone
-// CRs, LFs and NULs on both sides of every page end, asked forwards and
-// then backwards.
-TEST(DiskFileSystem, CountsTheLinesOfWhatItShows) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "Windows reads its files";
-#endif
-  constexpr std::size_t kPage = 4096;
-  std::string text;
-  std::mt19937 random(11);
-  const std::string_view pieces[] = {"\r\n", "\r", "\n", std::string_view("\0", 1), "x", "Procedure A()"};
-  for (std::size_t page = 1; page <= 6; ++page) {
-    while (text.size() < page * kPage - 2) text += pieces[random() % std::size(pieces)];
-    text.resize(page * kPage - 2, 'y');
-    // What stands on the last two bytes of the page and the first two of the next.
-    const std::string_view edges[] = {"a\r\nb", "\r\r\n\n", "a\rb\n", "\n\0\0\r", "ab\r\n", "\r\nab"};
-    text += edges[page - 1];
-  }
-  text += "tail";
+// What tells a run that a file was written while it was read: its size or
+// the time of its last change differ from its open. On Windows no other
+// program can write it while it is open.
+TEST(DiskFileSystem, TellsAFileChangedSinceItsOpen) {
   testing::TempDir dir;
-  const std::string path = dir.Write("lines.pb", text);
-  std::unique_ptr<ByteSource> source = DiskFileSystem().OpenForReading(path);
-  ASSERT_NE(source, nullptr);
-  std::string_view shown;
-  ASSERT_TRUE(source->Show(0, text.size(), &shown));
-  ASSERT_TRUE(source->CountLinesShown());
-  std::vector<std::uint64_t> expected(text.size() + 1, 0);
-  bool after_cr = false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    expected[i + 1] = expected[i] + CountTerminators(text.data() + i, 1, &after_cr);
-  for (std::size_t offset = 0; offset <= text.size(); ++offset)
-    ASSERT_EQ(source->LinesBefore(offset), expected[offset]) << offset;
-  for (std::size_t offset = text.size() + 1; offset-- > 0;)
-    ASSERT_EQ(source->LinesBefore(offset), expected[offset]) << offset;
+  const std::string path = dir.Write("a.pb", "Procedure A()\r\n");
+  std::unique_ptr<ByteSource> kept = DiskFileSystem().OpenForReading(path);
+  std::unique_ptr<ByteSource> written = DiskFileSystem().OpenForReading(path);
+  ASSERT_NE(kept, nullptr);
+  std::string bytes;
+  EXPECT_EQ(Drain(*kept, 4, &bytes), ReadStatus::kEnd);
+  EXPECT_FALSE(kept->Changed());
+  std::ofstream(path, std::ios::binary | std::ios::app) << "Procedure B()";
+#if defined(_WIN32)
+  // Opened for reading, the file is shared for reading only: no other
+  // program writes it meanwhile.
+  EXPECT_FALSE(written->Changed());
+#else
+  EXPECT_TRUE(written->Changed());
+#endif
+  EXPECT_EQ(DiskFileSystem().OpenForReading(path)->Changed(), false);
 }
 
 TEST(MemoryFileSystem, ReadFailureIsNoEndOfFile) {

@@ -48,9 +48,19 @@ bool OpenRawForReading(const std::string& path, RawFile* file) {
   return Store(handle, file);
 }
 
-bool OpenRawForReading(const std::string& path, RawFile* file, std::int64_t* size) {
-  *size = -1;
-  return OpenRawForReading(path, file);
+bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp) {
+  if (!OpenRawForReading(path, file)) return false;
+  *stamp = StampOfRaw(*file);
+  return true;
+}
+
+FileStamp StampOfRaw(RawFile file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(ToHandle(file), &info)) return {};
+  const auto size = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  const auto changed = (static_cast<std::int64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                       info.ftLastWriteTime.dwLowDateTime;
+  return {size, changed};
 }
 
 std::int64_t SizeOfRaw(RawFile file) {

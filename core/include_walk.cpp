@@ -79,8 +79,8 @@ bool IsXIncludeLine(std::string_view text) {
 }
 
 // The walk keeps its own stack instead of recursing, so an include chain of
-// any depth neither overflows the call stack nor keeps one file open per
-// level: a file is read into memory and closed before a nested one opens.
+// any depth neither overflows the call stack nor keeps more than
+// kMostOpenFiles files open.
 void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* side) {
   IncludeList& list = workspace.include_list;
   const std::string directory = DirectoryPart(workspace.main_file);
@@ -108,7 +108,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       if (!NextLineHolding(level.reader, keywords, &held)) {
         if (side && level.reader.failed()) {
           side->failed(level.side_file);
-        } else if (side && side->changed && level.reader.changed()) {
+        } else if (side && level.reader.changed()) {
           side->changed(level.side_file);
         }
         levels.pop_back();
@@ -134,11 +134,6 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       // Only an include line is kept, as the walk may read other files
       // before it is done with it.
       level.line.assign(held.text);
-      // A line shown in place loses its end to zero bytes where the file is
-      // cut short meanwhile: the copy ends where they begin, as a line read
-      // from the shorter file would.
-      if (const std::size_t nul = level.line.find('\0'); nul != std::string::npos)
-        level.line.resize(nul);
       level.in_line = true;
       level.rest = 0;
     }
@@ -164,10 +159,11 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       list.RemoveCurrentEntry();
     } else if (RestHolds(level.last_ignore_marker, level.rest)) {
       list.RemoveCurrentEntry();
-    } else if (enter(include_path)) {
-      level.reader.Detach();
     } else {
-      list.LastEntry();
+      // The files an include chain passes through stay open up to a depth;
+      // beyond it each waits with its rest in memory.
+      if (levels.size() >= kMostOpenFiles) level.reader.Detach();
+      if (!enter(include_path)) list.LastEntry();
     }
   }
 }

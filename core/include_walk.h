@@ -38,8 +38,8 @@ struct SideScan {
   std::function<void(const std::string& path, std::int64_t size)> opened;
   std::function<void(std::size_t file, std::string_view line, std::size_t keyword_at)> line;
   std::function<void(std::size_t file)> failed;
-  // The file changed while it was shown in place: its lines may not be what
-  // a read gives (see LineReader::changed), so it is to be scanned again.
+  // The file changed while it was read: its lines may mix two states of it
+  // (see LineReader::changed).
   std::function<void(std::size_t file)> changed;
 };
 

@@ -241,7 +241,7 @@ TEST_P(LargeIncludeWalk, ManyIncludesOnOneLine) {
 // A chain far deeper than the call stack or the descriptor limit allows, with
 // an include line after the nested one in every file (so each level must be
 // resumed) and a cycle back to the top at the bottom. Each file is opened
-// once, and a level waiting for its nested include holds no open file.
+// once, and no more than kMostOpenFiles are open at once.
 TEST_P(IncludeWalk, DeepChainAndCycle) {
   constexpr int kDepth = 100000;
   auto name = [](int i) { return "chain/f" + std::to_string(i) + ".pbi"; };
@@ -256,7 +256,7 @@ TEST_P(IncludeWalk, DeepChainAndCycle) {
   expected.push_back(P("tail1.pbi"));
   expected.push_back(P("tail0.pbi"));
   EXPECT_EQ(Rebuild(P("M.pb"), false), expected);
-  EXPECT_EQ(files.MostOpenAtOnce(), 2u);
+  EXPECT_EQ(files.MostOpenAtOnce(), kMostOpenFiles);
   EXPECT_EQ(files.OpenNow(), 0u);
   for (int i = 0; i < kDepth; i += 997) EXPECT_EQ(files.OpenCount(P(name(i))), 1u) << i;
   EXPECT_EQ(files.OpenCount(P("M.pb")), 1u);

@@ -6,19 +6,15 @@
 
 #include "core/text.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#include "core/bytes.h"
+#include "core/cpu.h"
+
+#if QUORVANE_HAS_AVX2_PATH
 #include <immintrin.h>
-#define QUORVANE_AVX2 1
 #endif
 
 namespace quorvane {
 namespace {
-
-// Letters compare equal after setting bit 5 (0x20): 'P' | 0x20 == 'p'. For a
-// letter L, the only bytes b with (b | 0x20) == (L | 0x20) are L's two cases.
-inline bool SameLetter(char byte, char upper) {
-  return (static_cast<unsigned char>(byte) | 0x20) == (static_cast<unsigned char>(upper) | 0x20);
-}
 
 inline bool MatchesAt(std::string_view text, std::size_t at, std::string_view keyword) {
   if (keyword.empty() || text.size() - at < keyword.size()) return false;
@@ -26,8 +22,6 @@ inline bool MatchesAt(std::string_view text, std::size_t at, std::string_view ke
     if (!SameLetter(text[at + i], keyword[i])) return false;
   return true;
 }
-
-inline bool IsTerminator(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
 // Whether a line whose first keyword, of `size` letters, stands at `at` is
 // one the scanner wants.
@@ -46,21 +40,22 @@ inline bool EitherAt(std::string_view text, std::size_t at, Keywords keywords) {
   return MatchesAt(text, at, keywords.first) || MatchesAt(text, at, keywords.second);
 }
 
-// For short texts and the tails of long ones: a check of the first letter,
-// then the whole comparison.
+// The plain path, and the one for short texts and the tails of long ones: a
+// look at two bytes at once for a keyword's first two letters (a single
+// letter matches too often in source text), then the whole comparison.
+// Keywords have two letters at least, so none begins on the last byte.
 std::size_t SearchPlain(std::string_view text, std::size_t from, Keywords keywords) {
-  const unsigned first = static_cast<unsigned char>(keywords.first[0]) | 0x20;
-  const unsigned second =
-      static_cast<unsigned char>(keywords.second.empty() ? keywords.first[0] : keywords.second[0]) |
-      0x20;
-  for (std::size_t i = from; i < text.size(); ++i) {
-    unsigned c = static_cast<unsigned char>(text[i]) | 0x20;
-    if ((c == first || c == second) && EitherAt(text, i, keywords)) return i;
+  const std::string_view second = keywords.second.empty() ? keywords.first : keywords.second;
+  const std::uint16_t first_pair = FoldedPair(keywords.first.data());
+  const std::uint16_t second_pair = FoldedPair(second.data());
+  for (std::size_t i = from; i + 1 < text.size(); ++i) {
+    const std::uint16_t pair = FoldedPair(text.data() + i);
+    if ((pair == first_pair || pair == second_pair) && EitherAt(text, i, keywords)) return i;
   }
   return std::string_view::npos;
 }
 
-#if QUORVANE_AVX2
+#if QUORVANE_HAS_AVX2_PATH
 // A keyword's first, second and last letter, each as 32 lower-case copies,
 // and the whole keyword in lower case for one 16-byte comparison (keywords
 // are at most 16 letters long there; longer ones are compared letter by
@@ -214,125 +209,6 @@ __attribute__((target("avx2"))) bool KeywordLineAvx2(std::string_view text, std:
   return true;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
-// The same search 64 start positions a step, the candidates kept in a mask
-// register rather than moved out of a vector.
-struct Pattern512 {
-  __m512i first, second, last;
-  std::size_t last_offset;
-};
-
-__attribute__((target("avx512f,avx512bw"))) Pattern512 MakePattern512(std::string_view keyword,
-                                                                      const char* lower) {
-  return {_mm512_set1_epi8(lower[0]), _mm512_set1_epi8(lower[1]),
-          _mm512_set1_epi8(static_cast<char>(keyword.back() | 0x20)), keyword.size() - 1};
-}
-
-__attribute__((target("avx512f,avx512bw"))) inline __m512i Folded512(const char* at) {
-  return _mm512_or_si512(_mm512_loadu_si512(at), _mm512_set1_epi8(0x20));
-}
-
-__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t Candidates512(const char* at,
-                                                                               const Pattern512& p,
-                                                                               __m512i here,
-                                                                               __m512i next) {
-  return _mm512_cmpeq_epi8_mask(here, p.first) & _mm512_cmpeq_epi8_mask(next, p.second) &
-         _mm512_cmpeq_epi8_mask(Folded512(at + p.last_offset), p.last);
-}
-
-__attribute__((target("avx512f,avx512bw"))) inline std::uint64_t TerminatorMask512(const char* at) {
-  const __m512i bytes = _mm512_loadu_si512(at);
-  return _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n')) |
-         _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\r')) |
-         _mm512_testn_epi8_mask(bytes, bytes);
-}
-
-__attribute__((target("avx512f,avx512bw"))) inline std::size_t LineEndAvx512(std::string_view text,
-                                                                             std::size_t i) {
-  for (; i + 64 <= text.size(); i += 64)
-    if (std::uint64_t mask = TerminatorMask512(text.data() + i))
-      return i + static_cast<unsigned>(__builtin_ctzll(mask));
-  while (i < text.size() && !IsTerminator(text[i])) ++i;
-  return i;
-}
-
-__attribute__((target("avx512f,avx512bw"))) inline std::size_t LineStartAvx512(
-    std::string_view text, std::size_t i) {
-  for (; i >= 64; i -= 64)
-    if (std::uint64_t mask = TerminatorMask512(text.data() + i - 64))
-      return i - static_cast<unsigned>(__builtin_clzll(mask));
-  while (i > 0 && !IsTerminator(text[i - 1])) --i;
-  return i;
-}
-
-// SearchAvx2 with a wider step; the whole keyword is still compared in one
-// 16-byte load, which the AVX2 helpers do as well on this target.
-__attribute__((target("avx512f,avx512bw"))) inline std::size_t SearchAvx512(
-    std::string_view text, std::size_t i, const PreparedKeywords& prepared, bool* is_first) {
-  const Keywords keywords = prepared.keywords;
-  const std::string_view second_keyword =
-      keywords.second.empty() ? keywords.first : keywords.second;
-  const std::size_t reach = 64 + std::max(keywords.first.size(), second_keyword.size());
-  const Pattern512 first = MakePattern512(keywords.first, prepared.lower[0]);
-  const Pattern512 second = MakePattern512(second_keyword, prepared.lower[1]);
-  const Pattern first_whole = MakePattern(keywords.first, prepared.lower[0]);
-  const Pattern second_whole = MakePattern(second_keyword, prepared.lower[1]);
-  const bool whole = first_whole.whole_mask != 0 && second_whole.whole_mask != 0;
-  const char* data = text.data();
-  while (i + reach <= text.size()) {
-    const __m512i here = Folded512(data + i);
-    const __m512i next = Folded512(data + i + 1);
-    std::uint64_t mask =
-        Candidates512(data + i, first, here, next) | Candidates512(data + i, second, here, next);
-    std::size_t passed_to = 0;  // where the search goes on behind a line passed over
-    while (mask != 0) {
-      std::size_t at = i + static_cast<unsigned>(__builtin_ctzll(mask));
-      mask &= mask - 1;
-      bool found_first, found;
-      if (whole && at + 16 <= text.size()) {
-        found_first = WholeAt(data + at, first_whole);
-        found = found_first || WholeAt(data + at, second_whole);
-      } else {
-        found_first = MatchesAt(text, at, keywords.first);
-        found = found_first || MatchesAt(text, at, keywords.second);
-      }
-      if (!found) continue;
-      const std::string_view keyword = found_first ? keywords.first : second_keyword;
-      if (StandsAsWantedHere(text, at, keyword.size(), prepared.standing[found_first ? 0 : 1])) {
-        *is_first = found_first;
-        return at;
-      }
-      passed_to = LineEndAvx512(text, at + keyword.size());
-      break;
-    }
-    i = passed_to != 0 ? passed_to : i + 64;
-  }
-  // Fewer than a step's bytes are left: the AVX2 loop takes what it can.
-  return SearchAvx2(text, i, prepared, is_first);
-}
-
-__attribute__((target("avx512f,avx512bw"))) bool KeywordLineAvx512(std::string_view text,
-                                                                   std::size_t from,
-                                                                   const PreparedKeywords& prepared,
-                                                                   KeywordLine* line) {
-  bool is_first = false;
-  const std::size_t at = SearchAvx512(text, from, prepared, &is_first);
-  if (at == std::string_view::npos) return false;
-  *line = {LineStartAvx512(text, at), at, LineEndAvx512(text, at), !is_first};
-  return true;
-}
-
-bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  return has;
-}
-#else
-bool HasAvx2() { return false; }
-bool HasAvx512() { return false; }
 #endif
 
 }  // namespace
@@ -381,15 +257,13 @@ PreparedKeywords::PreparedKeywords(Keywords k, Standing first, Standing second)
       lower[n][i] = static_cast<char>(each[n][i] | 0x20);
 }
 
-bool HasAvx2Search() { return HasAvx2(); }
-
-// Without AVX2 built in these are never called (HasAvx2Search is false);
+// Without AVX2 built in these are never called (CpuHasAvx2 is false);
 // they exist so that the tests link on every machine.
 namespace avx2 {
 
 std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
   if (from >= text.size()) return std::string_view::npos;
-#if QUORVANE_AVX2
+#if QUORVANE_HAS_AVX2_PATH
   const PreparedKeywords prepared(keywords);  // wants every line
   bool is_first = false;
   return SearchAvx2(text, from, prepared, &is_first);
@@ -399,7 +273,7 @@ std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords
 }
 
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-#if QUORVANE_AVX2
+#if QUORVANE_HAS_AVX2_PATH
   return LineEndAvx2(text, from);
 #else
   return plain::FindLineEnd(text, from);
@@ -407,7 +281,7 @@ std::size_t FindLineEnd(std::string_view text, std::size_t from) {
 }
 
 std::size_t FindLineStart(std::string_view text, std::size_t before) {
-#if QUORVANE_AVX2
+#if QUORVANE_HAS_AVX2_PATH
   return LineStartAvx2(text, before);
 #else
   return plain::FindLineStart(text, before);
@@ -417,7 +291,7 @@ std::size_t FindLineStart(std::string_view text, std::size_t before) {
 bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
                      KeywordLine* line) {
   if (from >= text.size()) return false;
-#if QUORVANE_AVX2
+#if QUORVANE_HAS_AVX2_PATH
   return KeywordLineAvx2(text, from, keywords, line);
 #else
   return plain::FindKeywordLine(text, from, keywords, line);
@@ -426,64 +300,19 @@ bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeyw
 
 }  // namespace avx2
 
-bool HasAvx512Search() { return HasAvx512(); }
-
-// As for avx2: never called without AVX-512BW; here so that the tests link.
-namespace avx512 {
-
-std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
-  if (from >= text.size()) return std::string_view::npos;
-#if QUORVANE_AVX2
-  const PreparedKeywords prepared(keywords);  // wants every line
-  bool is_first = false;
-  return SearchAvx512(text, from, prepared, &is_first);
-#else
-  return plain::FindKeywordAnyCase(text, from, keywords);
-#endif
-}
-
-std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-#if QUORVANE_AVX2
-  return LineEndAvx512(text, from);
-#else
-  return plain::FindLineEnd(text, from);
-#endif
-}
-
-std::size_t FindLineStart(std::string_view text, std::size_t before) {
-#if QUORVANE_AVX2
-  return LineStartAvx512(text, before);
-#else
-  return plain::FindLineStart(text, before);
-#endif
-}
-
-bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
-                     KeywordLine* line) {
-  if (from >= text.size()) return false;
-#if QUORVANE_AVX2
-  return KeywordLineAvx512(text, from, keywords, line);
-#else
-  return plain::FindKeywordLine(text, from, keywords, line);
-#endif
-}
-
-}  // namespace avx512
-
 // Short texts take the plain path even with AVX2: setting up the vectors
 // costs more than the few bytes can save.
 std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords) {
   if (from >= text.size()) return std::string_view::npos;
-  if (text.size() - from >= 64 && HasAvx2()) return avx2::FindKeywordAnyCase(text, from, keywords);
+  if (text.size() - from >= 64 && CpuHasAvx2())
+    return avx2::FindKeywordAnyCase(text, from, keywords);
   return plain::FindKeywordAnyCase(text, from, keywords);
 }
 
 bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
                      KeywordLine* line) {
   if (from >= text.size()) return false;
-  if (text.size() - from >= 128 && HasAvx512())
-    return avx512::FindKeywordLine(text, from, keywords, line);
-  if (text.size() - from >= 64 && HasAvx2())
+  if (text.size() - from >= 64 && CpuHasAvx2())
     return avx2::FindKeywordLine(text, from, keywords, line);
   return plain::FindKeywordLine(text, from, keywords, line);
 }
@@ -493,11 +322,11 @@ bool KeywordStandsAt(std::string_view text, std::size_t at, std::string_view key
 }
 
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-  return HasAvx2() ? avx2::FindLineEnd(text, from) : plain::FindLineEnd(text, from);
+  return CpuHasAvx2() ? avx2::FindLineEnd(text, from) : plain::FindLineEnd(text, from);
 }
 
 std::size_t FindLineStart(std::string_view text, std::size_t before) {
-  return HasAvx2() ? avx2::FindLineStart(text, before) : plain::FindLineStart(text, before);
+  return CpuHasAvx2() ? avx2::FindLineStart(text, before) : plain::FindLineStart(text, before);
 }
 
 bool AsciiFoldingMatchesUpperCase() {

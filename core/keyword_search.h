@@ -79,9 +79,7 @@ bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeyw
                      KeywordLine* line);
 }  // namespace plain
 
-// True when the AVX2 path is built in and this CPU can run it; the avx2
-// functions must not be called otherwise.
-bool HasAvx2Search();
+// Run only where CpuHasAvx2 (core/cpu.h).
 namespace avx2 {
 std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords);
 std::size_t FindLineEnd(std::string_view text, std::size_t from);
@@ -89,16 +87,6 @@ std::size_t FindLineStart(std::string_view text, std::size_t before);
 bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
                      KeywordLine* line);
 }  // namespace avx2
-
-// The same for the AVX-512BW path, 64 bytes a step.
-bool HasAvx512Search();
-namespace avx512 {
-std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords keywords);
-std::size_t FindLineEnd(std::string_view text, std::size_t from);
-std::size_t FindLineStart(std::string_view text, std::size_t before);
-bool FindKeywordLine(std::string_view text, std::size_t from, const PreparedKeywords& keywords,
-                     KeywordLine* line);
-}  // namespace avx512
 
 // True when UpperCase maps exactly a-z to A-Z and no other byte onto A-Z,
 // and keeps the marks the line tests look at (space . : ; ") as the only

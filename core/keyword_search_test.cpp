@@ -5,14 +5,15 @@
 #include <random>
 #include <string>
 
+#include "core/cpu.h"
+
 namespace quorvane {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
 
 // Each search path on its own. The plain one runs on every machine; the AVX2
-// and AVX-512BW ones only where the CPU has them, and are then held against
-// the plain one.
+// one only where the CPU has it, and is then held against the plain one.
 struct SearchPath {
   const char* name;
   std::size_t (*keyword)(std::string_view, std::size_t, Keywords);
@@ -27,21 +28,17 @@ const SearchPath kPlain{"plain", plain::FindKeywordAnyCase, plain::FindLineEnd,
                         plain::FindLineStart, plain::FindKeywordLine};
 const SearchPath kAvx2{"avx2", avx2::FindKeywordAnyCase, avx2::FindLineEnd, avx2::FindLineStart,
                        avx2::FindKeywordLine};
-const SearchPath kAvx512{"avx512", avx512::FindKeywordAnyCase, avx512::FindLineEnd,
-                         avx512::FindLineStart, avx512::FindKeywordLine};
 const SearchPath kChosen{"chosen", FindKeywordAnyCase, FindLineEnd, FindLineStart, FindKeywordLine};
 
 class SearchPaths : public ::testing::TestWithParam<SearchPath> {
  protected:
   void SetUp() override {
-    if (GetParam().keyword == kAvx2.keyword && !HasAvx2Search())
+    if (GetParam().keyword == kAvx2.keyword && !CpuHasAvx2())
       GTEST_SKIP() << "this CPU has no AVX2 (or the build has no AVX2 path)";
-    if (GetParam().keyword == kAvx512.keyword && !HasAvx512Search())
-      GTEST_SKIP() << "this CPU has no AVX-512BW (or the build has no AVX-512 path)";
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(, SearchPaths, ::testing::Values(kPlain, kAvx2, kAvx512, kChosen),
+INSTANTIATE_TEST_SUITE_P(, SearchPaths, ::testing::Values(kPlain, kAvx2, kChosen),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(SearchPaths, KeywordInAnyLetterCaseOnlyLetters) {
@@ -191,7 +188,7 @@ TEST_P(SearchPaths, KeywordLinePassesOverLinesStandingOtherwise) {
 // vector widths: each fast path must give the plain one's positions everywhere.
 class FastPathAgrees : public SearchPaths {};
 
-INSTANTIATE_TEST_SUITE_P(, FastPathAgrees, ::testing::Values(kAvx2, kAvx512),
+INSTANTIATE_TEST_SUITE_P(, FastPathAgrees, ::testing::Values(kAvx2),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(FastPathAgrees, OnRandomTexts) {

@@ -1,5 +1,6 @@
 #include "core/line_scan.h"
 
+#include "core/bytes.h"
 #include "core/keyword_search.h"
 
 namespace quorvane {
@@ -25,14 +26,9 @@ bool NextLineHolding(LineReader& reader, const PreparedKeywords& keywords, HeldL
     line->text = block.substr(found.begin, end - found.begin);
     line->hit = found.hit - found.begin;
     line->second = found.second;
-    std::size_t consumed = end;
-    if (end < block.size()) {
-      consumed = end + 1;
-      if (block[end] == '\r' && consumed < block.size() && block[consumed] == '\n') ++consumed;
-    }
     // The bytes stay where they are until the next read: Consume only moves
     // the read position.
-    reader.Consume(consumed);
+    reader.Consume(BehindTerminator(block, end));
     return true;
   }
 }

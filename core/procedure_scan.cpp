@@ -155,37 +155,36 @@ void ReserveForFile(std::int64_t size, std::string* lines) {
 
 bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines,
                     bool* opened) {
-  // A file that changed while it was shown in place is read again.
-  for (LineReader::Bytes bytes : {LineReader::Bytes::kInPlace, LineReader::Bytes::kByReading}) {
-    LineReader reader(workspace.read_block_size);
-    if (!reader.Open(path, *workspace.files, bytes)) return false;
-    if (opened) *opened = true;
+  LineReader reader(workspace.read_block_size);
+  if (!reader.Open(path, *workspace.files)) return false;
+  if (opened) *opened = true;
+  lines->clear();
+  ReserveForFile(reader.SourceSize(), lines);
+  const PreparedKeywords keywords({kKeyword, ""}, kKeywordStanding);
+  HeldLine line;
+  while (NextLineHolding(reader, keywords, &line)) AddDeclareLine(line.text, line.hit, lines);
+  if (reader.failed()) {
     lines->clear();
-    ReserveForFile(reader.SourceSize(), lines);
-    const PreparedKeywords keywords({kKeyword, ""}, kKeywordStanding);
-    HeldLine line;
-    while (NextLineHolding(reader, keywords, &line)) AddDeclareLine(line.text, line.hit, lines);
-    if (reader.failed()) {
-      lines->clear();
-      return false;
-    }
-    if (!reader.changed()) break;
+    return false;
   }
   return true;
 }
 
-// The walk reads every file it lists (but those it cannot open), so their
-// Declare lines are gathered on that same read; only the files it could not
-// open, and those that changed while shown in place, are tried again here,
-// as a scan of their own. A file whose reading failed on the way counts as
-// one that cannot be read.
-std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
-  struct ScannedFile {
-    std::string path;
-    std::string declares;
-    bool failed = false;
-    bool changed = false;  // to be scanned again
-  };
+namespace {
+
+struct ScannedFile {
+  std::string path;
+  std::string declares;
+  bool failed = false;
+  bool changed = false;
+};
+
+// One walk over the tree, gathering every file's Declare lines on the walk's
+// read of it: each file is read once. A file whose reading failed on the
+// way counts as one that cannot be read, and with changed_is_unreadable so
+// does one that changed while it was read.
+std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_unreadable,
+                                          bool* changed) {
   std::vector<ScannedFile> scanned;
   SideScan side{kKeyword,
                 kKeywordStanding,
@@ -208,23 +207,26 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
   if (workspace.declare_file.empty()) workspace.declare_file.swap(earlier_declare_file);
   if (!valid) return std::nullopt;
   std::unordered_map<std::string_view, ScannedFile*> by_path;
-  for (ScannedFile& file : scanned) by_path.emplace(file.path, &file);
+  for (ScannedFile& file : scanned) {
+    by_path.emplace(file.path, &file);
+    if (file.changed) *changed = true;
+  }
 
   run.listed_files = workspace.include_list.paths();
   run.sections.reserve(run.listed_files.size());
   for (const std::string& path : run.listed_files) {
     RunSection& section = run.sections.emplace_back();
     section.path = path;
+    // A listed file the walk did not read could not be opened.
     auto found = by_path.find(path);
     const bool walked = found != by_path.end();
-    if (walked && found->second->changed) found = by_path.end();
-    bool opened = walked;
-    const bool read = found == by_path.end()
-                          ? ScanProcedures(workspace, path, &section.text, &opened)
-                          : !found->second->failed;
-    if (opened && (!walked || !read)) run.incomplete_files.push_back(path);
+    const bool read =
+        walked && !found->second->failed && !(found->second->changed && changed_is_unreadable);
+    // Opened by the walk but not read whole (a read failed, or it never
+    // held still): its includes or its Declare lines are missing.
+    if (walked && !read) run.incomplete_files.push_back(path);
     if (read) {
-      if (found != by_path.end()) section.text.swap(found->second->declares);
+      section.text.swap(found->second->declares);
       continue;
     }
     run.unreadable_files.push_back(path);
@@ -234,6 +236,20 @@ std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
     run.warnings.push_back(
         {RunWarning::Kind::kXIncludeLinesPassed, {}, workspace.xinclude_lines_passed, {}});
   return run;
+}
+
+}  // namespace
+
+// A file that changed while it was read makes the whole run be made again,
+// as its includes have been followed from what was read.
+std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
+  const std::string declare_file = workspace.declare_file;  // each try starts from it
+  for (int run = 1;; ++run) {
+    workspace.declare_file = declare_file;
+    bool changed = false;
+    std::optional<DeclarationRun> result = WalkAndScan(workspace, run == kRunsOnChange, &changed);
+    if (!changed || run == kRunsOnChange) return result;
+  }
 }
 
 }  // namespace quorvane

@@ -317,7 +317,7 @@ TEST_P(Run, ReadFailureMakesTheFileUnreadable) {
         {P("a.pbi"), "Declare A1()\r\nDeclare A2()"},
         {P("x.pbi"), "Declare X()"},
         {P("y.pbi"), "Declare Y()"}}},
-      {"in a file only the scan after the walk could open",
+      {"in a file the walk could not open (each file is read once a run)",
        P("late.pbi"),
        3,
        1,
@@ -346,27 +346,58 @@ TEST_P(Run, ReadFailureMakesTheFileUnreadable) {
   }
 }
 
-// What another program does to the tree while a run reads it: a file the
-// walk has read is not read again, so the list shows it as the walk read
-// it; a file the walk could not open is tried once more.
-TEST_P(Run, FilesChangingBetweenWalkAndScan) {
+// What another program does to the tree while a run reads it. Each file is
+// read once a run, so a file changed after its read shows as it was read,
+// and one the walk could not open stays unread. A file rewritten while it
+// is read makes the run be made again; one rewritten on every try counts as
+// unreadable at the last: the list never mixes two states of a file (the
+// includes of one, the Declare lines of the other).
+TEST_P(Run, FilesChangingDuringARun) {
   Write("m.pb", "IncludeFile \"a.pbi\"\nIncludeFile \"late.pbi\"\nProcedure Main()\n");
   Write("a.pbi", "Procedure A()\n");
   files.ChangeAfterOpens(P("a.pbi"), 1, "IncludeFile \"new.pbi\"\r\nProcedure A2()");
   Write("late.pbi", "Procedure Late()");
   files.RefuseOpen(P("late.pbi"), 1);  // held by another program during the walk
-  const quorvane::DeclarationRun run = Generate(P("m.pb"), false);
-  EXPECT_EQ(SectionsOf(run), (Sections{{P("m.pb"), "Declare Main()"},
-                                       {P("a.pbi"), "Declare A()"},
-                                       {P("late.pbi"), "Declare Late()"}}));
-  EXPECT_TRUE(run.warnings.empty());
+  quorvane::DeclarationRun run = Generate(P("m.pb"), false);
+  EXPECT_EQ(
+      SectionsOf(run),
+      (Sections{{P("m.pb"), "Declare Main()"}, {P("a.pbi"), "Declare A()"}, {P("late.pbi"), ""}}));
+  EXPECT_EQ(WarnedFiles(run), Paths{P("late.pbi")});
   EXPECT_EQ(files.OpenCount(P("a.pbi")), 1u);
-  EXPECT_EQ(files.OpenCount(P("late.pbi")), 1u);
 
-  // The next run reads the file as it is now.
+  // The next run reads the files as they are now.
   files.RefuseOpen(P("late.pbi"));
   EXPECT_EQ(WarnedFiles(Generate(P("m.pb"), false)), (Paths{P("new.pbi"), P("late.pbi")}));
   EXPECT_EQ(files.OpenNow(), 0u);
+
+  const std::string before = "Procedure Old()\nIncludeFile \"x.pbi\"\nProcedure Old2()\n";
+  const std::string after = "Procedure New()\nIncludeFile \"y.pbi\"\nProcedure New2()\n";
+  for (std::size_t at :
+       {std::size_t{0}, std::size_t{5}, before.find("Include") + 3, before.size()}) {
+    for (std::size_t rewrites : {std::size_t{1}, std::size_t{kRunsOnChange}}) {
+      SCOPED_TRACE(std::to_string(at) + " " + std::to_string(rewrites));
+      files = testing::MemoryFileSystem();
+      Write("m.pb", "IncludeFile \"a.pbi\"\nProcedure Main()\n");
+      Write("a.pbi", before);
+      Write("x.pbi", "Procedure X()");
+      Write("y.pbi", "Procedure Y()");
+      files.ChangeWhileRead(P("a.pbi"), at, after, rewrites);
+      run = Generate(P("m.pb"), false);
+      if (rewrites == 1) {  // the second try reads the new file whole
+        EXPECT_EQ(SectionsOf(run), (Sections{{P("m.pb"), "Declare Main()"},
+                                             {P("a.pbi"), "Declare New()\r\nDeclare New2()"},
+                                             {P("y.pbi"), "Declare Y()"}}));
+        EXPECT_TRUE(run.warnings.empty());
+        EXPECT_EQ(files.OpenCount(P("a.pbi")), 2u);
+      } else {
+        EXPECT_EQ(run.sections.at(1).path, P("a.pbi"));
+        EXPECT_EQ(run.sections.at(1).text, "");
+        EXPECT_EQ(WarnedFiles(run), Paths{P("a.pbi")});
+        EXPECT_EQ(files.OpenCount(P("a.pbi")), std::size_t{kRunsOnChange});
+      }
+      EXPECT_EQ(files.OpenNow(), 0u);
+    }
+  }
 }
 
 TEST_P(Run, NothingWhileMainFileInvalid) {

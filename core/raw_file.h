@@ -15,11 +15,21 @@ struct RawFile {
   bool is_open() const { return value != -1; }
 };
 
+// What tells that a file changed: its size and the time of its last change
+// (of its bytes or its size); the time is 0 where the system gives none.
+struct FileStamp {
+  std::int64_t size = -1;  // -1: the system could not tell
+  std::int64_t changed = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // Opens an existing file for reading; others may read it meanwhile. The
-// second form also gives the file's size where the open learns it anyway
-// (-1 where it does not).
+// second form also gives the file's stamp as it was opened.
 bool OpenRawForReading(const std::string& path, RawFile* file);
-bool OpenRawForReading(const std::string& path, RawFile* file, std::int64_t* size);
+bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp);
+
+// The stamp of an open file as it is now.
+FileStamp StampOfRaw(RawFile file);
 
 // Creates the file or truncates an existing one, for writing.
 bool CreateRawForWriting(const std::string& path, RawFile* file);

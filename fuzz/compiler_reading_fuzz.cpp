@@ -17,6 +17,7 @@
 
 #include "core/compiler_reading/compiler_reading.h"
 #include "core/compiler_reading/keyword_filter.h"
+#include "core/line_count.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/memory_file_system.h"
 
@@ -88,27 +89,12 @@ void CheckSearch(std::string_view text, unsigned keywords) {
     const std::size_t expected = PlainSearch(text, from, keywords);
     FUZZ_CHECK(FindReadingKeyword(text, from, keywords) == expected);
     FUZZ_CHECK(FindReadingKeywordPlain(text, from, keywords) == expected);
-    TerminatorCount count;
-    const bool after_cr = from > 0 && text[from - 1] == '\r';
-    FUZZ_CHECK(FindReadingKeywordCounting(text, from, after_cr, &count, keywords) == expected);
+    // The line count over the stretch the search passes over, against the
+    // plain count: a CR LF split at from counts at its CR, before from.
     const std::size_t reach = expected == std::string_view::npos ? text.size() : expected;
-    FUZZ_CHECK(count.to == from || count.to == reach);
-    // A CR LF split at from counts at its CR, before from.
-    FUZZ_CHECK(count.lines == Terminators(text, from, count.to));
-    LineBounds bounds;
-    FUZZ_CHECK(FindReadingKeywordLocating(text, from, &bounds, keywords) == expected);
-    if (expected != std::string_view::npos) {
-      if (bounds.begin != std::string_view::npos) {
-        FUZZ_CHECK(bounds.begin <= expected && bounds.begin >= from);
-        FUZZ_CHECK(bounds.begin == 0 || IsTerminator(text[bounds.begin - 1]));
-        for (std::size_t i = bounds.begin; i < expected; ++i) FUZZ_CHECK(!IsTerminator(text[i]));
-      }
-      if (bounds.end != std::string_view::npos) {
-        FUZZ_CHECK(bounds.end >= expected && bounds.end < text.size() &&
-                   IsTerminator(text[bounds.end]));
-        for (std::size_t i = expected; i < bounds.end; ++i) FUZZ_CHECK(!IsTerminator(text[i]));
-      }
-    }
+    bool after_cr = from > 0 && text[from - 1] == '\r';
+    FUZZ_CHECK(CountTerminators(text.data() + from, reach - from, &after_cr) ==
+               Terminators(text, from, reach));
     if (expected == std::string_view::npos) break;
     from = expected + 1;
   }

@@ -59,6 +59,10 @@ StartedTool StartTool(const std::vector<std::string>& arguments, const ToolOptio
       struct rlimit limit = {options.file_size_limit, options.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.address_space_limit > 0) {
+      struct rlimit limit = {options.address_space_limit, options.address_space_limit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     if (options.user >= 0 &&
         (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(options.user)) != 0 ||
          setuid(static_cast<uid_t>(options.user)) != 0))

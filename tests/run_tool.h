@@ -24,6 +24,8 @@ struct ToolOptions {
   // Runs the tool as this user and group (with no further groups) instead
   // of the test's own: root may write where a user may not.
   int user = -1;
+  // The most address space the tool may take (RLIMIT_AS), 0 for no limit.
+  std::uint64_t address_space_limit = 0;
 };
 
 ToolResult RunTool(const std::vector<std::string>& arguments, const ToolOptions& options = {});

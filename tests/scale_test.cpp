@@ -77,6 +77,32 @@ TEST_F(Scale, SingleLineOfHundredMegabytes) {
   EXPECT_TRUE(SameBytes(ReadFileBytes(out), expected));
 }
 
+// A line longer than the memory the run may take, in both readings: the run
+// ends with the error and exit code 1, and the declare file keeps its bytes.
+// (Not under AddressSanitizer or an emulator, which reserve far more
+// address space themselves.)
+TEST_F(Scale, LineBeyondTheMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit";
+#endif
+  if (!std::string_view(QUORVANE_TOOL_EMULATOR).empty())
+    GTEST_SKIP() << "the emulator needs more address space than the limit";
+  dir.Write("M.pb", "Procedure A()\n" + std::string(96 * 1024 * 1024, 'a') + "\n");
+  ToolOptions limited;
+  limited.address_space_limit = 80 * 1024 * 1024;
+  for (const bool compiler_rules : {false, true}) {
+    SCOPED_TRACE(compiler_rules);
+    out = dir.Write("out/declare.pbi", "; old\r\n");
+    std::vector<std::string> arguments = {dir.Path("M.pb"), out};
+    if (compiler_rules) arguments.insert(arguments.begin(), "--compiler-rules");
+    const ToolResult run = RunTool(arguments, limited);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Fehler: Nicht genug Speicher!\n");
+    EXPECT_EQ(ReadFileBytes(out), "; old\r\n");
+  }
+}
+
 // A line of 100 MB made of includes of one file: each include is looked at
 // once, never the whole rest of the line again.
 TEST_F(Scale, LineOfHundredMegabytesOfIncludes) {

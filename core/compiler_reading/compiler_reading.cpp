@@ -181,11 +181,13 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
   const std::string main_file = FromWorkingDirectory(files, given_main_file);
   CompilerReadingOptions options = given_options;
   options.pb_home = FromWorkingDirectory(files, options.pb_home);
+  // Each file is read once a walk. The walk's state runs through every
+  // file, so one that changed while it was read makes the whole walk be
+  // made again; on the last try such a file counts as one that cannot be
+  // read, so that no list mixes two states of a file.
   WalkResult walk = compiler_reading::Walk(files, main_file, options);
-  // The walk's state runs through every file, so a file that changed while
-  // shown in place makes the whole walk be read again.
-  if (walk.changed_while_shown)
-    walk = compiler_reading::Walk(files, main_file, options, /*in_place=*/false);
+  for (int tries = 2; walk.changed && tries <= kRunsOnChange; ++tries)
+    walk = compiler_reading::Walk(files, main_file, options, tries == kRunsOnChange);
   DeclarationRun run;
   run.declare_file = walk.declare_file;
   run.warnings = Warnings(walk);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/declaration_run.h"
+#include "core/file.h"
 #include "core/file_system.h"
 
 namespace quorvane {
@@ -19,6 +20,7 @@ struct CompilerReadingOptions {
 #else
   bool case_blind = false;
 #endif
+  std::size_t read_block_size = kReadBlockSize;  // see LineReader
 };
 
 DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_file,

@@ -8,7 +8,6 @@
 #include "tests/support/declare_file_rule.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/platform_eval.h"
-#include "tests/support/watched_disk.h"
 #include "tests/temp_dir.h"
 
 #include <filesystem>
@@ -600,6 +599,33 @@ TEST_P(CompilerReadingProjects, GiveTheExactList) {
   EXPECT_TRUE(run.modules.empty());  // no module names a declare file of its own
 }
 
+// The reader's blocks end anywhere, inside a line, a CR LF or the mark: the
+// list and the warnings, line numbers included, do not change.
+TEST_P(CompilerReadingProjects, EveryBlockSizeGivesTheSameRun) {
+  const Project& project = GetParam();
+  testing::MemoryFileSystem files;
+  for (const File& file : project.files) files.AddFile(file.path, file.text);
+  CompilerReadingOptions options;
+  options.pb_home = "/pb/";
+  options.case_blind = false;
+  const DeclarationRun whole = RunCompilerReading(files, project.files[0].path, options);
+  for (std::size_t block : {1, 2, 7, 64}) {
+    SCOPED_TRACE(block);
+    options.read_block_size = block;
+    const DeclarationRun run = RunCompilerReading(files, project.files[0].path, options);
+    EXPECT_EQ(run.listed_files, whole.listed_files);
+    ASSERT_EQ(run.sections.size(), whole.sections.size());
+    for (std::size_t i = 0; i < run.sections.size(); ++i)
+      EXPECT_EQ(run.sections[i].text, whole.sections[i].text) << i;
+    ASSERT_EQ(run.warnings.size(), whole.warnings.size());
+    for (std::size_t i = 0; i < run.warnings.size(); ++i) {
+      EXPECT_EQ(run.warnings[i].line, whole.warnings[i].line) << i;
+      EXPECT_EQ(run.warnings[i].statement, whole.warnings[i].statement) << i;
+    }
+    EXPECT_EQ(run.begins_with_bom, whole.begins_with_bom);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, CompilerReadingProjects, ::testing::ValuesIn(kProjects),
                          [](const ::testing::TestParamInfo<Project>& info) {
                            return "Project" + std::to_string(info.index);
@@ -930,44 +956,80 @@ TEST(CompilerReading, AReadFailingMidwayMakesTheFileUnreadable) {
   EXPECT_EQ(run.sections.at(0).text, "");
 }
 
-#if !defined(_WIN32)
-// A main file larger than a window of 4 MiB is shown in place. Cut short once its
-// bytes are shown, before the walk looks at them, the system would stop the
-// process at the first look behind the new end; the walk sees the file end
-// instead, and is made again by reading: the list is the shorter file's.
-TEST(CompilerReading, FileCutWhileShownGivesTheListOfTheShorterFile) {
-  std::string procedures;
-  for (int i = 0; i < 110000; ++i) {
-    std::string line = "Procedure p" + std::to_string(i) + "() : EndProcedure";
-    line.resize(38, ' ');
-    procedures += line + "\r\n";
+// A chain far deeper than the files kept open, each level resumed after its
+// nested include (a second include on its line, a procedure and a third
+// include behind it): the files
+// beyond the depth wait with their rest in memory, and every level still
+// gives its lines, in every block size.
+TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
+  constexpr int kDepth = 300;
+  testing::MemoryFileSystem files;
+  auto name = [](int i) { return "/p/f" + std::to_string(i) + ".pbi"; };
+  files.AddFile("/p/main.pb", "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\n");
+  for (int i = 0; i < kDepth; ++i) {
+    const std::string next = i + 1 < kDepth ? "f" + std::to_string(i + 1) + ".pbi" : "main.pb";
+    files.AddFile(name(i), "XIncludeFile \"" + next +
+                               "\" : XIncludeFile \"last.pbi\"\r\nProcedure P" + std::to_string(i) +
+                               "()\r\nEndProcedure\r\nXIncludeFile \"last.pbi\"\r\n");
   }
-  for (const std::string top : {"", "XIncludeFile \"b.pbi\"\r\n"}) {
-    const std::string main = top + procedures;
-    for (std::size_t cut :
-         {std::size_t{1000}, std::size_t{8 * 4096}, std::size_t{400017}, main.size() - 100}) {
-      SCOPED_TRACE(std::to_string(cut) + " " + top);
-      testing::TempDir dir;
-      dir.Write("b.pbi", "Procedure b()\r\nEndProcedure\r\n");
-      const std::string path = dir.Write("main.pb", main);
-      testing::WatchedDisk disk;
-      disk.hook_at = 2;  // the first look decides, the second shows the bytes to walk
-      disk.hook = [&] { std::filesystem::resize_file(path, cut); };
-      const DeclarationRun run = RunCompilerReading(disk, path, {});
-      EXPECT_GT(disk.shows, 1);
+  files.AddFile("/p/last.pbi", "Procedure Last()\nEndProcedure\n");
+  for (std::size_t block : {std::size_t{7}, kReadBlockSize}) {
+    SCOPED_TRACE(block);
+    CompilerReadingOptions options;
+    options.read_block_size = block;
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", options);
+    ASSERT_EQ(run.sections.size(), std::size_t{kDepth + 2});
+    EXPECT_EQ(run.sections[0].text, "Declare Main()");
+    for (int i = 0; i < kDepth; ++i)
+      EXPECT_EQ(run.sections[1 + i].text, "Declare P" + std::to_string(i) + "()") << i;
+    EXPECT_EQ(run.sections.back().path, "/p/last.pbi");
+    EXPECT_TRUE(run.unreadable_files.empty());
+    EXPECT_EQ(files.MostOpenAtOnce(), kMostOpenFiles);
+    EXPECT_EQ(files.OpenNow(), 0u);
+  }
+}
 
+// A file rewritten by another program while the walk reads it makes the
+// walk be made again, with the file as it is then: the list is that of one
+// state of the file, never the includes of one and the procedures of the
+// other. Rewritten on every try, it counts as unreadable at the last.
+TEST(CompilerReading, AFileRewrittenDuringTheWalk) {
+  const std::string before =
+      "Procedure Old()\nEndProcedure\nXIncludeFile \"x.pbi\"\nProcedure Old2()\n";
+  const std::string after =
+      "Procedure New()\nEndProcedure\nXIncludeFile \"y.pbi\"\nProcedure New2()\n";
+  auto tree = [](testing::MemoryFileSystem* files, const std::string& a) {
+    files->AddFile("/p/main.pb", "XIncludeFile \"a.pbi\"\nProcedure Main()\nEndProcedure\n");
+    files->AddFile("/p/a.pbi", a);
+    files->AddFile("/p/x.pbi", "Procedure X()\nEndProcedure\n");
+    files->AddFile("/p/y.pbi", "Procedure Y()\nEndProcedure\n");
+  };
+  testing::MemoryFileSystem plain;
+  tree(&plain, after);
+  CompilerReadingOptions options;
+  options.read_block_size = 7;
+  const DeclarationRun expected = RunCompilerReading(plain, "/p/main.pb", options);
+  for (std::size_t at : {std::size_t{0}, std::size_t{20}, before.find("x.pbi"), before.size()}) {
+    for (std::size_t rewrites : {std::size_t{1}, std::size_t{kRunsOnChange}}) {
+      SCOPED_TRACE(std::to_string(at) + " " + std::to_string(rewrites));
       testing::MemoryFileSystem files;
-      files.AddFile("/p/main.pb", main.substr(0, cut));
-      files.AddFile("/p/b.pbi", "Procedure b()\r\nEndProcedure\r\n");
-      const DeclarationRun expected = RunCompilerReading(files, "/p/main.pb", {});
-      ASSERT_EQ(run.sections.size(), expected.sections.size());
-      for (std::size_t i = 0; i < run.sections.size(); ++i)
-        EXPECT_EQ(run.sections[i].text, expected.sections[i].text);
-      EXPECT_EQ(run.warnings.size(), expected.warnings.size());
+      tree(&files, before);
+      files.ChangeWhileRead("/p/a.pbi", at, after, rewrites);
+      const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", options);
+      if (rewrites == 1) {
+        EXPECT_EQ(run.listed_files, expected.listed_files);
+        ASSERT_EQ(run.sections.size(), expected.sections.size());
+        for (std::size_t i = 0; i < run.sections.size(); ++i)
+          EXPECT_EQ(run.sections[i].text, expected.sections[i].text) << i;
+        EXPECT_TRUE(run.unreadable_files.empty());
+      } else {
+        EXPECT_EQ(run.unreadable_files, (std::vector<std::string>{"/p/a.pbi"}));
+        EXPECT_EQ(run.sections.at(1).text, "");
+      }
+      EXPECT_EQ(files.OpenNow(), 0u);
     }
   }
 }
-#endif
 
 }  // namespace
 }  // namespace quorvane

@@ -88,8 +88,6 @@ TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
     for (const unsigned keywords : sets) {
       const std::size_t plain = FindReadingKeywordPlain(text, from, keywords);
       ASSERT_EQ(FindReadingKeyword(text, from, keywords), plain) << round << " " << keywords;
-      TerminatorCount count;
-      ASSERT_EQ(FindReadingKeywordCounting(text, from, false, &count, keywords), plain) << round;
       if (keywords == kAllKeywords) continue;
       // What the plain search finds is one of those keywords.
       if (plain != std::string_view::npos) {
@@ -102,56 +100,6 @@ TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
                                    : kMacroKeyword;
         ASSERT_NE(found & keywords, 0u) << round;
       }
-    }
-  }
-}
-
-// The terminators the search counts on its way are those of a plain count
-// of the stretch, with CR LF pairs on every side of the blocks and of the
-// place the search begins. The end of the place's line is told where it
-// lies in the same block or the next (the long piece makes lines that run on
-// across blocks); the search that does not count tells the end so too, and
-// the beginning where it lies in the place's block.
-TEST(FindReadingKeywordCounting, CountsTheStretchItPassesOver) {
-  const std::string_view pieces[] = {
-      "\r\n", "\r", "\n", std::string_view("\0", 1), "xx", " ", "Procedure P()", "EndProcedure",
-      ", a.i = 1, b.s = \"a long default value\", c.d = 2.5"};
-  std::mt19937 random(7);
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const std::size_t length = random() % 600;
-    while (text.size() < length) text += pieces[random() % (round % 3 == 0 ? 9 : 5)];
-    const std::size_t from = text.empty() ? 0 : random() % text.size();
-    const bool after_cr = from > 0 ? text[from - 1] == '\r' : random() % 2 == 0;
-    TerminatorCount count;
-    const std::size_t at = FindReadingKeywordCounting(text, from, after_cr, &count);
-    ASSERT_EQ(at, FindReadingKeyword(text, from)) << round;
-    ASSERT_GE(count.to, from);
-    ASSERT_TRUE(count.to == from || count.to == std::min(at, text.size())) << round;
-    std::size_t lines = 0, line_start = from;
-    for (std::size_t i = from; i < count.to; ++i) {
-      const bool cr_before = i > from ? text[i - 1] == '\r' : after_cr;
-      lines += text[i] == '\r' || text[i] == '\0' || (text[i] == '\n' && !cr_before);
-      if (text[i] == '\r' || text[i] == '\0' || text[i] == '\n') line_start = i + 1;
-    }
-    EXPECT_EQ(count.lines, lines) << round;
-    EXPECT_EQ(count.line_start, line_start) << round;
-    const std::size_t line_end = text.find_first_of(std::string_view("\r\n\0", 3), at);
-    if (count.line_end != std::string_view::npos) {
-      ASSERT_NE(at, std::string_view::npos) << round;
-      EXPECT_EQ(count.line_end, line_end) << round;
-    }
-    // Without the count, the same place, and its line's bounds where told.
-    LineBounds bounds;
-    ASSERT_EQ(FindReadingKeywordLocating(text, from, &bounds), at) << round;
-    if (bounds.begin != std::string_view::npos) {
-      ASSERT_NE(at, std::string_view::npos) << round;
-      EXPECT_GT(bounds.begin, from) << round;
-      EXPECT_EQ(bounds.begin, line_start) << round;
-    }
-    if (bounds.end != std::string_view::npos) {
-      ASSERT_NE(at, std::string_view::npos) << round;
-      EXPECT_EQ(bounds.end, line_end) << round;
     }
   }
 }

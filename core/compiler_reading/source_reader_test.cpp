@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "tests/support/memory_file_system.h"
-#include "tests/support/watched_disk.h"
 #include "tests/temp_dir.h"
 
 namespace quorvane::compiler_reading {
@@ -109,34 +108,34 @@ std::vector<Line> Course(SourceReader& reader) {
   return seen;
 }
 
-// Lines, their numbers and the mark come the same from a file shown in
-// place, through windows small enough for lines, CR LF pairs and the line
-// passed over last to straddle their ends.
-TEST(SourceReader, ShownInPlaceGivesWhatAReadGives) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "Windows reads its files";
-#endif
+// Lines, their numbers and the mark come the same through every block size
+// of the shared reader, from memory and from the disk, with lines, CR LF
+// pairs and the line passed over last straddling the blocks' ends, and
+// with the rest of the file taken into memory part way.
+TEST(SourceReader, EveryBlockSizeGivesWhatOneBlockGives) {
   std::vector<Line> keyword_lines;
   const std::string text = MixedText(&keyword_lines, 4001) + std::string(9000, 'y') + "\r\n";
   testing::MemoryFileSystem memory;
   memory.AddFile("/m.pb", text);
-  SourceReader read(memory.OpenForReading("/m.pb"));
-  const std::vector<Line> expected = Course(read);
+  SourceReader whole(memory.OpenForReading("/m.pb"), text.size() + 1);
+  const std::vector<Line> expected = Course(whole);
   testing::TempDir dir;
   const std::string path = dir.Write("m.pb", text);
-  for (std::size_t window : {64, 4096, 65536}) {
-    SCOPED_TRACE(window);
-    testing::WatchedDisk disk;
-    SourceReader shown(disk.OpenForReading(path), {true, 0, window});
-    const std::vector<Line> seen = Course(shown);
-    ASSERT_EQ(seen.size(), expected.size());
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-      ASSERT_EQ(seen[i].text, expected[i].text) << i;
-      ASSERT_EQ(seen[i].number, expected[i].number) << i;
+  for (std::size_t block : {1, 2, 7, 64, 4096}) {
+    for (bool disk : {false, true}) {
+      SCOPED_TRACE(std::to_string(block) + (disk ? " disk" : " memory"));
+      SourceReader reader(
+          disk ? DiskFileSystem().OpenForReading(path) : memory.OpenForReading("/m.pb"), block);
+      const std::vector<Line> seen = Course(reader);
+      ASSERT_EQ(seen.size(), expected.size());
+      for (std::size_t i = 0; i < seen.size(); ++i) {
+        ASSERT_EQ(seen[i].text, expected[i].text) << i;
+        ASSERT_EQ(seen[i].number, expected[i].number) << i;
+      }
+      EXPECT_TRUE(reader.begins_with_bom());
+      EXPECT_FALSE(reader.changed());
+      EXPECT_FALSE(reader.failed());
     }
-    EXPECT_TRUE(shown.begins_with_bom());
-    EXPECT_FALSE(shown.changed());
-    EXPECT_GT(disk.shows, 1);
   }
 }
 

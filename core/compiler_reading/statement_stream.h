@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,8 @@ enum class Interest {
 
 class StatementStream {
  public:
-  void Open(std::unique_ptr<ByteSource> source, SourceBytes bytes = {}) {
-    reader_ = std::make_unique<SourceReader>(std::move(source), bytes);
+  void Open(std::unique_ptr<ByteSource> source, std::size_t block_size = kReadBlockSize) {
+    reader_.emplace(std::move(source), block_size);
   }
 
   // The next statement; false at the end of the file. Inside a macro's body
@@ -51,9 +52,10 @@ class StatementStream {
   // a file included here; the rest of the current line stays to be taken.
   void Detach() {
     LineNumber();  // counted while its line is still in the reader
-    // The reader moves its bytes when it takes in the rest: the line's
+    // Where the reader moves its bytes to take in the rest, the line's
     // statements still to be taken are read from a copy.
-    if (line_.data() != held_.data()) {  // not already held (a second include on the line)
+    if (!reader_->DetachKeepsLines() &&
+        line_.data() != held_.data()) {  // not already held (a second include on the line)
       held_.assign(line_);
       line_ = held_;
     }
@@ -61,14 +63,14 @@ class StatementStream {
   }
 
   const SourceReader& reader() const { return *reader_; }
-  bool changed() { return reader_->changed(); }
 
  private:
   void TakeLine(const SourceLine& line);
   void SkipContinuedPart();
   std::string_view Text(std::size_t index) const;
 
-  std::unique_ptr<SourceReader> reader_;
+  // Held in place: a walk deep in an include chain holds one per level.
+  std::optional<SourceReader> reader_;
   // The line being split: a view into the reader's buffer, which stays put
   // until the reader is called again (or into held_ after a Detach).
   std::string_view line_;

@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 namespace quorvane::compiler_reading {
 namespace {
 
@@ -20,42 +16,11 @@ struct SpecialBytes {
 };
 constexpr SpecialBytes kSpecial;
 
-std::size_t NextSpecialPlain(std::string_view line, std::size_t i) {
-  while (i < line.size() && !kSpecial(line[i])) ++i;
-  return i;
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// 64 bytes at a time; the masked load reads nothing past the line's end.
-__attribute__((target("avx512f,avx512bw"))) std::size_t NextSpecialAvx512(std::string_view line,
-                                                                          std::size_t i) {
-  for (; i < line.size(); i += 64) {
-    const std::size_t left = line.size() - i;
-    const __mmask64 valid = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
-    const __m512i bytes = _mm512_maskz_loadu_epi8(valid, line.data() + i);
-    const __mmask64 found = valid & (_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('"')) |
-                                     _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\'')) |
-                                     _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('~')) |
-                                     _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(';')) |
-                                     _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(':')));
-    if (found != 0) return i + static_cast<std::size_t>(__builtin_ctzll(found));
-  }
-  return line.size();
-}
-
-bool HasAvx512() {
-  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  return has;
-}
-#endif
-
 // The first byte at or after i where the splitting has something to decide;
 // line.size() when there is none. Most of a line is plain code.
 inline std::size_t NextSpecial(std::string_view line, std::size_t i) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (HasAvx512()) return NextSpecialAvx512(line, i);
-#endif
-  return NextSpecialPlain(line, i);
+  while (i < line.size() && !kSpecial(line[i])) ++i;
+  return i;
 }
 
 // Position after the literal that begins at i (a '"', a '~"' or a '''); the

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bytes.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -101,18 +103,7 @@ inline std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, EndBeforeBlanks(text, first) - first);
 }
 
-// A letter, digit or '_': the bytes a keyword or a name is made of. Asked
-// for every byte of every word the reading looks at: one look in a table.
-struct WordBytes {
-  bool at[256] = {};
-  constexpr WordBytes() {
-    for (int c = 0; c < 256; ++c)
-      at[c] =
-          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  }
-};
-inline constexpr WordBytes kWordBytes;
-inline bool IsWordByte(char c) { return kWordBytes.at[static_cast<unsigned char>(c)]; }
+using quorvane::IsWordByte;  // a letter, digit or '_' (core/bytes.h)
 
 // The first word of text (its leading word bytes).
 inline std::string_view FirstWord(std::string_view text) {

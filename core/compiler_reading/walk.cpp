@@ -103,8 +103,11 @@ std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
 
 class Walker {
  public:
-  Walker(FileSystem& files, const CompilerReadingOptions& options, bool in_place)
-      : files_(files), options_(options), in_place_(in_place), regions_(result_.constructs) {}
+  Walker(FileSystem& files, const CompilerReadingOptions& options, bool changed_is_unreadable)
+      : files_(files),
+        options_(options),
+        changed_is_unreadable_(changed_is_unreadable),
+        regions_(result_.constructs) {}
 
   WalkResult Run(const std::string& main_file) {
     List(main_file);
@@ -146,6 +149,14 @@ class Walker {
     result_.warnings.push_back({kind, file, line, std::string(text)});
   }
 
+  // The files an include chain passes through stay open up to a depth;
+  // beyond it the file being read waits for a nested one with its rest in
+  // memory, closed.
+  void WaitForNested() {
+    if (levels_.size() >= kMostOpenFiles && !levels_.back().replay)
+      levels_.back().statements.Detach();
+  }
+
   // Walks the file in region: reads it the first time, does its events
   // again after that. live: its procedures give the program's Declare
   // lines; reached: its Module blocks' give their modules'; body_of: the
@@ -163,8 +174,8 @@ class Walker {
     }
     if (walked.read) {
       if (walked.events.empty()) return;
-      // What it includes may be read now: the file being read waits, closed.
-      if (!levels_.empty() && !levels_.back().replay) levels_.back().statements.Detach();
+      // What it includes may be read now.
+      WaitForNested();
       Level& level = levels_.emplace_back();
       level.file = file;
       level.region = std::move(region);
@@ -175,13 +186,13 @@ class Walker {
       return;
     }
     walked.read = true;
+    WaitForNested();
     std::unique_ptr<ByteSource> source = files_.OpenForReading(walked.path);
     if (!source) {
       walked.unreadable = true;
       Warn(RunWarning::Kind::kUnreadableFile, file, 0, {});
       return;
     }
-    if (!levels_.empty() && !levels_.back().replay) levels_.back().statements.Detach();
     // Declare lines take a few bytes in a hundred of source: for a big file,
     // room for about that many at once, so that its list seldom grows by
     // copying into fresh memory. (A small one's list grows a few times only.)
@@ -194,9 +205,7 @@ class Walker {
     level.live = live;
     level.reached = reached;
     level.body_of = body_of;
-    SourceBytes bytes;
-    bytes.in_place = in_place_;
-    level.statements.Open(std::move(source), bytes);
+    level.statements.Open(std::move(source), options_.read_block_size);
   }
 
   void Leave() {
@@ -205,8 +214,9 @@ class Walker {
     while (!level.constructs.empty()) Close(level);
     WalkedFile& file = result_.files[level.file];
     file.begins_with_bom = level.statements.reader().begins_with_bom();
-    if (level.statements.changed()) result_.changed_while_shown = true;
-    if (level.statements.reader().failed()) {
+    const bool changed = level.statements.reader().changed();
+    if (changed) result_.changed = true;
+    if (level.statements.reader().failed() || (changed && changed_is_unreadable_)) {
       file.unreadable = file.read_failed = true;
       file.declares.clear();
       file.declare_count = 0;
@@ -529,7 +539,7 @@ class Walker {
 
   FileSystem& files_;
   const CompilerReadingOptions& options_;
-  const bool in_place_;
+  const bool changed_is_unreadable_;
   WalkResult result_;
   Regions regions_;
   std::unordered_map<std::string, std::size_t> keys_;
@@ -684,8 +694,8 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
 }  // namespace
 
 WalkResult Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options, bool in_place) {
-  return Walker(files, options, in_place).Run(main_file);
+                const CompilerReadingOptions& options, bool changed_is_unreadable) {
+  return Walker(files, options, changed_is_unreadable).Run(main_file);
 }
 
 }  // namespace quorvane::compiler_reading

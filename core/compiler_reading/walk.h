@@ -119,13 +119,14 @@ struct WalkResult {
   std::vector<PendingWarning> warnings;
   std::string declare_file;
   std::vector<WalkedModule> modules;  // in the order first met
-  // A file changed while shown in place: the walk is to be made again with
-  // every file read (see SourceReader::changed).
-  bool changed_while_shown = false;
+  // A file changed while it was read (see LineReader::changed): its lines
+  // may mix two states of it.
+  bool changed = false;
 };
 
-// in_place lets large files be shown in place (see SourceBytes).
+// changed_is_unreadable: a file that changed while it was read counts as
+// one that cannot be read.
 WalkResult Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options, bool in_place = true);
+                const CompilerReadingOptions& options, bool changed_is_unreadable = false);
 
 }  // namespace quorvane::compiler_reading

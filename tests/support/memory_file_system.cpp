@@ -7,19 +7,36 @@
 namespace quorvane::testing {
 namespace {
 
+// A rewrite of a file by another program while a source reads it.
+struct Rewrite {
+  std::size_t at;
+  std::shared_ptr<const std::string> contents;
+  std::function<void(std::shared_ptr<const std::string>)> done;  // the file holds them now
+};
+
 class MemorySource : public ByteSource {
  public:
   MemorySource(std::shared_ptr<const std::string> contents, std::size_t fail_at,
-               std::shared_ptr<std::size_t> open_now)
-      : contents_(std::move(contents)), fail_at_(fail_at), open_now_(std::move(open_now)) {
+               std::shared_ptr<std::size_t> open_now, Rewrite rewrite)
+      : contents_(std::move(contents)),
+        size_(static_cast<std::int64_t>(contents_->size())),
+        fail_at_(fail_at),
+        open_now_(std::move(open_now)),
+        rewrite_(std::move(rewrite)) {
     ++*open_now_;
   }
   ~MemorySource() override { --*open_now_; }
 
   ReadStatus Read(char* buffer, std::size_t size, std::size_t* count) override {
     *count = 0;
+    if (rewrite_.contents && pos_ >= rewrite_.at) {
+      contents_ = std::move(rewrite_.contents);
+      changed_ = true;
+      rewrite_.done(contents_);
+    }
     if (pos_ >= fail_at_) return ReadStatus::kError;
     std::size_t limit = std::min(contents_->size(), fail_at_);
+    if (rewrite_.contents) limit = std::min(limit, rewrite_.at);
     std::size_t take = std::min(size, limit > pos_ ? limit - pos_ : 0);
     if (take == 0) return pos_ >= fail_at_ ? ReadStatus::kError : ReadStatus::kEnd;
     std::memcpy(buffer, contents_->data() + pos_, take);
@@ -28,13 +45,17 @@ class MemorySource : public ByteSource {
     return ReadStatus::kData;
   }
 
-  std::int64_t Size() override { return static_cast<std::int64_t>(contents_->size()); }
+  std::int64_t Size() override { return size_; }
+  bool Changed() override { return changed_; }
 
  private:
   std::shared_ptr<const std::string> contents_;
+  std::int64_t size_;  // as opened
   std::size_t pos_ = 0;
   std::size_t fail_at_;
   std::shared_ptr<std::size_t> open_now_;
+  Rewrite rewrite_;
+  bool changed_ = false;
 };
 
 }  // namespace
@@ -100,6 +121,15 @@ void MemoryFileSystem::ChangeAfterOpens(const std::string& path, std::size_t ope
   }
 }
 
+void MemoryFileSystem::ChangeWhileRead(const std::string& path, std::size_t offset,
+                                       std::string contents, std::size_t times) {
+  if (File* file = Find(path)) {
+    file->rewrite_at = offset;
+    file->rewrites = times;
+    file->rewrite_to = std::make_shared<const std::string>(std::move(contents));
+  }
+}
+
 std::function<bool(const std::string&, std::string*)> MemoryFileSystem::Reader() const {
   return [this](const std::string& path, std::string* bytes) {
     auto found = files_.find(Key(path));
@@ -129,7 +159,21 @@ std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const std::string& 
   }
   ++file->opens;
   if (file->opens > file->change_after) file->contents = file->changed;
-  auto source = std::make_unique<MemorySource>(file->contents, file->fail_at, open_now_);
+  Rewrite rewrite{file->rewrite_at, nullptr, {}};
+  if (file->rewrites > 0) {
+    --file->rewrites;
+    // Each rewrite puts the other of the two contents in place.
+    rewrite.contents = file->rewrite_to;
+    rewrite.done = [this, key = Key(path),
+                    old = file->contents](std::shared_ptr<const std::string> now) {
+      if (File* changed = Find(key)) {
+        changed->contents = std::move(now);
+        changed->rewrite_to = old;
+      }
+    };
+  }
+  auto source =
+      std::make_unique<MemorySource>(file->contents, file->fail_at, open_now_, std::move(rewrite));
   most_open_ = std::max(most_open_, *open_now_);
   return source;
 }

@@ -27,6 +27,12 @@ class MemoryFileSystem : public FileSystem {
   // path exists (SizeOf gives its size) but its next `times` opens fail
   // (all of them by default): a file held by another program for a while.
   void RefuseOpen(const std::string& path, std::size_t times = static_cast<std::size_t>(-1));
+  // Another program writes path while it is read: once a source of it has
+  // handed out `offset` bytes, the file holds `contents` (the source reads
+  // on at the same place in them, and tells it changed). So for the next
+  // `times` opens, each writing back the contents before it.
+  void ChangeWhileRead(const std::string& path, std::size_t offset, std::string contents,
+                       std::size_t times = 1);
   // Each open of path after the first `opens` ones sees `contents` instead.
   void ChangeAfterOpens(const std::string& path, std::size_t opens, std::string contents);
 
@@ -57,6 +63,8 @@ class MemoryFileSystem : public FileSystem {
     std::size_t change_after = static_cast<std::size_t>(-1);
     std::shared_ptr<const std::string> changed;
     std::size_t opens = 0;
+    std::size_t rewrite_at = 0, rewrites = 0;
+    std::shared_ptr<const std::string> rewrite_to;
   };
   static std::string Key(const std::string& path);
   File* Find(const std::string& path);
