@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/procedure_scan.h"
-#include "core/text_panel.h"
+#include "core/default_reading/procedure_scan.h"
+#include "core/text/text_panel.h"
 #include "core/workspace.h"
 #include "tests/windows/gui_driver.h"
 
