@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
-#include "core/declare_list_format.h"
-#include "core/procedure_scan.h"
+#include "core/declare_file/declare_list_format.h"
+#include "core/default_reading/procedure_scan.h"
 #include "tests/recording_frontend.h"
 #include "tests/temp_dir.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/frontend.h"
 #include "app/program_state.h"
-#include "core/declare_file.h"
+#include "core/declare_file/declare_file.h"
 
 namespace quorvane {
 

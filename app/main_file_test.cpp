@@ -4,7 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
-#include "core/declare_list_format.h"
+#include "core/declare_file/declare_list_format.h"
 #include "tests/recording_frontend.h"
 #include "tests/temp_dir.h"
 

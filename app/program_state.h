@@ -6,8 +6,8 @@
 
 #include "core/compiler_reading/compiler_reading.h"
 #include "core/declaration_run.h"
-#include "core/declare_file_calls.h"
-#include "core/text_panel.h"
+#include "core/declare_file/declare_file_calls.h"
+#include "core/text/text_panel.h"
 #include "core/workspace.h"
 
 namespace quorvane {

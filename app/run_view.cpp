@@ -7,10 +7,10 @@
 #include "app/messages.h"
 #include "app/unread_sources.h"
 #include "core/compiler_reading/compiler_reading.h"
-#include "core/declare_list_format.h"
-#include "core/include_walk.h"
-#include "core/path_encoding.h"
-#include "core/procedure_scan.h"
+#include "core/declare_file/declare_list_format.h"
+#include "core/default_reading/include_walk.h"
+#include "core/text/path_encoding.h"
+#include "core/default_reading/procedure_scan.h"
 
 namespace quorvane {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/program_state.h"
 #include "core/declaration_run.h"
-#include "core/text_panel.h"
+#include "core/text/text_panel.h"
 
 namespace quorvane {
 

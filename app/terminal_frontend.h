@@ -5,7 +5,7 @@
 
 #include "app/frontend.h"
 #include "app/program_state.h"
-#include "core/text_panel.h"
+#include "core/text/text_panel.h"
 
 namespace quorvane {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/declare_file_calls.h"
-#include "core/file_system.h"
+#include "core/declare_file/declare_file_calls.h"
+#include "core/files/file_system.h"
 
 namespace quorvane {
 

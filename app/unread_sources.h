@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/declaration_run.h"
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 
 namespace quorvane {
 

@@ -1,17 +1,18 @@
 // Times "Filtern" in the window on a large tree, as a user would meet it:
 // the main file chosen in the file dialog, then "Filtern" twice. The second
 // run first empties both full panels. Prints one line per run, in seconds,
-// and then the same declaration run without the window (the core into
-// panels held in memory, in this process): the rest is the controls' share.
+// and then the same declaration run without the window (the core's run and
+// its list's text, in this process): the rest is the controls' share.
 //
 //   quorvane_gui_bench.exe MAIN-FILE
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "core/procedure_scan.h"
-#include "core/text_panel.h"
+#include "core/declare_file/declare_list_format.h"
+#include "core/default_reading/procedure_scan.h"
 #include "core/workspace.h"
 #include "tests/windows/gui_driver.h"
 
@@ -47,16 +48,15 @@ double TimedFilter(RunningProgram& program) {
   return settled ? Seconds(start, end) : -1;
 }
 
-// The declaration run alone, into panels held in memory.
+// The declaration run alone, up to the list's text.
 double TimedCoreRun(const std::string& main_file) {
-  quorvane::MemoryTextPanel includes;
-  quorvane::MemoryTextPanel declarations;
-  quorvane::Workspace workspace(includes, declarations);
+  quorvane::Workspace workspace;
   workspace.main_file = main_file;
   workspace.main_file_valid = true;
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
-  quorvane::GenerateDeclarations(workspace);
+  std::optional<quorvane::DeclarationRun> run = quorvane::GenerateDeclarations(workspace);
+  if (run) quorvane::DeclarationListText(*run);
   QueryPerformanceCounter(&end);
   return Seconds(start, end);
 }

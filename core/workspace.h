@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string>
 
-#include "core/file.h"
-#include "core/file_system.h"
-#include "core/include_list.h"
+#include "core/scan/line_reader.h"
+#include "core/files/file_system.h"
+#include "core/default_reading/include_list.h"
 
 namespace quorvane {
 

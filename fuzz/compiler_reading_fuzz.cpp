@@ -17,7 +17,7 @@
 
 #include "core/compiler_reading/compiler_reading.h"
 #include "core/compiler_reading/keyword_filter.h"
-#include "core/line_count.h"
+#include "core/scan/line_count.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/memory_file_system.h"
 

@@ -12,8 +12,8 @@
 
 #include "app/program_state.h"
 #include "app/run_view.h"
-#include "core/declare_list_format.h"
-#include "core/text_panel.h"
+#include "core/declare_file/declare_list_format.h"
+#include "core/text/text_panel.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/declare_file_rule.h"
 #include "tests/support/reference_rules.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/include_walk.h"
+#include "core/default_reading/include_walk.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/reference_rules.h"
 

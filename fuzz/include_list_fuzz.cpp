@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/include_list.h"
+#include "core/default_reading/include_list.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/file.h"
-#include "core/line_scan.h"
-#include "core/text.h"
+#include "core/scan/line_reader.h"
+#include "core/scan/line_scan.h"
+#include "core/text/text.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/reference_rules.h"
 

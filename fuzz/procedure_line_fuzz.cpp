@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/procedure_scan.h"
+#include "core/default_reading/procedure_scan.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/reference_rules.h"
 

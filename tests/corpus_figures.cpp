@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/compiler_reading/compiler_reading.h"
-#include "core/procedure_scan.h"
-#include "core/text_panel.h"
+#include "core/default_reading/procedure_scan.h"
+#include "core/text/text_panel.h"
 #include "core/workspace.h"
 #include "tests/support/reference_rules.h"
 

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "core/declare_list_format.h"
+#include "core/declare_file/declare_list_format.h"
 
 namespace quorvane::testing {
 namespace {

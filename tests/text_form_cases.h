@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_panel.h"
+#include "core/text/text_panel.h"
 
 namespace quorvane::testing {
 

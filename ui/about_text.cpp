@@ -1,7 +1,7 @@
 #include "ui/about_text.h"
 
 #include "app/messages.h"
-#include "core/text.h"
+#include "core/text/text.h"
 #include "ui/main_window.h"
 
 namespace quorvane::ui {

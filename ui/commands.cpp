@@ -7,7 +7,7 @@
 
 #include "app/main_file_choice.h"
 #include "app/run_view.h"
-#include "core/wide_text_win32.h"
+#include "core/text/wide_text_win32.h"
 #include "ui/about_text.h"
 #include "ui/busy_cursor.h"
 #include "ui/clipboard.h"

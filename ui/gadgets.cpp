@@ -4,7 +4,7 @@
 #include <deque>
 #include <map>
 
-#include "core/wide_text_win32.h"
+#include "core/text/wide_text_win32.h"
 
 namespace quorvane::ui {
 namespace {

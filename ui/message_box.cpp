@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/messages.h"
-#include "core/wide_text_win32.h"
+#include "core/text/wide_text_win32.h"
 #include "ui/busy_cursor.h"
 #include "ui/gadgets.h"
 #include "ui/main_window.h"

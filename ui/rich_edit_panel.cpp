@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/wide_text_win32.h"
+#include "core/text/wide_text_win32.h"
 #include "ui/panel_border.h"
 
 namespace quorvane::ui {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text_panel.h"
+#include "core/text/text_panel.h"
 #include "ui/gadgets.h"
 
 namespace quorvane::ui {

@@ -1,6 +1,6 @@
 #include "ui/win32_frontend.h"
 
-#include "core/wide_text_win32.h"
+#include "core/text/wide_text_win32.h"
 #include "ui/about_text.h"
 #include "ui/event_loop.h"
 #include "ui/gadgets.h"

@@ -10,7 +10,7 @@
 #include "core/compiler_reading/procedures.h"
 #include "core/compiler_reading/regions.h"
 #include "core/compiler_reading/walk.h"
-#include "core/text.h"
+#include "core/text/text.h"
 
 namespace quorvane {
 namespace {

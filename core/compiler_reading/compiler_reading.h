@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/declaration_run.h"
-#include "core/file.h"
-#include "core/file_system.h"
+#include "core/scan/line_reader.h"
+#include "core/files/file_system.h"
 
 namespace quorvane {
 

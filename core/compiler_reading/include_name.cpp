@@ -1,7 +1,7 @@
 #include "core/compiler_reading/include_name.h"
 
 #include "core/compiler_reading/statements.h"
-#include "core/path_encoding.h"
+#include "core/text/path_encoding.h"
 
 namespace quorvane::compiler_reading {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/bytes.h"
-#include "core/cpu.h"
+#include "core/scan/bytes.h"
+#include "core/scan/cpu.h"
 
 #if QUORVANE_HAS_AVX2_PATH
 #include <immintrin.h>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/text.h"
+#include "core/text/text.h"
 
 namespace quorvane::compiler_reading {
 

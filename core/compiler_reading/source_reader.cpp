@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/bytes.h"
+#include "core/scan/bytes.h"
 #include "core/compiler_reading/keyword_filter.h"
 #include "core/compiler_reading/statements.h"
-#include "core/keyword_search.h"
-#include "core/line_count.h"
+#include "core/scan/keyword_search.h"
+#include "core/scan/line_count.h"
 
 namespace quorvane::compiler_reading {
 namespace {

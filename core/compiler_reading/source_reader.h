@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "core/compiler_reading/keyword_filter.h"
-#include "core/file.h"
-#include "core/file_system.h"
+#include "core/scan/line_reader.h"
+#include "core/files/file_system.h"
 
 namespace quorvane::compiler_reading {
 

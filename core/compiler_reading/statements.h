@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/bytes.h"
+#include "core/scan/bytes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,7 +103,7 @@ inline std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, EndBeforeBlanks(text, first) - first);
 }
 
-using quorvane::IsWordByte;  // a letter, digit or '_' (core/bytes.h)
+using quorvane::IsWordByte;  // a letter, digit or '_' (core/scan/bytes.h)
 
 // The first word of text (its leading word bytes).
 inline std::string_view FirstWord(std::string_view text) {

@@ -13,7 +13,7 @@
 #include "core/compiler_reading/procedures.h"
 #include "core/compiler_reading/statement_stream.h"
 #include "core/compiler_reading/statements.h"
-#include "core/text.h"
+#include "core/text/text.h"
 
 namespace quorvane::compiler_reading {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/declare_list.h"
+#include "core/declare_file/declare_list.h"
 
 namespace quorvane::testing {
 

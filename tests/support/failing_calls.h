@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "core/declare_file_calls.h"
-#include "core/file_system.h"
+#include "core/declare_file/declare_file_calls.h"
+#include "core/files/file_system.h"
 
 namespace quorvane::testing {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/file_system.h"
+#include "core/files/file_system.h"
 
 namespace quorvane::testing {
 

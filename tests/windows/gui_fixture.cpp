@@ -2,7 +2,7 @@
 
 #include "app/program_state.h"
 #include "app/run_view.h"
-#include "core/text_panel.h"
+#include "core/text/text_panel.h"
 
 namespace quorvane::gui_test {
 namespace {

@@ -1,0 +1,99 @@
+#include "core/declare_file/declare_file.h"
+
+#include <chrono>
+#include <random>
+
+#include "core/declare_file/declare_list.h"
+#include "core/text/text.h"
+
+namespace quorvane {
+namespace {
+
+std::string RandomSuffix() {
+  static std::mt19937_64 generator = [] {
+    std::random_device device;
+    std::seed_seq seed{
+        device(), device(),
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    return std::mt19937_64(seed);
+  }();
+  static constexpr char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) suffix += kDigits[generator() % (sizeof kDigits - 1)];
+  return suffix;
+}
+
+// Devices and pipes are no files to replace: as root, a rename over
+// /dev/null would put a plain file in the device's place.
+DeclareFileResult WriteInPlace(const std::string& device, std::string_view text,
+                               DeclareFileCalls& calls) {
+  RawFile file;
+  if (!calls.OpenDevice(device, &file)) return DeclareFileResult::kNotOpened;
+  bool stored = calls.Write(file, text.data(), text.size());
+  stored = calls.Close(&file) && stored;
+  return stored ? DeclareFileResult::kWritten : DeclareFileResult::kNotWritten;
+}
+
+// A new file beside target takes the text and then target's place. It is
+// made in target's own directory, as a rename cannot cross file systems.
+DeclareFileResult ReplaceByNewFile(const std::string& target, std::string_view text,
+                                   bool keep_rights, DeclareFileCalls& calls) {
+  const std::string name = FileNamePart(target);
+  if (name.empty()) return DeclareFileResult::kNotOpened;
+  std::string temporary;
+  RawFile file;
+  for (int attempt = 0;; ++attempt) {
+    temporary = DirectoryPart(target) + "." + name + std::string(kTemporaryMark) + RandomSuffix();
+    if (calls.CreateExclusive(temporary, &file)) break;
+    std::string ignored;
+    // Only a name taken by another run is worth another try.
+    if (attempt == 50 || calls.KindOf(temporary, &ignored) == PathKind::kNothing)
+      return DeclareFileResult::kNotOpened;
+  }
+  bool stored = calls.Write(file, text.data(), text.size()) && calls.Sync(file);
+  if (stored && keep_rights) stored = calls.CopyRights(target, file, temporary);
+  stored = calls.Close(&file) && stored;
+  if (stored && calls.MoveOver(temporary, target)) return DeclareFileResult::kWritten;
+  calls.Remove(temporary);
+  return DeclareFileResult::kNotWritten;
+}
+
+}  // namespace
+
+// A directory that does not let a new file be made refuses the run even
+// where the declare file itself could be written: writing it in place is
+// what leaves a cut file behind when the disk fills or the process dies.
+DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view text,
+                                   DeclareFileCalls& calls) {
+  std::string target;
+  switch (calls.KindOf(path, &target)) {
+    case PathKind::kNoFile:
+      return DeclareFileResult::kNotOpened;
+    case PathKind::kDevice:
+      return WriteInPlace(target, text, calls);
+    case PathKind::kNothing:
+      return ReplaceByNewFile(target, text, false, calls);
+    case PathKind::kRegularFile:
+      break;
+  }
+  RawFile file;
+  if (!calls.OpenForPeeking(target, &file)) return DeclareFileResult::kNotOpened;
+  const ListCheck check = CheckDeclareFile(file, text, calls);
+  calls.Close(&file);
+  switch (check) {
+    case ListCheck::kUnreadable:
+      return DeclareFileResult::kNotOpened;
+    case ListCheck::kNotAList:
+      return DeclareFileResult::kNotAList;
+    case ListCheck::kSameList:
+      return DeclareFileResult::kUnchanged;
+    case ListCheck::kOtherList:
+      break;
+  }
+  // A rename alone would replace a file the user may not write.
+  if (!calls.OpenForUpdating(target, &file)) return DeclareFileResult::kNotOpened;
+  calls.Close(&file);
+  return ReplaceByNewFile(target, text, true, calls);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,60 @@
+// The disk behind the FileSystem interface, over the platform's calls.
+#include "core/files/file_system.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/files/raw_file.h"
+
+namespace quorvane {
+namespace {
+
+class DiskSource : public ByteSource {
+ public:
+  DiskSource(RawFile file, FileStamp opened) : file_(file), opened_(opened) {}
+  ~DiskSource() override { CloseRaw(&file_); }
+
+  ReadStatus Read(char* buffer, std::size_t size, std::size_t* count) override {
+    bool failed = false;
+    *count = ReadRaw(file_, buffer, size, &failed);
+    if (failed) return ReadStatus::kError;
+    return *count == 0 ? ReadStatus::kEnd : ReadStatus::kData;
+  }
+
+  // The size at the open, which the readers take as a measure for their
+  // buffers: a file that changes later is read to its end all the same.
+  std::int64_t Size() override { return opened_.size; }
+
+  bool Changed() override { return !(StampOfRaw(file_) == opened_); }
+
+ private:
+  RawFile file_;
+  FileStamp opened_;
+};
+
+class Disk : public FileSystem {
+ public:
+  std::int64_t SizeOf(const std::string& path) override { return FileSizeOf(path); }
+
+  std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override {
+    RawFile file;
+    FileStamp stamp;
+    if (!OpenRawForReading(path, &file, &stamp)) return nullptr;
+    return std::make_unique<DiskSource>(file, stamp);
+  }
+
+  std::string WorkingDirectory() override {
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::current_path(error);
+    return error ? std::string() : directory.string();
+  }
+};
+
+}  // namespace
+
+FileSystem& DiskFileSystem() {
+  static Disk disk;
+  return disk;
+}
+
+}  // namespace quorvane
