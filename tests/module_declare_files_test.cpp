@@ -68,8 +68,9 @@ TEST_P(ModuleDeclareFiles, EveryFileAsExpected) {
     EXPECT_EQ(ReadFileBytes(dir.Path(path)), bytes);
     // A file that held its list already is not written: its time stays.
     const auto before = project.files.find(path);
-    if (before != project.files.end() && before->second == bytes)
+    if (before != project.files.end() && before->second == bytes) {
       EXPECT_EQ(std::filesystem::last_write_time(dir.Path(path)), project.times.at(path));
+    }
   }
   // Nothing else is written: no temporary file is left, no file appears
   // that is not expected.
