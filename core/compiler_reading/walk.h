@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <deque>
 #include <vector>
 
 #include "core/compiler_reading/compiler_reading.h"
@@ -113,7 +114,9 @@ struct PendingWarning {
 };
 
 struct WalkResult {
-  std::vector<WalkedFile> files;  // listed order, main file first
+  // Listed order, main file first. A deque: a deep chain lists a file at
+  // each level, and a vector's growth would hold twice its size at times.
+  std::deque<WalkedFile> files;
   std::vector<Construct> constructs;
   ConstructStatements construct_statements;
   std::vector<PendingWarning> warnings;
