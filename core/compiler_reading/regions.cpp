@@ -13,19 +13,42 @@ Conjunction Regions::Of(const FramePath& frames) {
   return term;
 }
 
+namespace {
+
+// The end of the row of choices of term[at]'s construct.
+std::size_t RowEnd(const Conjunction& term, std::size_t at) {
+  std::size_t end = at;
+  while (end < term.size() && term[end].construct == term[at].construct) ++end;
+  return end;
+}
+
+}  // namespace
+
 bool Regions::Normalize(Conjunction* term) const {
   std::size_t kept = 0;
-  for (Choice choice : *term) {
-    const Construct& construct = constructs_[choice.construct];
+  for (std::size_t at = 0, end = 0; at < term->size(); at = end) {
+    end = RowEnd(*term, at);
+    const Construct& construct = constructs_[(*term)[at].construct];
     const std::size_t branches = construct.branch_count();
-    if (construct.complete) {
-      if (branches == 0 || choice.from > branches - 1) return false;
-      choice.to = std::min(choice.to, branches - 1);
-      if (choice.from == 0 && choice.to == branches - 1) continue;
-    } else if (choice.from == 0 && choice.to == Choice::kOpenEnd) {
-      continue;
+    const std::size_t first = kept;
+    for (std::size_t k = at; k < end; ++k) {
+      Choice choice = (*term)[k];
+      if (construct.complete) {
+        if (branches == 0 || choice.from > branches - 1) continue;
+        choice.to = std::min(choice.to, branches - 1);
+      }
+      Choice* last = kept > first ? &(*term)[kept - 1] : nullptr;
+      if (last != nullptr && last->to != Choice::kOpenEnd && last->to + 1 == choice.from) {
+        last->to = choice.to;
+        continue;
+      }
+      (*term)[kept++] = choice;
     }
-    (*term)[kept++] = choice;
+    if (kept == first) return false;
+    const Choice& only = (*term)[first];
+    if (kept == first + 1 && only.from == 0 &&
+        only.to == (construct.complete ? branches - 1 : Choice::kOpenEnd))
+      kept = first;
   }
   term->resize(kept);
   return true;
@@ -40,10 +63,20 @@ bool Regions::Intersect(const Conjunction& a, const Conjunction& b, Conjunction*
     } else if (i == a.size() || b[j].construct < a[i].construct) {
       out->push_back(b[j++]);
     } else {
-      Choice both{a[i].construct, std::max(a[i].from, b[j].from), std::min(a[i].to, b[j].to)};
-      if (both.from > both.to) return false;
-      out->push_back(both);
-      ++i, ++j;
+      const std::size_t a_end = RowEnd(a, i), b_end = RowEnd(b, j);
+      const std::size_t mark = out->size();
+      while (i < a_end && j < b_end) {
+        const Choice both{a[i].construct, std::max(a[i].from, b[j].from),
+                          std::min(a[i].to, b[j].to)};
+        if (both.from <= both.to) out->push_back(both);
+        if (a[i].to < b[j].to) {
+          ++i;
+        } else {
+          ++j;
+        }
+      }
+      if (out->size() == mark) return false;
+      i = a_end, j = b_end;
     }
   }
   return Normalize(out);
@@ -68,30 +101,35 @@ Region Regions::And(const Region& a, const Region& b) const {
   return result;
 }
 
-// x without the term: the places of x outside its first choice, then those
-// inside the first and outside the second, and so on, so that the pieces
-// stay apart.
+// x without the term: the places of x outside its first construct's
+// choices, then those inside them and outside the second's, and so on, so
+// that the pieces stay apart.
 Region Regions::Minus(const Region& a, const Region& b) const {
   Region rest = a;
   Conjunction piece, both;
   for (const Conjunction& cut : b.terms) {
     Region next;
     for (const Conjunction& x : rest.terms) {
-      Conjunction inside;  // the choices of cut already taken
-      for (const Choice& choice : cut) {
-        Choice outside[2];
-        std::size_t count = 0;
-        if (choice.from > 0) outside[count++] = {choice.construct, 0, choice.from - 1};
-        if (choice.to != Choice::kOpenEnd)
-          outside[count++] = {choice.construct, choice.to + 1, Choice::kOpenEnd};
-        for (std::size_t o = 0; o < count; ++o) {
-          piece = inside;
-          piece.push_back(outside[o]);
-          std::sort(piece.begin(), piece.end(),
-                    [](const Choice& p, const Choice& q) { return p.construct < q.construct; });
-          if (Intersect(x, piece, &both)) next.terms.push_back(both);
+      piece.clear();  // the choices of cut already taken, then the outside of the next
+      for (std::size_t at = 0, end = 0; at < cut.size(); at = end) {
+        end = RowEnd(cut, at);
+        const std::size_t inside = piece.size();
+        const std::size_t construct = cut[at].construct;
+        std::size_t from = 0;
+        bool open = true;
+        for (std::size_t k = at; k < end && open; ++k) {
+          if (cut[k].from > from) piece.push_back({construct, from, cut[k].from - 1});
+          if (cut[k].to == Choice::kOpenEnd) {
+            open = false;
+          } else {
+            from = cut[k].to + 1;
+          }
         }
-        inside.push_back(choice);
+        if (open) piece.push_back({construct, from, Choice::kOpenEnd});
+        if (piece.size() > inside && Intersect(x, piece, &both)) next.terms.push_back(both);
+        piece.resize(inside);
+        piece.insert(piece.end(), cut.begin() + static_cast<std::ptrdiff_t>(at),
+                     cut.begin() + static_cast<std::ptrdiff_t>(end));
       }
     }
     rest = std::move(next);
@@ -104,6 +142,46 @@ void Regions::Add(Region* a, const Region& b) const {
   a->terms.insert(a->terms.end(), b.terms.begin(), b.terms.end());
   Simplify(a);
 }
+
+namespace {
+
+// Joins y into x where the two are alike but for one construct's choices,
+// and y's lie next after x's or next before them.
+bool JoinAlike(Conjunction* x, const Conjunction& y) {
+  std::size_t i = 0, j = 0;
+  std::size_t x_at = 0, x_end = 0, y_at = 0, y_end = 0;
+  bool differ = false;
+  while (i < x->size() && j < y.size()) {
+    const std::size_t i_end = RowEnd(*x, i), j_end = RowEnd(y, j);
+    if ((*x)[i].construct != y[j].construct) return false;
+    if (!std::equal(x->begin() + static_cast<std::ptrdiff_t>(i),
+                    x->begin() + static_cast<std::ptrdiff_t>(i_end),
+                    y.begin() + static_cast<std::ptrdiff_t>(j),
+                    y.begin() + static_cast<std::ptrdiff_t>(j_end))) {
+      if (differ) return false;
+      differ = true;
+      x_at = i, x_end = i_end, y_at = j, y_end = j_end;
+    }
+    i = i_end, j = j_end;
+  }
+  if (i != x->size() || j != y.size() || !differ) return false;
+  const Choice& p_last = (*x)[x_end - 1];
+  const Choice& q_last = y[y_end - 1];
+  std::size_t at;
+  if (p_last.to != Choice::kOpenEnd && p_last.to + 1 == y[y_at].from) {
+    at = x_end;
+  } else if (q_last.to != Choice::kOpenEnd && q_last.to + 1 == (*x)[x_at].from) {
+    at = x_at;
+  } else {
+    return false;
+  }
+  x->insert(x->begin() + static_cast<std::ptrdiff_t>(at),
+            y.begin() + static_cast<std::ptrdiff_t>(y_at),
+            y.begin() + static_cast<std::ptrdiff_t>(y_end));
+  return true;
+}
+
+}  // namespace
 
 // Two terms alike but for the branches of one construct, next to each
 // other, make one; a term everywhere is the whole region.
@@ -121,25 +199,7 @@ void Regions::Simplify(Region* region) const {
     for (std::size_t i = 0; i < terms.size() && !merged; ++i) {
       for (std::size_t j = i + 1; j < terms.size() && !merged; ++j) {
         Conjunction& x = terms[i];
-        const Conjunction& y = terms[j];
-        if (x.size() != y.size()) continue;
-        std::size_t differ = x.size();
-        bool alike = true;
-        for (std::size_t k = 0; k < x.size() && alike; ++k) {
-          if (x[k] == y[k]) continue;
-          if (x[k].construct != y[k].construct || differ != x.size()) alike = false;
-          differ = k;
-        }
-        if (!alike || differ == x.size()) continue;
-        Choice& p = x[differ];
-        const Choice& q = y[differ];
-        if (p.to != Choice::kOpenEnd && p.to + 1 == q.from) {
-          p.to = q.to;
-        } else if (q.to != Choice::kOpenEnd && q.to + 1 == p.from) {
-          p.from = q.from;
-        } else {
-          continue;
-        }
+        if (!JoinAlike(&x, terms[j])) continue;
         terms.erase(terms.begin() + static_cast<std::ptrdiff_t>(j));
         if (!Normalize(&x)) terms.erase(terms.begin() + static_cast<std::ptrdiff_t>(i));
         merged = true;
@@ -155,17 +215,22 @@ void Regions::Simplify(Region* region) const {
 
 std::vector<FramePath> Regions::Paths(const Conjunction& term) const {
   std::vector<FramePath> paths(1);
-  for (const Choice& choice : term) {
-    const Construct& construct = constructs_[choice.construct];
+  for (std::size_t at = 0, end = 0; at < term.size(); at = end) {
+    end = RowEnd(term, at);
+    const Construct& construct = constructs_[term[at].construct];
     const std::size_t branches = construct.branch_count();
     std::vector<std::size_t> taken;
-    for (std::size_t b = choice.from; b < branches && b <= choice.to; ++b) taken.push_back(b);
-    if (choice.to == Choice::kOpenEnd && !construct.complete) taken.push_back(branches);
+    bool none_taken = false;
+    for (std::size_t k = at; k < end; ++k) {
+      for (std::size_t b = term[k].from; b < branches && b <= term[k].to; ++b) taken.push_back(b);
+      none_taken = none_taken || term[k].to == Choice::kOpenEnd;
+    }
+    if (none_taken && !construct.complete) taken.push_back(branches);
     std::vector<FramePath> next;
     for (const FramePath& path : paths)
       for (std::size_t b : taken) {
         next.push_back(path);
-        next.back().push_back({choice.construct, b});
+        next.back().push_back({term[at].construct, b});
       }
     paths = std::move(next);
   }

@@ -22,8 +22,11 @@ struct Choice {
   bool operator==(const Choice&) const = default;
 };
 
-// All of its choices at once, one per construct, ordered by construct; none:
-// everywhere.
+// All of its constructs' choices at once, ordered by construct; none:
+// everywhere. A construct may stand in a row of choices, apart and in
+// branch order: its branch is in any of them. (Outside one choice is then
+// one piece, so that a region cut by many choices of many constructs stays
+// a few terms, not one term per way round each choice.)
 using Conjunction = std::vector<Choice>;
 
 // Any of its terms; no term: nowhere. Terms are kept apart (no platform lies
@@ -52,8 +55,9 @@ class Regions {
   std::vector<FramePath> Paths(const Conjunction& term) const;
 
  private:
-  // Choices that cover a whole construct are dropped; false when one is
-  // empty (then the term is nowhere).
+  // A construct's choices that touch are joined, those that cover the whole
+  // construct dropped; false when a construct has none left (then the term
+  // is nowhere).
   bool Normalize(Conjunction* term) const;
   bool Intersect(const Conjunction& a, const Conjunction& b, Conjunction* out) const;
   void Simplify(Region* region) const;
