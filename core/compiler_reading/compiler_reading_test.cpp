@@ -70,6 +70,12 @@ std::string Join(const Lines& lines) {
   return text;
 }
 
+std::string Times(std::size_t count, const std::string& text) {
+  std::string all;
+  for (std::size_t i = 0; i < count; ++i) all += text;
+  return all;
+}
+
 const Project kProjects[] = {
     {"XIncludeFile twice, one file under two spellings, #PB_Compiler_FilePath",
      {{"/p/main.pb",
@@ -308,6 +314,21 @@ const Project kProjects[] = {
       {kUnreadable, "/p/missing.pbi", 0, ""}},
      false,
      "/p/decl.pbi"},
+
+    {"one file included under the middle branch of thirty constructs, then everywhere",
+     {{"/p/main.pb", "CompilerIf #UseExtras\n" +
+                         Times(30,
+                               "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+                               "  CompilerElseIf #PB_Compiler_OS = #PB_OS_Linux\n"
+                               "    XIncludeFile \"a.pbi\"\n"
+                               "  CompilerElse\n"
+                               "  CompilerEndIf\n") +
+                         "CompilerEndIf\n"
+                         "IncludeFile \"a.pbi\"\n"
+                         "Procedure Main()\nEndProcedure\n"},
+      {"/p/a.pbi", "Procedure A()\nEndProcedure\n"}},
+     {{"/p/main.pb", {"Declare Main()"}}, {"/p/a.pbi", {"Declare A()"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf #UseExtras"}}},
 
     {"warnings name the line where the statement begins, also behind an include and over lines",
      {{"/p/main.pb", std::string(300000, '\n') +  // more than the reader holds at once
