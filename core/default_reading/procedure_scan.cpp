@@ -153,23 +153,6 @@ void ReserveForFile(std::int64_t size, std::string* lines) {
 
 }  // namespace
 
-bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines,
-                    bool* opened) {
-  LineReader reader(workspace.read_block_size);
-  if (!reader.Open(path, *workspace.files)) return false;
-  if (opened) *opened = true;
-  lines->clear();
-  ReserveForFile(reader.SourceSize(), lines);
-  const PreparedKeywords keywords({kKeyword, ""}, kKeywordStanding);
-  HeldLine line;
-  while (NextLineHolding(reader, keywords, &line)) AddDeclareLine(line.text, line.hit, lines);
-  if (reader.failed()) {
-    lines->clear();
-    return false;
-  }
-  return true;
-}
-
 namespace {
 
 struct ScannedFile {
