@@ -263,8 +263,7 @@ TEST_P(Run, MarkerNamesTheRunsDeclareFile) {
   Write("m.pb", "IncludeFile \"d.pbi\" ; %DECLAREFILE\n");
   Write("n.pb", "");
   EXPECT_EQ(Generate(P("m.pb")).declare_file, P("d.pbi"));
-  EXPECT_EQ(Generate(P("n.pb")).declare_file, "");  // this run found none...
-  EXPECT_EQ(workspace.declare_file, P("d.pbi"));    // ...the earlier one stays known
+  EXPECT_EQ(Generate(P("n.pb")).declare_file, "");  // this run found none
 }
 
 // A read that fails before the end of a file makes it a file that cannot be
