@@ -29,9 +29,14 @@ void RunBatch(ProgramState& state, Frontend& frontend) {
     return;
   }
   bool all_written = true;
-  std::vector<std::string> written;  // the files' keys, so that no list replaces another
+  // The files' keys, so that no list replaces another: of full paths, since
+  // the second argument is as typed and a module's file as the walk formed it.
+  std::vector<std::string> written;
+  const std::string working_directory = state.workspace.files->WorkingDirectory();
   for (const ListForFile& out : ListsToWrite(state)) {
-    std::string key = compiler_reading::FileKey(out.path, state.compiler_reading.case_blind);
+    std::string key = compiler_reading::FileKey(
+        compiler_reading::FromWorkingDirectory(working_directory, out.path),
+        state.compiler_reading.case_blind);
     if (std::find(written.begin(), written.end(), key) != written.end()) {
       frontend.ShowError(kDeclareFileNotWritten, out.path);
       all_written = false;

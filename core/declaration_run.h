@@ -56,9 +56,8 @@ struct DeclarationRun {
   bool begins_with_bom = false;               // the list starts with a UTF-8 mark
   // Listed files that were opened, so they exist (even where they cannot be
   // found any more: a lost drive), but were not used whole: their reading
-  // failed on the way, or (in the default reading, which reads a file for
-  // its includes and again for its procedures) one of the two reads could
-  // not open it, so that its includes or its Declare lines are missing.
+  // failed on the way, or they never held still while they were read, so
+  // that some of their includes or Declare lines are missing.
   std::vector<std::string> incomplete_files;
   // The modules with a declare file of their own, in the order their
   // blocks were first met (the compiler-rules reading only).

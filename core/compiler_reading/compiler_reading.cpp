@@ -33,18 +33,6 @@ std::vector<RunWarning> Warnings(WalkResult& walk) {
   return warnings;
 }
 
-// The compiler takes #PB_Compiler_FilePath and #PB_Compiler_Home as full
-// paths, whatever it was given: a relative one is taken from the working
-// directory.
-std::string FromWorkingDirectory(FileSystem& files, const std::string& path) {
-  if (path.empty() || compiler_reading::IsAbsolutePath(path)) return path;
-  const std::string directory = files.WorkingDirectory();
-  if (directory.empty()) return path;
-  std::string_view rest = path;
-  while (rest.size() >= 2 && rest[0] == '.' && IsPathSeparator(rest[1])) rest.remove_prefix(2);
-  return compiler_reading::WithFinalSeparator(directory) + std::string(rest);
-}
-
 // The section's file's name, relative to the main file's directory: "..\"
 // for each of its parts the file lies outside, then the rest of the file's.
 std::string RelativeName(const std::string& main_file, const std::string& path, bool case_blind) {
@@ -178,9 +166,13 @@ ModuleDeclarations ModuleList(const WalkResult& walk, const Regions& regions, st
 
 DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_main_file,
                                   const CompilerReadingOptions& given_options) {
-  const std::string main_file = FromWorkingDirectory(files, given_main_file);
+  // The compiler takes #PB_Compiler_FilePath and #PB_Compiler_Home as full
+  // paths, whatever it was given.
+  const std::string working_directory = files.WorkingDirectory();
+  const std::string main_file =
+      compiler_reading::FromWorkingDirectory(working_directory, given_main_file);
   CompilerReadingOptions options = given_options;
-  options.pb_home = FromWorkingDirectory(files, options.pb_home);
+  options.pb_home = compiler_reading::FromWorkingDirectory(working_directory, options.pb_home);
   // Each file is read once a walk. The walk's state runs through every
   // file, so one that changed while it was read makes the whole walk be
   // made again; on the last try such a file counts as one that cannot be

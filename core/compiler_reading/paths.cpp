@@ -40,6 +40,13 @@ bool IsAbsolutePath(std::string_view path) {
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
+std::string FromWorkingDirectory(std::string_view working_directory, const std::string& path) {
+  if (path.empty() || IsAbsolutePath(path) || working_directory.empty()) return path;
+  std::string_view rest = path;
+  while (rest.size() >= 2 && rest[0] == '.' && IsPathSeparator(rest[1])) rest.remove_prefix(2);
+  return WithFinalSeparator(working_directory) + std::string(rest);
+}
+
 std::string WithFinalSeparator(std::string_view base) {
   std::string result(base);
   // The separator the base is written with, so that the name stays in one style.

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "core/declare_file/declare_file_calls.h"
+#include "core/text/wide_text_win32.h"
 
 namespace quorvane {
 
@@ -20,8 +21,9 @@ bool IsPipeName(const std::string& path) {
 // named pipe never waits: with no instance of it free for a client, the
 // open fails at once.
 bool OpenRawDeviceForWriting(const std::string& path, RawFile* file) {
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   file->value = reinterpret_cast<std::intptr_t>(handle);
   return true;

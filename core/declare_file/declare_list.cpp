@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/scan/bytes.h"
 #include "core/scan/keyword_search.h"
 
 namespace quorvane {
@@ -18,17 +19,11 @@ constexpr std::string_view kCompilerWords[] = {
     "COMPILERSELECT", "COMPILERCASE",   "COMPILERDEFAULT", "COMPILERENDSELECT",
 };
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool IsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// word is upper case ASCII.
+// word is upper case ASCII letters.
 bool StartsWithWord(std::string_view text, std::string_view word) {
   if (text.size() < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
-    if (AsciiUpper(text[i]) != word[i]) return false;
+    if (!SameLetter(text[i], word[i])) return false;
   return true;
 }
 
@@ -47,7 +42,7 @@ bool IsDeclareListLine(std::string_view line) {
   if (StartsWithWord(rest, "DECLARE")) return true;
   for (std::string_view word : kCompilerWords)
     if (StartsWithWord(rest, word) &&
-        (rest.size() == word.size() || !IsWordChar(rest[word.size()])))
+        (rest.size() == word.size() || !IsWordByte(rest[word.size()])))
       return true;
   return false;
 }
@@ -73,7 +68,7 @@ void DeclareListCheck::Take(std::string_view bytes) {
   while (i < bytes.size()) {
     for (; i < bytes.size() && (in_blanks_ || head_size_ < kDeclareListLineHead); ++i) {
       const char c = bytes[i];
-      if (c == '\n' || c == '\r' || c == '\0') break;
+      if (IsTerminator(c)) break;
       if (in_blanks_ && (c == ' ' || c == '\t')) continue;
       in_blanks_ = false;
       head_[head_size_++] = c;

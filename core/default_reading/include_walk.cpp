@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "core/scan/bytes.h"
 #include "core/scan/line_reader.h"
 #include "core/scan/keyword_search.h"
 #include "core/scan/line_scan.h"
@@ -67,15 +68,12 @@ bool IsXIncludeLine(std::string_view text) {
   constexpr std::string_view kWord = "XINCLUDEFILE";
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos || text.size() - first < kWord.size()) return false;
-  for (std::size_t i = 0; i < kWord.size(); ++i) {
-    const char c = text[first + i];
-    if ((c >= 'a' && c <= 'z' ? c - 32 : c) != kWord[i]) return false;
-  }
+  for (std::size_t i = 0; i < kWord.size(); ++i)
+    if (!SameLetter(text[first + i], kWord[i])) return false;
   if (first + kWord.size() == text.size()) return true;
+  // A '$' goes on with the word too: XIncludeFile$ would be a name.
   const char after = text[first + kWord.size()];
-  const bool word_goes_on = (after >= 'A' && after <= 'Z') || (after >= 'a' && after <= 'z') ||
-                            (after >= '0' && after <= '9') || after == '_' || after == '$';
-  return !word_goes_on;
+  return !IsWordByte(after) && after != '$';
 }
 
 // The walk keeps its own stack instead of recursing, so an include chain of

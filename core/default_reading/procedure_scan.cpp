@@ -153,23 +153,6 @@ void ReserveForFile(std::int64_t size, std::string* lines) {
 
 }  // namespace
 
-bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines,
-                    bool* opened) {
-  LineReader reader(workspace.read_block_size);
-  if (!reader.Open(path, *workspace.files)) return false;
-  if (opened) *opened = true;
-  lines->clear();
-  ReserveForFile(reader.SourceSize(), lines);
-  const PreparedKeywords keywords({kKeyword, ""}, kKeywordStanding);
-  HeldLine line;
-  while (NextLineHolding(reader, keywords, &line)) AddDeclareLine(line.text, line.hit, lines);
-  if (reader.failed()) {
-    lines->clear();
-    return false;
-  }
-  return true;
-}
-
 namespace {
 
 struct ScannedFile {
@@ -197,15 +180,12 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
                 },
                 [&](std::size_t file) { scanned[file].failed = true; },
                 [&](std::size_t file) { scanned[file].changed = true; }};
-  // The run's declare file is the one a marker met on this walk names; the
-  // workspace keeps knowing an earlier one when this walk meets none.
-  std::string earlier_declare_file;
-  earlier_declare_file.swap(workspace.declare_file);
-  const bool valid = RebuildIncludeList(workspace, &side);
+  if (!workspace.main_file_valid) return std::nullopt;
+  // The run's declare file is the one a marker met on this walk names.
+  workspace.declare_file.clear();
+  RebuildIncludeList(workspace, &side);
   DeclarationRun run;
   run.declare_file = workspace.declare_file;
-  if (workspace.declare_file.empty()) workspace.declare_file.swap(earlier_declare_file);
-  if (!valid) return std::nullopt;
   std::unordered_map<std::string_view, ScannedFile*> by_path;
   for (ScannedFile& file : scanned) {
     by_path.emplace(file.path, &file);
@@ -243,9 +223,7 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
 // A file that changed while it was read makes the whole run be made again,
 // as its includes have been followed from what was read.
 std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
-  const std::string declare_file = workspace.declare_file;  // each try starts from it
   for (int run = 1;; ++run) {
-    workspace.declare_file = declare_file;
     bool changed = false;
     std::optional<DeclarationRun> result = WalkAndScan(workspace, run == kRunsOnChange, &changed);
     if (!changed || run == kRunsOnChange) return result;

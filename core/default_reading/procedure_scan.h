@@ -26,12 +26,6 @@ bool AppendDeclareLine(std::string_view line, std::string* out);
 // where AsciiFoldingMatchesUpperCase, which makes both tests one.
 bool DeclareTailAt(std::string_view line, std::size_t keyword_at, std::string_view* tail);
 
-// The Declare lines of one file, joined by CR LF, into *lines; false, and no
-// line, when the file cannot be opened or its reading fails before the end.
-// *opened (where given) tells the two apart.
-bool ScanProcedures(Workspace& workspace, const std::string& path, std::string* lines,
-                    bool* opened = nullptr);
-
 // One declaration run: the include tree afresh, then one section per listed
 // file and a warning for each file that could not be read, in list order.
 // Nothing, and no change, while the main file is not valid.

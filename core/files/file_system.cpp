@@ -46,7 +46,11 @@ class Disk : public FileSystem {
   std::string WorkingDirectory() override {
     std::error_code error;
     const std::filesystem::path directory = std::filesystem::current_path(error);
-    return error ? std::string() : directory.string();
+    if (error) return {};
+    // UTF-8, as every path inside the program (on Windows string() would
+    // give the ANSI code page; elsewhere the bytes are the same).
+    const std::u8string name = directory.u8string();
+    return std::string(name.begin(), name.end());
   }
 };
 

@@ -28,18 +28,12 @@ DWORD Chunk(std::size_t size) {
 
 constexpr std::size_t kMaxPath = 260;
 
-// A path that is no valid UTF-8 cannot have come from a wide name; it holds
-// the ANSI code page's bytes, and is read so.
-std::wstring Wide(const std::string& path) {
-  return IsValidUtf8(path) ? WideFromUtf8(path) : WideFromAnsi(path);
-}
-
 }  // namespace
 
 // Only files on disk are sources: a pipe or a device (CON, a named pipe)
 // could block a read or never end.
 bool OpenRawForReading(const std::string& path, RawFile* file) {
-  HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
@@ -99,7 +93,7 @@ bool CloseRaw(RawFile* file) {
 // characters, as the program always did.
 std::int64_t FileSizeOf(const std::string& whole_path) {
   if (whole_path.empty()) return -1;
-  std::wstring path = Wide(whole_path).substr(0, kMaxPath);
+  std::wstring path = WidePath(whole_path).substr(0, kMaxPath);
 
   if ((path.size() == 2 || path.size() == 3) && path[1] == L':') {
     const wchar_t root[] = {path[0], L':', L'\\', L'\0'};
@@ -137,7 +131,7 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDE
 
 std::string FullPath(const std::string& path) {
   wchar_t full[MAX_PATH * 4];
-  DWORD length = GetFullPathNameW(Wide(path).c_str(), MAX_PATH * 4, full, nullptr);
+  DWORD length = GetFullPathNameW(WidePath(path).c_str(), MAX_PATH * 4, full, nullptr);
   if (length == 0 || length >= MAX_PATH * 4) return path;
   return Utf8FromWide(std::wstring_view(full, length));
 }
@@ -160,10 +154,10 @@ std::string FinalPath(HANDLE handle, const std::string& fallback) {
 // Opened with no access at all, so that neither a file held open by another
 // program nor a device answers differently from what it is.
 PathKind KindOfPath(const std::string& path, std::string* target) {
-  HANDLE handle = CreateFileW(Wide(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  HANDLE handle = CreateFileW(WidePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
     *target = FullPath(path);
     if (attributes != INVALID_FILE_ATTRIBUTES) return PathKind::kNoFile;  // there, but not to open
     return PathKind::kNothing;
@@ -182,19 +176,19 @@ PathKind KindOfPath(const std::string& path, std::string* target) {
 }
 
 bool OpenRawForPeeking(const std::string& path, RawFile* file) {
-  return Store(CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+  return Store(CreateFileW(WidePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr),
                file);
 }
 
 bool OpenRawForUpdating(const std::string& path, RawFile* file) {
-  return Store(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+  return Store(CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr),
                file);
 }
 
 bool CreateRawExclusive(const std::string& path, RawFile* file) {
-  return Store(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+  return Store(CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr),
                file);
 }
@@ -202,7 +196,7 @@ bool CreateRawExclusive(const std::string& path, RawFile* file) {
 bool SyncRaw(RawFile file) { return FlushFileBuffers(ToHandle(file)) != FALSE; }
 
 bool CopyRightsOfFile(const std::string& model, RawFile file, const std::string&) {
-  DWORD attributes = GetFileAttributesW(Wide(model).c_str());
+  DWORD attributes = GetFileAttributesW(WidePath(model).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   FILE_BASIC_INFO info = {};  // times of 0 stay as they are
   info.FileAttributes = attributes & kKeptAttributes;
@@ -218,7 +212,7 @@ bool MoveRawOver(const std::string& from, const std::string& to) {
   constexpr int kTries = 50;
   constexpr DWORD kPauseMs = 10;
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       return true;
     const DWORD error = GetLastError();
@@ -231,7 +225,7 @@ bool MoveRawOver(const std::string& from, const std::string& to) {
 // A temporary file made read-only to match the old one must lose that
 // attribute to be deleted.
 bool RemoveRaw(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = WidePath(path);
   SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
   return DeleteFileW(wide.c_str()) != FALSE;
 }

@@ -7,11 +7,6 @@
 #include "core/scan/bytes.h"
 
 namespace quorvane {
-namespace {
-
-constexpr std::size_t kWriteBlock = 64 * 1024;
-
-}  // namespace
 
 LineReader::~LineReader() { Close(); }
 

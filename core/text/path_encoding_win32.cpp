@@ -38,6 +38,10 @@ bool IsValidUtf8(std::string_view text) {
                                              static_cast<int>(text.size()), nullptr, 0) > 0;
 }
 
+std::wstring WidePath(std::string_view path) {
+  return IsValidUtf8(path) ? WideFromUtf8(path) : WideFromAnsi(path);
+}
+
 bool AnsiFromUtf8(std::string_view text, std::string* ansi) {
   const std::wstring wide = WideFromUtf8(text);
   if (wide.empty()) {

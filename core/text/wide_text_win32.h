@@ -16,5 +16,8 @@ std::wstring WideFromAnsi(std::string_view text);
 // another one by a best-fit or default character.
 bool AnsiFromUtf8(std::string_view text, std::string* ansi);
 bool IsValidUtf8(std::string_view text);
+// A path for the wide file calls. One that is no valid UTF-8 cannot have
+// come from a wide name; it holds the ANSI code page's bytes, and is read so.
+std::wstring WidePath(std::string_view path);
 
 }  // namespace quorvane

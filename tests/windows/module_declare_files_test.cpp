@@ -52,15 +52,18 @@ TEST_P(ModuleDeclareFiles, EveryFileAsExpected) {
   for (std::string box : c.boxes) boxes.push_back(box.replace(box.find("{dir}"), 5, root));
   EXPECT_EQ(run.error_boxes, boxes);
   EXPECT_EQ(run.window_shown, c.window);
-  if (c.window) EXPECT_EQ(run.declaration_panel, project.expected.at("stdout"));
+  if (c.window) {
+    EXPECT_EQ(run.declaration_panel, project.expected.at("stdout"));
+  }
 
   for (const auto& [path, bytes] : project.expected) {
     if (path == "stdout") continue;
     SCOPED_TRACE(path);
     EXPECT_EQ(ReadFileBytes(dir.Path(path)), bytes);
     const auto before = project.files.find(path);
-    if (before != project.files.end() && before->second == bytes)
+    if (before != project.files.end() && before->second == bytes) {
       EXPECT_EQ(std::filesystem::last_write_time(dir.Path(path)), project.times.at(path));
+    }
   }
   for (const auto& [path, bytes] : FilesBelow(dir.path()))
     EXPECT_TRUE(project.files.count(path) || project.expected.count(path)) << path;

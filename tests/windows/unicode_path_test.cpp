@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/windows/worked_tree.h"
@@ -110,6 +111,33 @@ TEST_P(UnicodePath, WindowShowsThePathsAndTheListsBytes) {
                                         Utf8(tree.folder) + "\xC3\xB3.pbi");
   // The list panel holds the list's bytes, as the declare file gets them.
   EXPECT_EQ(run.declaration_panel, tree.expected);
+}
+
+// A named pipe of the name as the declare file gets the list.
+TEST_P(UnicodePath, NamedPipeOfTheNameGetsTheList) {
+  UnicodeTree tree(GetParam());
+  const std::wstring name =
+      L"\\\\.\\pipe\\" + tree.name + L"-" + std::to_wstring(GetCurrentProcessId());
+  HANDLE pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                 65536, 65536, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  std::string got;
+  std::thread server([&] {
+    if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0)
+      got.append(buffer, count);
+  });
+  ChildRun run = tree.Run(L" \"" + tree.main + L"\" \"" + name + L"\"");
+  // A server still waiting for its client is let go.
+  HANDLE client = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (client != INVALID_HANDLE_VALUE) CloseHandle(client);
+  server.join();
+  CloseHandle(pipe);
+  EXPECT_EQ(run.error_boxes_utf8, std::vector<std::string>{});
+  EXPECT_EQ(run.notices, 1);
+  EXPECT_EQ(got, tree.expected);
 }
 
 TEST_P(UnicodePath, MissingMainFileIsNamedInItsBox) {
