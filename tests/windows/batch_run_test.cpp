@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/windows/pipe_server.h"
 #include "tests/windows/worked_tree.h"
 
 namespace quorvane::testing {
@@ -162,23 +163,10 @@ TEST(BatchRun, NamedPipeAsTheDeclareFile) {
   ExpectBatchEnd(unserved, 0);
   EXPECT_EQ(unserved.error_boxes, std::vector<std::string>{kNotOpened + name + ">"});
 
-  HANDLE pipe = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
-                                 65536, 65536, 0, nullptr);
-  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-  std::string got;
-  std::thread server([&] {
-    if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
-    char buffer[4096];
-    DWORD count = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0)
-      got.append(buffer, count);
-  });
+  PipeServer pipe(Wide(name));
+  ASSERT_TRUE(pipe.serving());
   ChildRun served = tree.Run(arguments);
-  // A server still waiting for its client is let go.
-  HANDLE client = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (client != INVALID_HANDLE_VALUE) CloseHandle(client);
-  server.join();
-  CloseHandle(pipe);
+  const std::string got = pipe.Finish();
   ExpectBatchEnd(served);
   EXPECT_TRUE(served.error_boxes.empty());
   EXPECT_EQ(got, tree.expected);

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/windows/pipe_server.h"
 #include "tests/windows/worked_tree.h"
 
 namespace quorvane::testing {
@@ -118,23 +118,10 @@ TEST_P(UnicodePath, NamedPipeOfTheNameGetsTheList) {
   UnicodeTree tree(GetParam());
   const std::wstring name =
       L"\\\\.\\pipe\\" + tree.name + L"-" + std::to_wstring(GetCurrentProcessId());
-  HANDLE pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
-                                 65536, 65536, 0, nullptr);
-  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-  std::string got;
-  std::thread server([&] {
-    if (!ConnectNamedPipe(pipe, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
-    char buffer[4096];
-    DWORD count = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &count, nullptr) && count > 0)
-      got.append(buffer, count);
-  });
+  PipeServer pipe(name);
+  ASSERT_TRUE(pipe.serving());
   ChildRun run = tree.Run(L" \"" + tree.main + L"\" \"" + name + L"\"");
-  // A server still waiting for its client is let go.
-  HANDLE client = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (client != INVALID_HANDLE_VALUE) CloseHandle(client);
-  server.join();
-  CloseHandle(pipe);
+  const std::string got = pipe.Finish();
   EXPECT_EQ(run.error_boxes_utf8, std::vector<std::string>{});
   EXPECT_EQ(run.notices, 1);
   EXPECT_EQ(got, tree.expected);
