@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -612,11 +613,13 @@ class Reader {
     return static_cast<int>(files_.size()) - 1;
   }
 
-  // The procedure a Declare line or statement names, upper case.
-  static std::string DeclaredName(const std::string& declare) {
-    std::string rest = Trim(declare.substr(Word(declare).size()));
-    if (!rest.empty() && rest[0] == '.') rest = Trim(rest.substr(1 + Word(rest.substr(1)).size()));
-    return Upper(Word(rest));
+  // The procedure a Procedure or Declare header names, upper case: the
+  // keyword, then an optional return type (a dot and a word, blanks
+  // anywhere between), then the name.
+  static std::string DeclaredName(const std::string& header) {
+    static const std::regex form(R"(^\w+[ \t]*(?:\.[ \t]*\w*[ \t]*)?(\w*))");
+    std::smatch match;
+    return std::regex_search(header, match, form) ? Upper(match[1].str()) : "";
   }
 
   int ModuleNamed(const std::string& name) {

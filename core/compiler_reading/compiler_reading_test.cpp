@@ -906,6 +906,25 @@ const ModuleProject kModuleProjects[] = {
      false,
      {},
      {{"M", "/p/m_declares.pbi", {{"/p/m.pbi", {"Declare P()"}}, {"/p/M.PBI", {"Declare P()"}}}}}},
+    {"a blank after the return type's dot, in the DeclareModule block and in the body: the "
+     "names are the procedures', not their types",
+     {{"/p/main.pb",
+       "DeclareModule Dates\n"
+       "  Declare. s Other(x)\n"
+       "  Declare.q AddDateA(DateA.q, Days.i)\n"
+       "EndDeclareModule\n"
+       "Module Dates\n"
+       "  XIncludeFile \"dates_declares.pbi\" ; %DECLAREFILE\n"
+       "  Procedure.s Other(x) : EndProcedure\n"
+       "  Procedure. q AddDateA (DateA. q, Days.i) : EndProcedure\n"
+       "  Procedure. i Private (a. i) : EndProcedure\n"
+       "EndModule\n"
+       "Procedure. s Top (a. s) : EndProcedure\n"}},
+     {{"/p/main.pb", {"Declare. s Top (a. s)"}}},
+     {},
+     false,
+     {},
+     {{"Dates", "/p/dates_declares.pbi", {{"/p/main.pb", {"Declare. i Private (a. i)"}}}}}},
 };
 
 class ModuleProjects : public ::testing::TestWithParam<ModuleProject> {};

@@ -43,8 +43,12 @@ bool IsDeclareKeyword(std::string_view word) {
 
 std::string_view DeclaredName(std::string_view statement) {
   std::string_view rest = TrimBlanks(statement.substr(FirstWord(statement).size()));
-  if (!rest.empty() && rest[0] == '.')
-    rest = TrimBlanks(rest.substr(1 + FirstWord(rest.substr(1)).size()));
+  if (!rest.empty() && rest[0] == '.') {
+    // The return type: real code puts blanks after the dot too
+    // ("Procedure. q AddDateA (DateA. q)").
+    rest = TrimBlanks(rest.substr(1));
+    rest = TrimBlanks(rest.substr(FirstWord(rest).size()));
+  }
   return FirstWord(rest);
 }
 
