@@ -803,9 +803,14 @@ bool Walker::OnlyReaches(const Level& level, const FileEvent& event, Region here
   // Most names name another file: told by its last part alone.
   const std::string& waiting = result_.files[visit.file].path;
   const std::string_view last = FileNamePart(event.name);
-  if (last != "." && last != ".." && !last.empty() &&
-      !EqualsAnyCase(last, FileNamePart(waiting)))
-    return false;
+  const std::string_view waiting_last = FileNamePart(waiting);
+  const auto alike = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if ((a[i] | 0x20) != (b[i] | 0x20)) return false;  // a loose test: FileKey decides
+    return true;
+  };
+  if (last != "." && last != ".." && !last.empty() && !alike(last, waiting_last)) return false;
   const std::string waiting_key = FileKey(waiting, options_.case_blind);
   if (IsAbsolutePath(event.name)) return FileKey(event.name, options_.case_blind) == waiting_key;
   const std::string directory = DirectoryPart(result_.files[level.file].path);
