@@ -11,6 +11,7 @@
 #include "core/compiler_reading/include_name.h"
 #include "core/compiler_reading/paths.h"
 #include "core/compiler_reading/procedures.h"
+#include "core/compiler_reading/reading_keywords.h"
 #include "core/compiler_reading/statement_stream.h"
 #include "core/compiler_reading/statements.h"
 #include "core/text/text.h"
@@ -65,37 +66,6 @@ struct Level {
   std::size_t declaring = kNoModule;    // the DeclareModule block open here
 };
 
-// The compiler's directives, told apart by what follows COMPILER.
-enum class Directive { kNone, kIf, kSelect, kElseIf, kElse, kCase, kDefault, kEndIf, kEndSelect };
-
-Directive DirectiveOf(std::string_view word) {
-  if (word.size() < 10 || !EqualsAnyCase(word.substr(0, 8), "COMPILER")) return Directive::kNone;
-  const std::string_view rest = word.substr(8);
-  switch (rest.size()) {
-    case 2:
-      if (EqualsAnyCase(rest, "IF")) return Directive::kIf;
-      break;
-    case 4:
-      if (EqualsAnyCase(rest, "ELSE")) return Directive::kElse;
-      if (EqualsAnyCase(rest, "CASE")) return Directive::kCase;
-      break;
-    case 5:
-      if (EqualsAnyCase(rest, "ENDIF")) return Directive::kEndIf;
-      break;
-    case 6:
-      if (EqualsAnyCase(rest, "SELECT")) return Directive::kSelect;
-      if (EqualsAnyCase(rest, "ELSEIF")) return Directive::kElseIf;
-      break;
-    case 7:
-      if (EqualsAnyCase(rest, "DEFAULT")) return Directive::kDefault;
-      break;
-    case 9:
-      if (EqualsAnyCase(rest, "ENDSELECT")) return Directive::kEndSelect;
-      break;
-  }
-  return Directive::kNone;
-}
-
 // What follows the keyword that begins text, blanks trimmed.
 std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
   return TrimBlanks(text.substr(keyword.size()));
@@ -124,12 +94,7 @@ class Walker {
         continue;
       }
       Statement statement;
-      const Interest interest = Dropped(level)                    ? Interest::kDirectivesOnly
-                                : level.declaring != kNoModule    ? Interest::kEveryStatement
-                                : !Suppressed(level)              ? Interest::kEverything
-                                : BlockModule(level) != kNoModule ? Interest::kEverything
-                                                                  : Interest::kAllButProcedures;
-      if (!level.statements.Next(&statement, level.macro_depth > 0, interest)) {
+      if (!level.statements.Next(&statement, level.macro_depth > 0, PlacesHere(level))) {
         Leave();
         continue;
       }
@@ -281,14 +246,21 @@ class Walker {
     if (state == Branch::kFramed) level.frames.push_back({construct.id, construct.branch});
   }
 
+  // The keywords looked for where the walk stands (see KeywordPlace).
+  unsigned PlacesHere(const Level& level) const {
+    if (Dropped(level)) return kInEveryBranch;
+    if (level.declaring != kNoModule) return kEveryPlace;
+    if (!Suppressed(level) || BlockModule(level) != kNoModule)
+      return kInEveryBranch | kInCompiledCode | kWhereListed;
+    return kInEveryBranch | kInCompiledCode;
+  }
+
   void Handle(Level& level, const Statement& statement) {
     const std::string_view text = statement.text;
-    const std::string_view word = FirstWord(text);
-    if (word.size() < 5) return;  // the shortest keyword: Macro
-    const char first = static_cast<char>(word[0] | 0x20);
-    // Most statements here are procedure headers: none of the other
-    // keywords begins with their letter.
-    if (first == 'p' || first == 'r') {
+    const ReadingKeyword* keyword = KeywordOf(text);
+    if (keyword == nullptr) return;
+    const KeywordAction action = keyword->action;
+    if (action == KeywordAction::kProcedure || action == KeywordAction::kRuntime) {
       if (Dropped(level)) return;
       if (const std::size_t module = BlockModule(level); module != kNoModule) {
         AddModuleProcedure(level, module, text);
@@ -297,39 +269,58 @@ class Walker {
       }
       return;
     }
-    if (first == 'd' && level.declaring != kNoModule && !Dropped(level) && level.macro_depth == 0 &&
-        IsDeclareKeyword(word)) {
-      AddDeclared(level.declaring, text);
-      return;
-    }
-    if (first == 'c') {
-      if (const Directive directive = DirectiveOf(word); directive != Directive::kNone) {
-        HandleCompiler(level, statement, word, directive);
+    const std::string_view rest = AfterKeyword(text, keyword->spelling);
+    switch (action) {
+      case KeywordAction::kCompilerIf:
+      case KeywordAction::kCompilerSelect:
+      case KeywordAction::kCompilerElseIf:
+      case KeywordAction::kCompilerElse:
+      case KeywordAction::kCompilerCase:
+      case KeywordAction::kCompilerDefault:
+      case KeywordAction::kCompilerEndIf:
+      case KeywordAction::kCompilerEndSelect:
+        HandleCompiler(level, statement, action, rest);
         return;
-      }
+      default:
+        break;
     }
     if (Dropped(level)) return;
-    if (EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "XINCLUDEFILE")) {
-      Include(level, statement, AfterKeyword(text, word), word.size() == 12);
-    } else if (EqualsAnyCase(word, "INCLUDEPATH")) {
-      SetIncludePath(level, statement, AfterKeyword(text, word));
-    } else if (EqualsAnyCase(word, "MODULE")) {
-      if (level.module_depth++ == 0 && level.macro_depth == 0) {
-        level.open_module = ModuleNamed(AfterKeyword(text, word));
-        // Its list is headed by the name as the Module statement writes it.
-        if (level.open_module != kNoModule)
-          result_.modules[level.open_module].name = FirstWord(AfterKeyword(text, word));
-      }
-    } else if (EqualsAnyCase(word, "ENDMODULE")) {
-      if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
-    } else if (EqualsAnyCase(word, "DECLAREMODULE")) {
-      if (level.macro_depth == 0) level.declaring = ModuleNamed(AfterKeyword(text, word));
-    } else if (EqualsAnyCase(word, "ENDDECLAREMODULE")) {
-      level.declaring = kNoModule;
-    } else if (EqualsAnyCase(word, "MACRO")) {
-      ++level.macro_depth;
-    } else if (EqualsAnyCase(word, "ENDMACRO")) {
-      if (level.macro_depth > 0) --level.macro_depth;
+    switch (action) {
+      case KeywordAction::kDeclare:
+        if (level.declaring != kNoModule && level.macro_depth == 0) AddDeclared(level.declaring, text);
+        break;
+      case KeywordAction::kIncludeFile:
+      case KeywordAction::kXIncludeFile:
+        Include(level, statement, rest, action == KeywordAction::kXIncludeFile);
+        break;
+      case KeywordAction::kIncludePath:
+        SetIncludePath(level, statement, rest);
+        break;
+      case KeywordAction::kModule:
+        if (level.module_depth++ == 0 && level.macro_depth == 0) {
+          level.open_module = ModuleNamed(rest);
+          // Its list is headed by the name as the Module statement writes it.
+          if (level.open_module != kNoModule)
+            result_.modules[level.open_module].name = FirstWord(rest);
+        }
+        break;
+      case KeywordAction::kEndModule:
+        if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
+        break;
+      case KeywordAction::kDeclareModule:
+        if (level.macro_depth == 0) level.declaring = ModuleNamed(rest);
+        break;
+      case KeywordAction::kEndDeclareModule:
+        level.declaring = kNoModule;
+        break;
+      case KeywordAction::kMacro:
+        ++level.macro_depth;
+        break;
+      case KeywordAction::kEndMacro:
+        if (level.macro_depth > 0) --level.macro_depth;
+        break;
+      default:
+        break;
     }
   }
 
@@ -367,10 +358,12 @@ class Walker {
     if (!name.empty()) result_.modules[module].declared.push_back(NameKey(name));
   }
 
-  void HandleCompiler(Level& level, const Statement& statement, std::string_view word,
-                      Directive directive) {
-    const bool opens = directive == Directive::kIf || directive == Directive::kSelect;
-    const bool closes = directive == Directive::kEndIf || directive == Directive::kEndSelect;
+  void HandleCompiler(Level& level, const Statement& statement, KeywordAction directive,
+                      std::string_view rest) {
+    const bool opens =
+        directive == KeywordAction::kCompilerIf || directive == KeywordAction::kCompilerSelect;
+    const bool closes = directive == KeywordAction::kCompilerEndIf ||
+                        directive == KeywordAction::kCompilerEndSelect;
     if (Dropped(level)) {  // only the nesting counts
       if (opens) {
         ++level.dropped_depth;
@@ -381,16 +374,16 @@ class Walker {
         return;
       }
     }
-    const std::string_view rest = AfterKeyword(statement.text, word);
     if (opens) {
-      Open(level, statement, directive == Directive::kSelect, rest);
+      Open(level, statement, directive == KeywordAction::kCompilerSelect, rest);
     } else if (level.constructs.empty()) {
       // a stray directive: the compiler would reject the file
     } else if (closes) {
       Close(level);
     } else {
       EndBranch(level);
-      const bool otherwise = directive == Directive::kElse || directive == Directive::kDefault;
+      const bool otherwise = directive == KeywordAction::kCompilerElse ||
+                             directive == KeywordAction::kCompilerDefault;
       NextBranch(level, statement, otherwise, rest);
     }
   }
