@@ -310,8 +310,8 @@ std::string NameUpper(std::string_view declare) {
 
 // A module's own list: its sections name listed files, are Declare lines and
 // compiler statements that pair, and, where every file of the tree reads
-// plainly, hold no Declare line for a procedure its DeclareModule block
-// declares, nor one whose procedure no file defines.
+// plainly, hold no Declare line for a procedure its DeclareModule block or
+// its Module block declares, nor one whose procedure no file defines.
 void CheckModuleLists(const DeclarationRun& run, testing::MemoryFileSystem& files) {
   const auto read = files.Reader();
   // A file the run could not read may hold what the check would count.
@@ -327,8 +327,13 @@ void CheckModuleLists(const DeclarationRun& run, testing::MemoryFileSystem& file
       plain = false;
       break;
     }
-    std::string declaring;
-    int macros = 0;
+    std::string declaring, body;
+    int macros = 0, bodies = 0;
+    // Where a macro may open or close a Module block, a body's own Declare
+    // statements are not counted here.
+    const bool plain_bodies =
+        std::none_of(statements.begin(), statements.end(),
+                     [](const std::string& s) { return FirstWordUpper(s) == "MACRO"; });
     for (const std::string& statement : statements) {
       const std::string word = FirstWordUpper(statement);
       if (word == "MACRO") ++macros;
@@ -338,11 +343,21 @@ void CheckModuleLists(const DeclarationRun& run, testing::MemoryFileSystem& file
         declaring = FirstWordUpper(statement.substr(13));
       } else if (word == "ENDDECLAREMODULE") {
         declaring.clear();
-      } else if (!declaring.empty() && (word == "DECLARE" || word == "DECLAREC" ||
-                                        word == "DECLAREDLL" || word == "DECLARECDLL")) {
-        // A Declare without a name declares nothing.
-        if (const std::string n = NameUpper(statement); !n.empty())
+      } else if (word == "MODULE") {
+        if (bodies++ == 0) body = FirstWordUpper(statement.substr(6));
+      } else if (word == "ENDMODULE") {
+        if (bodies > 0 && --bodies == 0) body.clear();
+      } else if (word == "DECLARE" || word == "DECLAREC" || word == "DECLAREDLL" ||
+                 word == "DECLARECDLL") {
+        // A Declare without a name declares nothing. One in a module's
+        // body declares for the module as one in its DeclareModule block.
+        const std::string n = NameUpper(statement);
+        if (n.empty()) continue;
+        if (!declaring.empty()) {
           interface.emplace_back(declaring, n);
+        } else if (!body.empty() && plain_bodies) {
+          interface.emplace_back(body, n);
+        }
       }
       if (word.rfind("PROCEDURE", 0) == 0 || word == "RUNTIME")
         defined.push_back(NameUpper(word == "RUNTIME" ? statement.substr(7) : statement));

@@ -450,6 +450,10 @@ struct FileRecord {
   bool reached = true;
   bool bom = false;
   std::vector<std::pair<int, Proc>> module_procs;  // in its Module blocks: (module, procedure)
+  // The procedures its own Declare statements name, upper case: in its
+  // Module blocks (with the module), and outside them.
+  std::vector<std::pair<int, std::string>> block_declared;
+  std::set<std::string> declared;
 };
 
 struct ModuleRecord {
@@ -547,6 +551,16 @@ class Reader {
       const ModuleRecord& module = modules_[m];
       if (module.file.empty()) continue;
       ReferenceModule out{module.name, module.file, {}, false};
+      // What the module declares by its own hand gets no line: in its
+      // DeclareModule block, in its Module block, in a file its body
+      // includes.
+      std::set<std::string> declared = module.interface;
+      for (const FileRecord& file : files_) {
+        if (file.unreadable) continue;
+        for (const auto& [owner, name] : file.block_declared)
+          if (owner == m) declared.insert(name);
+        if (file.body_of == m) declared.insert(file.declared.begin(), file.declared.end());
+      }
       for (std::size_t f = 0; f < files_.size(); ++f) {
         const FileRecord& file = files_[f];
         if (file.unreadable || !file.reached) continue;
@@ -557,7 +571,7 @@ class Reader {
         std::vector<std::string> lines;
         std::vector<Frame> open;
         for (const Proc& p : procs) {
-          if (module.interface.count(DeclaredName(p.declare))) continue;
+          if (declared.count(DeclaredName(p.declare))) continue;
           std::vector<Frame> want = context[f];
           want.insert(want.end(), p.frames.begin(), p.frames.end());
           Emit(&open, want, &lines);
@@ -828,10 +842,16 @@ class Reader {
     if (w == "ENDDECLAREMODULE") return void(st.declaring = -1);
     if (w == "MACRO") return void(++st.macro);
     if (w == "ENDMACRO") return void(st.macro = std::max(0, st.macro - 1));
-    if (st.declaring >= 0 && st.macro == 0 &&
-        (w == "DECLARE" || w == "DECLAREC" || w == "DECLAREDLL" || w == "DECLARECDLL")) {
-      if (const std::string n = DeclaredName(s); !n.empty())
+    if (w == "DECLARE" || w == "DECLAREC" || w == "DECLAREDLL" || w == "DECLARECDLL") {
+      const std::string n = DeclaredName(s);
+      if (st.macro > 0 || n.empty()) return;
+      if (st.declaring >= 0) {
         modules_[st.declaring].interface.insert(n);
+      } else if (st.module > 0) {
+        if (st.open_module >= 0) files_[st.file].block_declared.emplace_back(st.open_module, n);
+      } else {
+        files_[st.file].declared.insert(n);
+      }
       return;
     }
     const bool in_block =

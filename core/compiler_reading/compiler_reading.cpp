@@ -87,7 +87,7 @@ void NameAlikeSections(const std::string& main_file, bool case_blind,
 
 // Declare lines (joined by CR LF, the framed ones among them listed apart)
 // in every term of region, under the term's branches and their own; those
-// that name a procedure in skip (upper case) left out.
+// that name a procedure in skip (upper case, sorted) left out.
 void WriteDeclares(const Regions& regions, const compiler_reading::Region& region,
                    std::string_view declares, std::size_t count,
                    const std::vector<compiler_reading::FramedProcedure>& framed_lines,
@@ -105,9 +105,9 @@ void WriteDeclares(const Regions& regions, const compiler_reading::Region& regio
         }
         const std::string_view declare = declares.substr(begin, end - begin);
         begin = end + 2;
-        if (!skip.empty() && std::find(skip.begin(), skip.end(),
-                                       compiler_reading::NameKey(
-                                           compiler_reading::DeclaredName(declare))) != skip.end())
+        if (!skip.empty() &&
+            std::binary_search(skip.begin(), skip.end(),
+                               compiler_reading::NameKey(compiler_reading::DeclaredName(declare))))
           continue;
         writer->Add(path, declare);
       }
@@ -133,12 +133,36 @@ void WriteSection(const WalkResult& walk, const Regions& regions, WalkedFile& fi
   writer.Finish();
 }
 
+// Whether the file is compiled inside the module's body (included there).
+bool InBodyOf(const WalkedFile& file, std::size_t module) {
+  return std::any_of(file.in_modules.begin(), file.in_modules.end(),
+                     [&](const compiler_reading::ModuleRegion& in) { return in.module == module; });
+}
+
+// The procedures the module declares itself, upper case: in its
+// DeclareModule blocks, in its Module blocks and in the files its body
+// includes.
+std::vector<std::string> DeclaredByModule(const WalkResult& walk, std::size_t module) {
+  std::vector<std::string> declared = walk.modules[module].declared;
+  for (const WalkedFile& file : walk.files) {
+    if (file.unreadable) continue;
+    for (const compiler_reading::ModuleBlockDeclares& block : file.module_blocks)
+      if (block.module == module)
+        declared.insert(declared.end(), block.declared.begin(), block.declared.end());
+    if (!file.declared.empty() && InBodyOf(file, module))
+      declared.insert(declared.end(), file.declared.begin(), file.declared.end());
+  }
+  std::sort(declared.begin(), declared.end());
+  return declared;
+}
+
 // A module's own declare file: per listed file, its procedures where it is
 // included in the module's body and those of its Module block of the
-// module, but for those the DeclareModule block declares; one section per
-// file that gives a line.
+// module, but for those the module declares itself; one section per file
+// that gives a line.
 ModuleDeclarations ModuleList(const WalkResult& walk, const Regions& regions, std::size_t module) {
   const compiler_reading::WalkedModule& walked = walk.modules[module];
+  const std::vector<std::string> declared = DeclaredByModule(walk, module);
   ModuleDeclarations list;
   list.name = walked.name;
   list.declare_file = walked.declare_file;
@@ -149,11 +173,11 @@ ModuleDeclarations ModuleList(const WalkResult& walk, const Regions& regions, st
     for (const compiler_reading::ModuleRegion& in : file.in_modules)
       if (in.module == module)
         WriteDeclares(regions, in.region, file.declares, file.declare_count, file.framed,
-                      walked.declared, &writer);
+                      declared, &writer);
     for (const compiler_reading::ModuleBlockDeclares& block : file.module_blocks)
       if (block.module == module)
         WriteDeclares(regions, file.reached, block.declares, block.declare_count, block.framed,
-                      walked.declared, &writer);
+                      declared, &writer);
     writer.Finish();
     if (text.empty()) continue;
     list.sections.push_back({file.path, std::move(text)});

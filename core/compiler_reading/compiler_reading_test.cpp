@@ -925,6 +925,51 @@ const ModuleProject kModuleProjects[] = {
      false,
      {},
      {{"Dates", "/p/dates_declares.pbi", {{"/p/main.pb", {"Declare. i Private (a. i)"}}}}}},
+    {"a procedure the body declares by hand gets no line in the module's list: each kind of "
+     "Declare, before and after the marker, under a platform branch or one not decided, in a "
+     "file the body includes; one in a macro or in a branch never compiled declares nothing, "
+     "and the program's list is as it was",
+     {{"/p/main.pb",
+       "DeclareModule M\n"
+       "  Declare Pub()\n"
+       "EndDeclareModule\n"
+       "Module M\n"
+       "  Declare Early(a)\n"
+       "  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  DeclareC.i Late(b) : DeclareDLL. s Exported()\n"
+       "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "    declarecdll Win()\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #UseLog\n"
+       "    Declare Logged()\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #PB_Compiler_IsIncludeFile\n"
+       "    Declare Never()\n"
+       "  CompilerEndIf\n"
+       "  Macro Mac() : Declare InMacro() : EndMacro\n"
+       "  XIncludeFile \"body.pbi\"\n"
+       "  Procedure Pub() : EndProcedure\n"
+       "  Procedure Early(a) : EndProcedure\n"
+       "  ProcedureC.i Late(b) : EndProcedure\n"
+       "  ProcedureDLL.s Exported() : EndProcedure\n"
+       "  ProcedureCDLL Win() : EndProcedure\n"
+       "  Procedure Logged() : EndProcedure\n"
+       "  Procedure Never() : EndProcedure\n"
+       "  Procedure InMacro() : EndProcedure\n"
+       "  Procedure FromFile() : EndProcedure\n"
+       "  Procedure Plain() : EndProcedure\n"
+       "EndModule\n"
+       "Declare Top()\n"
+       "Procedure Top() : EndProcedure\n"},
+      {"/p/body.pbi", "Declare FromFile()\nProcedure InFile() : EndProcedure\n"}},
+     {{"/p/main.pb", {"Declare Top()"}}, {"/p/body.pbi", {}}},
+     {{kCondition, "/p/main.pb", 11, "CompilerIf #UseLog"}},
+     false,
+     {},
+     {{"M",
+       "/p/m_declares.pbi",
+       {{"/p/main.pb", {"Declare Never()", "Declare InMacro()", "Declare Plain()"}},
+        {"/p/body.pbi", {"Declare InFile()"}}}}}},
 };
 
 class ModuleProjects : public ::testing::TestWithParam<ModuleProject> {};

@@ -187,6 +187,7 @@ class Walker {
       file.declare_count = 0;
       file.framed.clear();
       file.module_blocks.clear();
+      file.declared.clear();
       Warn(RunWarning::Kind::kUnreadableFile, level.file, 0, {});
     }
     levels_.pop_back();
@@ -246,13 +247,22 @@ class Walker {
     if (state == Branch::kFramed) level.frames.push_back({construct.id, construct.branch});
   }
 
+  // Whether a Declare statement standing here declares a procedure for a
+  // module's list: in a DeclareModule block, in a Module block and in a file
+  // read inside a module's body, where it is compiled (an unknown branch
+  // may be); never in a macro's body.
+  static bool DeclaresForModule(const Level& level) {
+    if (level.macro_depth > 0) return false;
+    return level.declaring != kNoModule || level.module_depth > 0 || level.body_of != kNoModule;
+  }
+
   // The keywords looked for where the walk stands (see KeywordPlace).
   unsigned PlacesHere(const Level& level) const {
     if (Dropped(level)) return kInEveryBranch;
-    if (level.declaring != kNoModule) return kEveryPlace;
-    if (!Suppressed(level) || BlockModule(level) != kNoModule)
-      return kInEveryBranch | kInCompiledCode | kWhereListed;
-    return kInEveryBranch | kInCompiledCode;
+    unsigned places = kInEveryBranch | kInCompiledCode;
+    if (!Suppressed(level) || BlockModule(level) != kNoModule) places |= kWhereListed;
+    if (DeclaresForModule(level)) places |= kInModules;
+    return places;
   }
 
   void Handle(Level& level, const Statement& statement) {
@@ -287,7 +297,7 @@ class Walker {
     if (Dropped(level)) return;
     switch (action) {
       case KeywordAction::kDeclare:
-        if (level.declaring != kNoModule && level.macro_depth == 0) AddDeclared(level.declaring, text);
+        if (DeclaresForModule(level)) AddDeclared(level, text);
         break;
       case KeywordAction::kIncludeFile:
       case KeywordAction::kXIncludeFile:
@@ -336,11 +346,16 @@ class Walker {
     ++file.declare_count;
   }
 
-  void AddModuleProcedure(const Level& level, std::size_t module, std::string_view text) {
+  ModuleBlockDeclares& BlockOf(const Level& level, std::size_t module) {
     std::vector<ModuleBlockDeclares>& blocks = result_.files[level.file].module_blocks;
     auto block = std::find_if(blocks.begin(), blocks.end(),
                               [&](const ModuleBlockDeclares& b) { return b.module == module; });
-    if (block == blocks.end()) block = blocks.insert(block, {module, {}, 0, {}});
+    if (block == blocks.end()) block = blocks.insert(block, {module, {}, 0, {}, {}});
+    return *block;
+  }
+
+  void AddModuleProcedure(const Level& level, std::size_t module, std::string_view text) {
+    ModuleBlockDeclares* block = &BlockOf(level, module);
     const std::size_t mark = block->declares.size();
     if (mark > 0) block->declares.append("\r\n");
     if (!AppendDeclareLine(text, &block->declares)) {
@@ -351,11 +366,21 @@ class Walker {
     ++block->declare_count;
   }
 
-  // A Declare statement of a DeclareModule block: the procedure it names
-  // needs no Declare line in the module's body.
-  void AddDeclared(std::size_t module, std::string_view text) {
+  // A Declare statement where DeclaresForModule holds: the procedure it
+  // names needs no line in the module's list, as the module declares it
+  // itself (in its DeclareModule block, its Module block, or a file its
+  // body includes).
+  void AddDeclared(const Level& level, std::string_view text) {
     const std::string_view name = DeclaredName(text);
-    if (!name.empty()) result_.modules[module].declared.push_back(NameKey(name));
+    if (name.empty()) return;
+    if (level.declaring != kNoModule) {
+      result_.modules[level.declaring].declared.push_back(NameKey(name));
+    } else if (level.module_depth > 0) {
+      if (level.open_module != kNoModule)
+        BlockOf(level, level.open_module).declared.push_back(NameKey(name));
+    } else {
+      result_.files[level.file].declared.push_back(NameKey(name));
+    }
   }
 
   void HandleCompiler(Level& level, const Statement& statement, KeywordAction directive,

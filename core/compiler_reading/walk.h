@@ -63,6 +63,9 @@ struct ModuleBlockDeclares {
   std::string declares;
   std::size_t declare_count = 0;
   std::vector<FramedProcedure> framed;
+  // The procedures the block's own Declare statements name, upper case:
+  // declared by hand, they get no line in the module's list.
+  std::vector<std::string> declared;
 };
 
 // Where a file is compiled inside a module's body (included there), so that
@@ -90,6 +93,10 @@ struct WalkedFile {
   Region reached;
   std::vector<ModuleRegion> in_modules;
   std::vector<ModuleBlockDeclares> module_blocks;
+  // The procedures its Declare statements outside any Module block name,
+  // upper case, where it was read inside a module's body: in the list of a
+  // module whose body includes it, they get no line.
+  std::vector<std::string> declared;
   bool read = false;
   bool unreadable = false;
   bool read_failed = false;  // unreadable, but opened: its reading failed on the way
@@ -100,7 +107,7 @@ struct WalkedFile {
 struct WalkedModule {
   std::string name;                   // as its Module statement writes it
   std::string declare_file;           // named by a marker in its body; empty: none
-  std::vector<std::string> declared;  // what its DeclareModule block declares, upper case
+  std::vector<std::string> declared;  // what its DeclareModule blocks declare, upper case
 };
 
 struct PendingWarning {
