@@ -472,6 +472,7 @@ struct Open {
   bool taken = false, unknown = false;
   int path_sets = 0;  // IncludePath statements met before its branch
   bool otherwise_seen = false;
+  std::vector<std::size_t> warned;  // its conditions' warnings
 };
 
 class Reader {
@@ -692,15 +693,25 @@ class Reader {
     return false;
   }
   // Whether a condition here is warned: not where nothing depends on it; in
-  // a module's body only for that module's own list.
+  // a module's body only for that module's own list, unless an include
+  // stands in its branches (see Include). The warning is kept with the
+  // construct o.
   void WarnCondition(const FileState& st, std::size_t skip_last, const std::string& path,
-                     std::size_t line, const std::string& s) {
+                     std::size_t line, const std::string& s, Open& o) {
     if (st.macro > 0) return;
     for (std::size_t i = 0; i + skip_last < st.opens.size(); ++i)
       if (st.opens[i].state == 'S') return;
-    if (st.module == 0) return Warn({2, path, line, s});
-    if (st.open_module < 0 || !files_[st.file].reached) return;
-    Warn({2, path, line, s}, st.open_module);
+    if (st.module > 0 && (st.open_module < 0 || !files_[st.file].reached)) return;
+    o.warned.push_back(warnings_.size());
+    Warn({2, path, line, s}, st.module == 0 ? -1 : st.open_module);
+  }
+
+  // An include in a Module block, under a condition not decided: that
+  // condition decides where a file belongs, which the program's list shows.
+  void IncludeDecidedByCondition(FileState& st) {
+    if (st.module == 0 || !SuppressedByBranch(st)) return;
+    for (const Open& o : st.opens)
+      for (std::size_t w : o.warned) warning_modules_[w] = -1;
   }
 
   static std::vector<Frame> Frames(const FileState& st) {
@@ -743,7 +754,7 @@ class Reader {
         } else if (k == 'u') {
           o.unknown = true;
           o.state = 'S';
-          WarnCondition(st, 0, path, line, s);
+          WarnCondition(st, 0, path, line, s, o);
         } else {
           o.taken = k == 'y';
           o.state = o.taken ? 'K' : 'D';
@@ -768,7 +779,7 @@ class Reader {
       }
       o.otherwise_seen = otherwise;
       ++o.branch;
-      auto warn = [&] { WarnCondition(st, 1, path, line, s); };
+      auto warn = [&] { WarnCondition(st, 1, path, line, s, o); };
       if (o.mode == 'p') {
         if (o.unknown) {
           o.state = 'S';
@@ -806,8 +817,12 @@ class Reader {
       return;
     }
     if (Dropped(st)) return;
-    if (w == "INCLUDEFILE" || w == "XINCLUDEFILE") return Include(st, s, rest, line, comment);
+    if (w == "INCLUDEFILE" || w == "XINCLUDEFILE") {
+      IncludeDecidedByCondition(st);
+      return Include(st, s, rest, line, comment);
+    }
     if (w == "INCLUDEPATH") {
+      IncludeDecidedByCondition(st);
       ++path_sets_;
       std::optional<std::string> name = Name(rest, Dir(path), home_);
       if (!name) {

@@ -574,6 +574,32 @@ const Project kProjects[] = {
       {kCondition, "/p/main.pb", 9, "CompilerIf 1 1"},
       {kCondition, "/p/main.pb", 13, "CompilerIf"},
       {kCondition, "/p/main.pb", 18, "CompilerElseIf #PB_Compiler_OS ="}}},
+
+    {"conditions in a module's body that decide whether a file is first compiled there or at "
+     "the top level are warned, though the module has no list of its own; one around a "
+     "procedure only is not",
+     {{"/p/main.pb",
+       "Module M\n"
+       "  CompilerIf Defined(X, #PB_Constant)\n"
+       "    XIncludeFile \"a.pbi\"\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #UseLog\n"
+       "    Procedure Log() : EndProcedure\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #Quiet\n"
+       "    Procedure Quiet() : EndProcedure\n"
+       "  CompilerElseIf #Verbose\n"
+       "    XIncludeFile \"b.pbi\"\n"
+       "  CompilerEndIf\n"
+       "EndModule\n"
+       "XIncludeFile \"a.pbi\"\n"
+       "XIncludeFile \"b.pbi\"\n"},
+      {"/p/a.pbi", "Procedure FromA() : EndProcedure\n"},
+      {"/p/b.pbi", "Procedure FromB() : EndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {}}, {"/p/b.pbi", {}}},
+     {{kCondition, "/p/main.pb", 2, "CompilerIf Defined(X, #PB_Constant)"},
+      {kCondition, "/p/main.pb", 8, "CompilerIf #Quiet"},
+      {kCondition, "/p/main.pb", 10, "CompilerElseIf #Verbose"}}},
 };
 
 class CompilerReadingProjects : public ::testing::TestWithParam<Project> {};

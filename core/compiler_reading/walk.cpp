@@ -42,6 +42,10 @@ struct OpenConstruct {
   // files included from here): one in an unknown branch leaves the path
   // unknown after it.
   std::size_t path_changes = 0;
+  // Its conditions warned for a module's own list only (in the module's
+  // Module block): an include in its branches makes them warnings of the
+  // program's (see WhereFilesBelong).
+  std::vector<std::size_t> module_warnings;
 };
 
 // One file being walked: read for the first time, or its events done again
@@ -439,8 +443,24 @@ class Walker {
          statement.text);
     result_.warnings.back().module = module;
   }
-  void WarnCondition(Level& level, const Statement& statement, std::size_t module) {
+  // Warns the condition where a construct begins or goes on; in a Module
+  // block, for the module's list only until WhereFilesBelong says more.
+  void WarnCondition(Level& level, const Statement& statement, std::size_t module,
+                     OpenConstruct* construct) {
     WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement, module);
+    if (module != kNoModule) construct->module_warnings.push_back(result_.warnings.size() - 1);
+  }
+
+  // An include statement (or an IncludePath) in a branch not decided, in a
+  // Module block: the conditions around it decide where files belong, for
+  // the program's list as well, and are warned as any other.
+  void WhereFilesBelong(Level& level) {
+    if (level.module_depth == 0 || level.suppressing == 0) return;
+    for (OpenConstruct& construct : level.constructs) {
+      for (const std::size_t warning : construct.module_warnings)
+        result_.warnings[warning].module = kNoModule;
+      construct.module_warnings.clear();
+    }
   }
 
   void Open(Level& level, const Statement& statement, bool select, std::string_view condition) {
@@ -472,7 +492,7 @@ class Walker {
       case ConditionKind::kUnknown:
         construct.unknown_seen = true;
         state = Branch::kSuppressed;
-        if (!quiet.quiet) WarnCondition(level, statement, quiet.module);
+        if (!quiet.quiet) WarnCondition(level, statement, quiet.module, &construct);
         break;
     }
     if (select) construct.branch = static_cast<std::size_t>(-1);  // the first case is branch 0
@@ -494,7 +514,7 @@ class Walker {
     const auto unknown = [&] {
       construct.unknown_seen = true;
       SetState(level, Branch::kSuppressed);
-      if (!quiet.quiet) WarnCondition(level, statement, quiet.module);
+      if (!quiet.quiet) WarnCondition(level, statement, quiet.module, &construct);
     };
     switch (construct.mode) {
       case ConditionKind::kPlatform: {
@@ -538,7 +558,7 @@ class Walker {
         SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet.quiet &&
             ClassifyCondition(condition, in_main, construct.select).kind == ConditionKind::kUnknown)
-          WarnCondition(level, statement, quiet.module);
+          WarnCondition(level, statement, quiet.module, &construct);
         break;
     }
   }
@@ -577,6 +597,7 @@ class Walker {
 
 void Walker::Include(Level& level, const Statement& statement, std::string_view expression,
                      bool once) {
+  WhereFilesBelong(level);
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
   if (!EvaluateName(expression, {directory, options_.pb_home}, &event.name)) {
@@ -615,6 +636,7 @@ void Walker::TakeMarker(Level& level, const Statement& statement, FileEvent* eve
 }
 
 void Walker::SetIncludePath(Level& level, const Statement& statement, std::string_view expression) {
+  WhereFilesBelong(level);
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
   event.kind = FileEvent::kIncludePath;
