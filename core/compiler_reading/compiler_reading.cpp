@@ -84,15 +84,16 @@ void NameAlikeSections(const std::string& main_file, bool case_blind,
 }
 
 // Declare lines in every path of region, under the path's branches and
-// their own; those that name a procedure in skip (upper case) left out.
+// their own; those that name a procedure in skip (upper case, sorted) left
+// out.
 void WriteDeclares(const WalkResult& walk, compiler_reading::Region region,
                    const compiler_reading::DeclareLines& declares,
                    const std::vector<std::string>& skip, SectionWriter* writer) {
   if (region == compiler_reading::kNowhere || declares.lines.empty()) return;
   for (const FramePath& outer : walk.regions.Paths(region)) {
     for (const compiler_reading::DeclareLine& line : declares.lines) {
-      if (!skip.empty() && std::find(skip.begin(), skip.end(),
-                                     compiler_reading::NameKey(declares.Name(line))) != skip.end())
+      if (!skip.empty() &&
+          std::binary_search(skip.begin(), skip.end(), compiler_reading::NameKey(declares.Name(line))))
         continue;
       writer->Add(outer, line.frames, declares.Text(line));
     }
@@ -117,12 +118,36 @@ void WriteSection(WalkResult& walk, WalkedFile& file, std::string* text) {
   writer.Finish();
 }
 
+// Whether the file is compiled inside the module's body (included there).
+bool InBodyOf(const WalkedFile& file, std::size_t module) {
+  return std::any_of(file.in_modules.begin(), file.in_modules.end(),
+                     [&](const compiler_reading::ModuleRegion& in) { return in.module == module; });
+}
+
+// The procedures the module declares itself, upper case: in its
+// DeclareModule blocks, in its Module blocks and in the files its body
+// includes.
+std::vector<std::string> DeclaredByModule(const WalkResult& walk, std::size_t module) {
+  std::vector<std::string> declared = walk.modules[module].declared;
+  for (const WalkedFile& file : walk.files) {
+    if (file.unreadable) continue;
+    for (const compiler_reading::ModuleBlockDeclares& block : file.module_blocks)
+      if (block.module == module)
+        declared.insert(declared.end(), block.declared.begin(), block.declared.end());
+    if (!file.declared.empty() && InBodyOf(file, module))
+      declared.insert(declared.end(), file.declared.begin(), file.declared.end());
+  }
+  std::sort(declared.begin(), declared.end());
+  return declared;
+}
+
 // A module's own declare file: per listed file, its procedures where it is
 // included in the module's body and those of its Module block of the
-// module, but for those the DeclareModule block declares; one section per
-// file that gives a line.
+// module, but for those the module declares itself; one section per file
+// that gives a line.
 ModuleDeclarations ModuleList(WalkResult& walk, std::size_t module) {
   const compiler_reading::WalkedModule& walked = walk.modules[module];
+  const std::vector<std::string> declared = DeclaredByModule(walk, module);
   ModuleDeclarations list;
   list.name = walked.name;
   list.declare_file = walked.declare_file;
@@ -132,11 +157,11 @@ ModuleDeclarations ModuleList(WalkResult& walk, std::size_t module) {
     SectionWriter writer(walk.constructs, walk.construct_statements, walk.frames, &text);
     for (const compiler_reading::ModuleRegion& in : file.in_modules)
       if (in.module == module)
-        WriteDeclares(walk, walk.regions.Surely(in.region), file.declares, walked.declared,
+        WriteDeclares(walk, walk.regions.Surely(in.region), file.declares, declared,
                       &writer);
     for (const compiler_reading::ModuleBlockDeclares& block : file.module_blocks)
       if (block.module == module)
-        WriteDeclares(walk, walk.regions.Surely(file.reached), block.declares, walked.declared,
+        WriteDeclares(walk, walk.regions.Surely(file.reached), block.declares, declared,
                       &writer);
     writer.Finish();
     if (text.empty()) continue;

@@ -574,6 +574,32 @@ const Project kProjects[] = {
       {kCondition, "/p/main.pb", 9, "CompilerIf 1 1"},
       {kCondition, "/p/main.pb", 13, "CompilerIf"},
       {kCondition, "/p/main.pb", 18, "CompilerElseIf #PB_Compiler_OS ="}}},
+
+    {"conditions in a module's body that decide whether a file is first compiled there or at "
+     "the top level are warned, though the module has no list of its own; one around a "
+     "procedure only is not",
+     {{"/p/main.pb",
+       "Module M\n"
+       "  CompilerIf Defined(X, #PB_Constant)\n"
+       "    XIncludeFile \"a.pbi\"\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #UseLog\n"
+       "    Procedure Log() : EndProcedure\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #Quiet\n"
+       "    Procedure Quiet() : EndProcedure\n"
+       "  CompilerElseIf #Verbose\n"
+       "    XIncludeFile \"b.pbi\"\n"
+       "  CompilerEndIf\n"
+       "EndModule\n"
+       "XIncludeFile \"a.pbi\"\n"
+       "XIncludeFile \"b.pbi\"\n"},
+      {"/p/a.pbi", "Procedure FromA() : EndProcedure\n"},
+      {"/p/b.pbi", "Procedure FromB() : EndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {}}, {"/p/b.pbi", {}}},
+     {{kCondition, "/p/main.pb", 2, "CompilerIf Defined(X, #PB_Constant)"},
+      {kCondition, "/p/main.pb", 8, "CompilerIf #Quiet"},
+      {kCondition, "/p/main.pb", 10, "CompilerElseIf #Verbose"}}},
 };
 
 class CompilerReadingProjects : public ::testing::TestWithParam<Project> {};
@@ -925,6 +951,51 @@ const ModuleProject kModuleProjects[] = {
      false,
      {},
      {{"Dates", "/p/dates_declares.pbi", {{"/p/main.pb", {"Declare. i Private (a. i)"}}}}}},
+    {"a procedure the body declares by hand gets no line in the module's list: each kind of "
+     "Declare, before and after the marker, under a platform branch or one not decided, in a "
+     "file the body includes; one in a macro or in a branch never compiled declares nothing, "
+     "and the program's list is as it was",
+     {{"/p/main.pb",
+       "DeclareModule M\n"
+       "  Declare Pub()\n"
+       "EndDeclareModule\n"
+       "Module M\n"
+       "  Declare Early(a)\n"
+       "  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  DeclareC.i Late(b) : DeclareDLL. s Exported()\n"
+       "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "    declarecdll Win()\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #UseLog\n"
+       "    Declare Logged()\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #PB_Compiler_IsIncludeFile\n"
+       "    Declare Never()\n"
+       "  CompilerEndIf\n"
+       "  Macro Mac() : Declare InMacro() : EndMacro\n"
+       "  XIncludeFile \"body.pbi\"\n"
+       "  Procedure Pub() : EndProcedure\n"
+       "  Procedure Early(a) : EndProcedure\n"
+       "  ProcedureC.i Late(b) : EndProcedure\n"
+       "  ProcedureDLL.s Exported() : EndProcedure\n"
+       "  ProcedureCDLL Win() : EndProcedure\n"
+       "  Procedure Logged() : EndProcedure\n"
+       "  Procedure Never() : EndProcedure\n"
+       "  Procedure InMacro() : EndProcedure\n"
+       "  Procedure FromFile() : EndProcedure\n"
+       "  Procedure Plain() : EndProcedure\n"
+       "EndModule\n"
+       "Declare Top()\n"
+       "Procedure Top() : EndProcedure\n"},
+      {"/p/body.pbi", "Declare FromFile()\nProcedure InFile() : EndProcedure\n"}},
+     {{"/p/main.pb", {"Declare Top()"}}, {"/p/body.pbi", {}}},
+     {{kCondition, "/p/main.pb", 11, "CompilerIf #UseLog"}},
+     false,
+     {},
+     {{"M",
+       "/p/m_declares.pbi",
+       {{"/p/main.pb", {"Declare Never()", "Declare InMacro()", "Declare Plain()"}},
+        {"/p/body.pbi", {"Declare InFile()"}}}}}},
 };
 
 class ModuleProjects : public ::testing::TestWithParam<ModuleProject> {};

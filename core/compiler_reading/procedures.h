@@ -13,9 +13,6 @@ namespace quorvane::compiler_reading {
 // Declare lines are kept one after another in one text.)
 bool AppendDeclareLine(std::string_view statement, std::string* declares);
 
-// Declare, DeclareC, DeclareDLL or DeclareCDLL, in any letter case.
-bool IsDeclareKeyword(std::string_view word);
-
 // The procedure a Procedure or Declare statement (or a Declare line as
 // formed above) names: the word behind its keyword and its return type,
 // with or without blanks around the type's dot; empty when there is none.

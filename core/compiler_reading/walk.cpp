@@ -11,6 +11,7 @@
 #include "core/compiler_reading/include_name.h"
 #include "core/compiler_reading/paths.h"
 #include "core/compiler_reading/procedures.h"
+#include "core/compiler_reading/reading_keywords.h"
 #include "core/compiler_reading/statement_stream.h"
 #include "core/compiler_reading/statements.h"
 #include "core/text/text.h"
@@ -41,6 +42,10 @@ struct OpenConstruct {
   // files included from here): one in an unknown branch leaves the path
   // unknown after it.
   std::size_t path_changes = 0;
+  // Its conditions warned for a module's own list only (in the module's
+  // Module block): an include in its branches makes them warnings of the
+  // program's (see WhereFilesBelong).
+  std::vector<std::size_t> module_warnings;
   std::size_t outer_frames = kNoFrames;  // the frames around it
   // From the first branch whose condition is unknown on, the branches are
   // those of an unknown construct of their own (see Regions::Surely).
@@ -90,50 +95,18 @@ struct Level {
   std::size_t open_module = kNoModule;  // the Module block open here
   std::size_t declaring = kNoModule;    // the DeclareModule block open here
   std::vector<PendingVisit> pending;
-  std::size_t pending_mark = 0;  // the warnings there were when they were met
   // The include events taken into a lone waiting visit, and where it
   // already stood when each was: there the event comes after the visit.
   std::vector<std::pair<std::size_t, Region>> merged;
-  // While the visits it gave way to are walked: the warnings before them
-  // and the IncludePath statements done before them.
+  // While the visits it gave way to are walked: the IncludePath statements
+  // done before them.
   bool visiting = false;
-  std::size_t visit_warnings = 0, visit_path_changes = 0;
+  std::size_t visit_path_changes = 0;
   // Events to do before the next statement, each only where its region
   // says (see Walker::Flush).
   std::deque<std::pair<std::size_t, Region>> queued;
   std::optional<HeldStatement> held;
 };
-
-// The compiler's directives, told apart by what follows COMPILER.
-enum class Directive { kNone, kIf, kSelect, kElseIf, kElse, kCase, kDefault, kEndIf, kEndSelect };
-
-Directive DirectiveOf(std::string_view word) {
-  if (word.size() < 10 || !EqualsAnyCase(word.substr(0, 8), "COMPILER")) return Directive::kNone;
-  const std::string_view rest = word.substr(8);
-  switch (rest.size()) {
-    case 2:
-      if (EqualsAnyCase(rest, "IF")) return Directive::kIf;
-      break;
-    case 4:
-      if (EqualsAnyCase(rest, "ELSE")) return Directive::kElse;
-      if (EqualsAnyCase(rest, "CASE")) return Directive::kCase;
-      break;
-    case 5:
-      if (EqualsAnyCase(rest, "ENDIF")) return Directive::kEndIf;
-      break;
-    case 6:
-      if (EqualsAnyCase(rest, "SELECT")) return Directive::kSelect;
-      if (EqualsAnyCase(rest, "ELSEIF")) return Directive::kElseIf;
-      break;
-    case 7:
-      if (EqualsAnyCase(rest, "DEFAULT")) return Directive::kDefault;
-      break;
-    case 9:
-      if (EqualsAnyCase(rest, "ENDSELECT")) return Directive::kEndSelect;
-      break;
-  }
-  return Directive::kNone;
-}
 
 // What follows the keyword that begins text, blanks trimmed.
 std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
@@ -189,12 +162,7 @@ class Walker {
         continue;
       }
       Statement statement;
-      const Interest interest = Dropped(level)                    ? Interest::kDirectivesOnly
-                                : level.declaring != kNoModule    ? Interest::kEveryStatement
-                                : !Suppressed(level)              ? Interest::kEverything
-                                : BlockModule(level) != kNoModule ? Interest::kEverything
-                                                                  : Interest::kAllButProcedures;
-      if (!level.statements.Next(&statement, level.macro_depth > 0, interest)) {
+      if (!level.statements.Next(&statement, level.macro_depth > 0, PlacesHere(level))) {
         if (!level.pending.empty()) {
           Flush(level);
         } else {
@@ -294,7 +262,6 @@ class Walker {
   // Walks the visit that waited at level now, before what comes next there.
   void Flush(Level& level) {
     level.visiting = true;
-    level.visit_warnings = result_.warnings.size();
     level.visit_path_changes = path_changes_;
     WalkNextPending(level);
   }
@@ -311,11 +278,6 @@ class Walker {
       return;
     }
     level.visiting = false;
-    // The visits' warnings belong before those of the statements they
-    // waited over.
-    std::rotate(result_.warnings.begin() + static_cast<std::ptrdiff_t>(level.pending_mark),
-                result_.warnings.begin() + static_cast<std::ptrdiff_t>(level.visit_warnings),
-                result_.warnings.end());
     // Where an IncludePath of the visit holds, the events taken into it may
     // name other files: done again there, after it, as the compiler goes.
     if (path_changes_ != level.visit_path_changes)
@@ -325,23 +287,38 @@ class Walker {
   }
 
   // Whether statement may be handled while the visit waits: what it does
-  // neither depends on the visit nor changes what the visit finds. Opening
-  // a construct does not wait, so that constructs keep their order.
+  // neither depends on the visit nor changes what the visit finds, and it
+  // warns of nothing (the visit's warnings come first). Opening a construct
+  // does not wait, so that constructs keep their order.
   bool CanWait(const Level& level, const Statement& statement) const {
-    const std::string_view word = FirstWord(statement.text);
-    if (word.size() < 5) return true;
-    const char first = static_cast<char>(word[0] | 0x20);
-    if (first == 'p' || first == 'r') return true;  // procedure headers
-    if (first == 'c') {
-      const Directive directive = DirectiveOf(word);
-      if (directive == Directive::kNone) return false;
-      if (Dropped(level)) return true;
-      if (directive == Directive::kIf || directive == Directive::kSelect) return false;
-      // The end of an unknown branch may record an IncludePath event.
-      return level.constructs.empty() || level.constructs.back().state != Branch::kSuppressed;
+    const ReadingKeyword* keyword = KeywordOf(statement.text);
+    if (keyword == nullptr) return true;
+    if (Dropped(level)) return true;  // only the nesting counts
+    switch (keyword->action) {
+      case KeywordAction::kProcedure:
+      case KeywordAction::kRuntime:
+        return true;
+      case KeywordAction::kIncludeFile:
+      case KeywordAction::kXIncludeFile: {
+        // Apply tells whether it is the waiting visit's file; one that is
+        // warned about does not wait, so that warnings keep their order.
+        if (statement.comment.find("%DECLAREFILE") != std::string_view::npos) return false;
+        std::string name;
+        return EvaluateName(AfterKeyword(statement.text, keyword->spelling),
+                            {DirectoryPart(result_.files[level.file].path), options_.pb_home},
+                            &name);
+      }
+      case KeywordAction::kCompilerElse:
+      case KeywordAction::kCompilerDefault:
+      case KeywordAction::kCompilerEndIf:
+      case KeywordAction::kCompilerEndSelect:
+        // The end of an unknown branch may record an IncludePath event.
+        return level.constructs.empty() || level.constructs.back().state != Branch::kSuppressed;
+      default:  // a CompilerElseIf or CompilerCase may be warned about
+        return false;
     }
-    return EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "XINCLUDEFILE");
   }
+
 
   void Leave() {
     Level& level = levels_.back();
@@ -355,6 +332,7 @@ class Walker {
       file.unreadable = file.read_failed = true;
       file.declares.Clear();
       file.module_blocks.clear();
+      file.declared.clear();
       Warn(RunWarning::Kind::kUnreadableFile, level.file, 0, {});
     }
     levels_.pop_back();
@@ -434,14 +412,30 @@ class Walker {
       level.frames = result_.frames.Inside(level.frames, {construct.id, construct.branch});
   }
 
+  // Whether a Declare statement standing here declares a procedure for a
+  // module's list: in a DeclareModule block, in a Module block and in a file
+  // read inside a module's body, where it is compiled (an unknown branch
+  // may be); never in a macro's body.
+  static bool DeclaresForModule(const Level& level) {
+    if (level.macro_depth > 0) return false;
+    return level.declaring != kNoModule || level.module_depth > 0 || level.body_of != kNoModule;
+  }
+
+  // The keywords looked for where the walk stands (see KeywordPlace).
+  unsigned PlacesHere(const Level& level) const {
+    if (Dropped(level)) return kInEveryBranch;
+    unsigned places = kInEveryBranch | kInCompiledCode;
+    if (!Suppressed(level) || BlockModule(level) != kNoModule) places |= kWhereListed;
+    if (DeclaresForModule(level)) places |= kInModules;
+    return places;
+  }
+
   void Handle(Level& level, const Statement& statement) {
     const std::string_view text = statement.text;
-    const std::string_view word = FirstWord(text);
-    if (word.size() < 5) return;  // the shortest keyword: Macro
-    const char first = static_cast<char>(word[0] | 0x20);
-    // Most statements here are procedure headers: none of the other
-    // keywords begins with their letter.
-    if (first == 'p' || first == 'r') {
+    const ReadingKeyword* keyword = KeywordOf(text);
+    if (keyword == nullptr) return;
+    const KeywordAction action = keyword->action;
+    if (action == KeywordAction::kProcedure || action == KeywordAction::kRuntime) {
       if (Dropped(level)) return;
       if (const std::size_t module = BlockModule(level); module != kNoModule) {
         AddModuleProcedure(level, module, text);
@@ -450,39 +444,58 @@ class Walker {
       }
       return;
     }
-    if (first == 'd' && level.declaring != kNoModule && !Dropped(level) && level.macro_depth == 0 &&
-        IsDeclareKeyword(word)) {
-      AddDeclared(level.declaring, text);
-      return;
-    }
-    if (first == 'c') {
-      if (const Directive directive = DirectiveOf(word); directive != Directive::kNone) {
-        HandleCompiler(level, statement, word, directive);
+    const std::string_view rest = AfterKeyword(text, keyword->spelling);
+    switch (action) {
+      case KeywordAction::kCompilerIf:
+      case KeywordAction::kCompilerSelect:
+      case KeywordAction::kCompilerElseIf:
+      case KeywordAction::kCompilerElse:
+      case KeywordAction::kCompilerCase:
+      case KeywordAction::kCompilerDefault:
+      case KeywordAction::kCompilerEndIf:
+      case KeywordAction::kCompilerEndSelect:
+        HandleCompiler(level, statement, action, rest);
         return;
-      }
+      default:
+        break;
     }
     if (Dropped(level)) return;
-    if (EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "XINCLUDEFILE")) {
-      Include(level, statement, AfterKeyword(text, word), word.size() == 12);
-    } else if (EqualsAnyCase(word, "INCLUDEPATH")) {
-      SetIncludePath(level, statement, AfterKeyword(text, word));
-    } else if (EqualsAnyCase(word, "MODULE")) {
-      if (level.module_depth++ == 0 && level.macro_depth == 0) {
-        level.open_module = ModuleNamed(AfterKeyword(text, word));
-        // Its list is headed by the name as the Module statement writes it.
-        if (level.open_module != kNoModule)
-          result_.modules[level.open_module].name = FirstWord(AfterKeyword(text, word));
-      }
-    } else if (EqualsAnyCase(word, "ENDMODULE")) {
-      if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
-    } else if (EqualsAnyCase(word, "DECLAREMODULE")) {
-      if (level.macro_depth == 0) level.declaring = ModuleNamed(AfterKeyword(text, word));
-    } else if (EqualsAnyCase(word, "ENDDECLAREMODULE")) {
-      level.declaring = kNoModule;
-    } else if (EqualsAnyCase(word, "MACRO")) {
-      ++level.macro_depth;
-    } else if (EqualsAnyCase(word, "ENDMACRO")) {
-      if (level.macro_depth > 0) --level.macro_depth;
+    switch (action) {
+      case KeywordAction::kDeclare:
+        if (DeclaresForModule(level)) AddDeclared(level, text);
+        break;
+      case KeywordAction::kIncludeFile:
+      case KeywordAction::kXIncludeFile:
+        Include(level, statement, rest, action == KeywordAction::kXIncludeFile);
+        break;
+      case KeywordAction::kIncludePath:
+        SetIncludePath(level, statement, rest);
+        break;
+      case KeywordAction::kModule:
+        if (level.module_depth++ == 0 && level.macro_depth == 0) {
+          level.open_module = ModuleNamed(rest);
+          // Its list is headed by the name as the Module statement writes it.
+          if (level.open_module != kNoModule)
+            result_.modules[level.open_module].name = FirstWord(rest);
+        }
+        break;
+      case KeywordAction::kEndModule:
+        if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
+        break;
+      case KeywordAction::kDeclareModule:
+        if (level.macro_depth == 0) level.declaring = ModuleNamed(rest);
+        break;
+      case KeywordAction::kEndDeclareModule:
+        level.declaring = kNoModule;
+        break;
+      case KeywordAction::kMacro:
+        ++level.macro_depth;
+        break;
+      case KeywordAction::kEndMacro:
+        if (level.macro_depth > 0) --level.macro_depth;
+        break;
+      default:
+        break;
     }
   }
 
@@ -490,25 +503,41 @@ class Walker {
     result_.files[level.file].declares.Add(text, level.frames);
   }
 
-  void AddModuleProcedure(const Level& level, std::size_t module, std::string_view text) {
+  ModuleBlockDeclares& BlockOf(const Level& level, std::size_t module) {
     std::vector<ModuleBlockDeclares>& blocks = result_.files[level.file].module_blocks;
     auto block = std::find_if(blocks.begin(), blocks.end(),
                               [&](const ModuleBlockDeclares& b) { return b.module == module; });
-    if (block == blocks.end()) block = blocks.insert(block, {module, {}});
-    block->declares.Add(text, level.frames);
+    if (block == blocks.end()) block = blocks.insert(block, {module, {}, {}});
+    return *block;
   }
 
-  // A Declare statement of a DeclareModule block: the procedure it names
-  // needs no Declare line in the module's body.
-  void AddDeclared(std::size_t module, std::string_view text) {
+  void AddModuleProcedure(const Level& level, std::size_t module, std::string_view text) {
+    BlockOf(level, module).declares.Add(text, level.frames);
+  }
+
+  // A Declare statement where DeclaresForModule holds: the procedure it
+  // names needs no line in the module's list, as the module declares it
+  // itself (in its DeclareModule block, its Module block, or a file its
+  // body includes).
+  void AddDeclared(const Level& level, std::string_view text) {
     const std::string_view name = DeclaredName(text);
-    if (!name.empty()) result_.modules[module].declared.push_back(NameKey(name));
+    if (name.empty()) return;
+    if (level.declaring != kNoModule) {
+      result_.modules[level.declaring].declared.push_back(NameKey(name));
+    } else if (level.module_depth > 0) {
+      if (level.open_module != kNoModule)
+        BlockOf(level, level.open_module).declared.push_back(NameKey(name));
+    } else {
+      result_.files[level.file].declared.push_back(NameKey(name));
+    }
   }
 
-  void HandleCompiler(Level& level, const Statement& statement, std::string_view word,
-                      Directive directive) {
-    const bool opens = directive == Directive::kIf || directive == Directive::kSelect;
-    const bool closes = directive == Directive::kEndIf || directive == Directive::kEndSelect;
+  void HandleCompiler(Level& level, const Statement& statement, KeywordAction directive,
+                      std::string_view rest) {
+    const bool opens =
+        directive == KeywordAction::kCompilerIf || directive == KeywordAction::kCompilerSelect;
+    const bool closes = directive == KeywordAction::kCompilerEndIf ||
+                        directive == KeywordAction::kCompilerEndSelect;
     if (Dropped(level)) {  // only the nesting counts
       if (opens) {
         ++level.dropped_depth;
@@ -519,16 +548,16 @@ class Walker {
         return;
       }
     }
-    const std::string_view rest = AfterKeyword(statement.text, word);
     if (opens) {
-      Open(level, statement, directive == Directive::kSelect, rest);
+      Open(level, statement, directive == KeywordAction::kCompilerSelect, rest);
     } else if (level.constructs.empty()) {
       // a stray directive: the compiler would reject the file
     } else if (closes) {
       Close(level);
     } else {
       EndBranch(level);
-      const bool otherwise = directive == Directive::kElse || directive == Directive::kDefault;
+      const bool otherwise = directive == KeywordAction::kCompilerElse ||
+                             directive == KeywordAction::kCompilerDefault;
       NextBranch(level, statement, otherwise, rest);
     }
   }
@@ -559,8 +588,24 @@ class Walker {
          statement.text);
     result_.warnings.back().module = module;
   }
-  void WarnCondition(Level& level, const Statement& statement, std::size_t module) {
+  // Warns the condition where a construct begins or goes on; in a Module
+  // block, for the module's list only until WhereFilesBelong says more.
+  void WarnCondition(Level& level, const Statement& statement, std::size_t module,
+                     OpenConstruct* construct) {
     WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement, module);
+    if (module != kNoModule) construct->module_warnings.push_back(result_.warnings.size() - 1);
+  }
+
+  // An include statement (or an IncludePath) in a branch not decided, in a
+  // Module block: the conditions around it decide where files belong, for
+  // the program's list as well, and are warned as any other.
+  void WhereFilesBelong(Level& level) {
+    if (level.module_depth == 0 || level.suppressing == 0) return;
+    for (OpenConstruct& construct : level.constructs) {
+      for (const std::size_t warning : construct.module_warnings)
+        result_.warnings[warning].module = kNoModule;
+      construct.module_warnings.clear();
+    }
   }
 
   void Open(Level& level, const Statement& statement, bool select, std::string_view condition) {
@@ -593,7 +638,7 @@ class Walker {
       case ConditionKind::kUnknown:
         construct.unknown_seen = true;
         state = Branch::kSuppressed;
-        if (!quiet.quiet) WarnCondition(level, statement, quiet.module);
+        if (!quiet.quiet) WarnCondition(level, statement, quiet.module, &construct);
         break;
     }
     if (select) construct.branch = static_cast<std::size_t>(-1);  // the first case is branch 0
@@ -615,7 +660,7 @@ class Walker {
     const auto unknown = [&] {
       construct.unknown_seen = true;
       SetState(level, Branch::kSuppressed);
-      if (!quiet.quiet) WarnCondition(level, statement, quiet.module);
+      if (!quiet.quiet) WarnCondition(level, statement, quiet.module, &construct);
     };
     switch (construct.mode) {
       case ConditionKind::kPlatform: {
@@ -659,7 +704,7 @@ class Walker {
         SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet.quiet &&
             ClassifyCondition(condition, in_main, construct.select).kind == ConditionKind::kUnknown)
-          WarnCondition(level, statement, quiet.module);
+          WarnCondition(level, statement, quiet.module, &construct);
         break;
     }
   }
@@ -708,6 +753,7 @@ class Walker {
 
 void Walker::Include(Level& level, const Statement& statement, std::string_view expression,
                      bool once) {
+  WhereFilesBelong(level);
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
   if (!EvaluateName(expression, {directory, options_.pb_home}, &event.name)) {
@@ -749,6 +795,7 @@ void Walker::TakeMarker(Level& level, const Statement& statement, FileEvent* eve
 }
 
 void Walker::SetIncludePath(Level& level, const Statement& statement, std::string_view expression) {
+  WhereFilesBelong(level);
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
   event.kind = FileEvent::kIncludePath;
@@ -919,7 +966,6 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
       visit.region = regions_.Or(visit.region, fresh);
       return;
     }
-  if (level.pending.empty()) level.pending_mark = result_.warnings.size();
   level.pending.push_back({file, fresh, live, reached, certain, body_of});
 }
 

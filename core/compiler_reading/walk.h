@@ -86,6 +86,9 @@ struct DeclareLines {
 struct ModuleBlockDeclares {
   std::size_t module = kNoModule;
   DeclareLines declares;
+  // The procedures the block's own Declare statements name, upper case:
+  // declared by hand, they get no line in the module's list.
+  std::vector<std::string> declared;
 };
 
 // Where a file is compiled inside a module's body (included there), so that
@@ -110,6 +113,10 @@ struct WalkedFile {
   Region reached = kNowhere;
   std::vector<ModuleRegion> in_modules;
   std::vector<ModuleBlockDeclares> module_blocks;
+  // The procedures its Declare statements outside any Module block name,
+  // upper case, where it was read inside a module's body: in the list of a
+  // module whose body includes it, they get no line.
+  std::vector<std::string> declared;
   bool read = false;
   bool unreadable = false;
   bool read_failed = false;  // unreadable, but opened: its reading failed on the way
@@ -120,7 +127,7 @@ struct WalkedFile {
 struct WalkedModule {
   std::string name;                   // as its Module statement writes it
   std::string declare_file;           // named by a marker in its body; empty: none
-  std::vector<std::string> declared;  // what its DeclareModule block declares, upper case
+  std::vector<std::string> declared;  // what its DeclareModule blocks declare, upper case
 };
 
 struct PendingWarning {
