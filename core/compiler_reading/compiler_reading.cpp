@@ -86,7 +86,7 @@ void NameAlikeSections(const std::string& main_file, bool case_blind,
 // Declare lines in every path of region, under the path's branches and
 // their own; those that name a procedure in skip (upper case, sorted) left
 // out.
-void WriteDeclares(const WalkResult& walk, compiler_reading::Region region,
+void WriteDeclares(WalkResult& walk, compiler_reading::Region region,
                    const compiler_reading::DeclareLines& declares,
                    const std::vector<std::string>& skip, SectionWriter* writer) {
   if (region == compiler_reading::kNowhere || declares.lines.empty()) return;
