@@ -656,7 +656,7 @@ const Project kProjects[] = {
            [] {
              std::string constructs;
              for (int i = 0; i < 12; ++i)
-               constructs += "CompilerIf #PB_Compiler_Version < " + std::to_string(500 + i) +
+               constructs += std::string("CompilerIf #PB_Compiler_Version < ") + std::to_string(500 + i) +
                              "\nCompilerElseIf #PB_Compiler_Version < " +
                              std::to_string(600 + i) +
                              "\nXIncludeFile \"a.pbi\"\nCompilerElse\nCompilerEndIf\n";
@@ -1195,10 +1195,10 @@ TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
   constexpr int kDepth = 300;
   testing::MemoryFileSystem files;
   auto name = [](int i) { return "/p/f" + std::to_string(i) + ".pbi"; };
-  files.AddFile("/p/main.pb",
-                "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\nXIncludeFile \"last.pbi\"\n");
+  files.AddFile("/p/main.pb", "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\n"
+                                             "XIncludeFile \"last.pbi\"\n");
   for (int i = 0; i < kDepth; ++i) {
-    const std::string next = i + 1 < kDepth ? "f" + std::to_string(i + 1) + ".pbi" : "main.pb";
+    const std::string next = i + 1 < kDepth ? std::string("f") + std::to_string(i + 1) + ".pbi" : "main.pb";
     files.AddFile(name(i), "XIncludeFile \"" + next +
                                "\" : XIncludeFile \"last.pbi\"\r\nProcedure P" + std::to_string(i) +
                                "()\r\nEndProcedure\r\nXIncludeFile \"last.pbi\"\r\n");
@@ -1217,6 +1217,60 @@ TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
     EXPECT_TRUE(run.unreadable_files.empty());
     EXPECT_EQ(files.MostOpenAtOnce(), kMostOpenFiles);
     EXPECT_EQ(files.OpenNow(), 0u);
+  }
+}
+
+// Shapes that once took memory or time doubling with their size, at sizes
+// where that would not end: the lists they give, which stay small.
+TEST(CompilerReading, ShapesThatOnceGrewByPowersGiveTheirSmallLists) {
+  {
+    SCOPED_TRACE("64 constructs one after another under an undecided branch");
+    testing::MemoryFileSystem files;
+    std::string main = "CompilerIf SizeOf(Unknowable) = 8\n";
+    for (int i = 0; i < 64; ++i)
+      main += std::string("CompilerIf #PB_Compiler_Version < ") + std::to_string(500 + i) +
+              "\nCompilerElseIf #PB_Compiler_Version < " + std::to_string(600 + i) +
+              "\nXIncludeFile \"a.pbi\"\nCompilerElse\nCompilerEndIf\n";
+    files.AddFile("/p/main.pb", main + "CompilerEndIf\nXIncludeFile \"a.pbi\"\n");
+    files.AddFile("/p/a.pbi", "Procedure A()\nEndProcedure\n");
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), 2u);
+    EXPECT_EQ(run.sections[1].text, "Declare A()");
+  }
+  {
+    SCOPED_TRACE("a chain of 1,000 files, each included twice by the one before");
+    constexpr int kFiles = 1000;
+    testing::MemoryFileSystem files;
+    const auto name = [](int i) { return std::string("f") + std::to_string(i) + ".pbi"; };
+    files.AddFile("/p/main.pb", "XIncludeFile \"f1.pbi\"\n");
+    for (int i = 1; i <= kFiles; ++i) {
+      std::string text = std::string("Procedure F") + std::to_string(i) + "()\nEndProcedure\n";
+      if (i < kFiles)
+        text += std::string(kIfWindows) + " : XIncludeFile \"" + name(i + 1) +
+                "\" : CompilerEndIf : XIncludeFile \"" + name(i + 1) + "\"\n";
+      files.AddFile("/p/" + name(i), text);
+    }
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), std::size_t{kFiles + 1});
+    for (int i = 1; i <= kFiles; ++i)
+      EXPECT_EQ(run.sections[i].text, std::string("Declare F") + std::to_string(i) + "()") << i;
+  }
+  {
+    SCOPED_TRACE("32,000 nested Windows branches, a procedure at each level");
+    constexpr int kLevels = 32000;
+    testing::MemoryFileSystem files;
+    std::string main;
+    for (int i = 0; i < kLevels; ++i)
+      main += std::string(kIfWindows) + "\nProcedure P" + std::to_string(i) + "()\nEndProcedure\n";
+    for (int i = 0; i < kLevels; ++i) main += "CompilerEndIf\n";
+    files.AddFile("/p/main.pb", main);
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), 1u);
+    std::string expected;
+    for (int i = 0; i < kLevels; ++i)
+      expected += std::string(kIfWindows) + "\r\nDeclare P" + std::to_string(i) + "()\r\n";
+    for (int i = 0; i < kLevels; ++i) expected += i + 1 < kLevels ? "CompilerEndIf\r\n" : "CompilerEndIf";
+    EXPECT_TRUE(run.sections[0].text == expected);
   }
 }
 

@@ -58,8 +58,8 @@ Region Regions::Make(std::size_t construct, std::size_t begin) {
     return only;
   }
   const Region candidate = static_cast<Region>(nodes_.size());
-  nodes_.push_back({construct, static_cast<std::uint32_t>(begin),
-                    static_cast<std::uint32_t>(kept - begin)});
+  nodes_.push_back(
+      {construct, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(kept - begin)});
   const auto [known, added] = unique_.insert(candidate);
   if (!added) {
     nodes_.pop_back();
@@ -111,8 +111,8 @@ Region Regions::Apply(Op op, Region a, Region b) {
   struct Task {
     Region a, b;
     std::size_t construct = 0;
-    std::size_t segments = 0;   // its first in segments
-    std::size_t into = kBeyond; // the segment of its caller it gives the result of
+    std::size_t segments = 0;    // its first in segments
+    std::size_t into = kBeyond;  // the segment of its caller it gives the result of
     bool expanded = false;
   };
   struct Segment {
@@ -127,8 +127,8 @@ Region Regions::Apply(Op op, Region a, Region b) {
       task.expanded = true;
       task.segments = segments.size();
       const bool a_asks = !Terminal(task.a), b_asks = !Terminal(task.b);
-      task.construct = std::max(a_asks ? nodes_[task.a].construct : 0,
-                                b_asks ? nodes_[task.b].construct : 0);
+      task.construct =
+          std::max(a_asks ? nodes_[task.a].construct : 0, b_asks ? nodes_[task.b].construct : 0);
       const Edge lone_a{0, task.a}, lone_b{0, task.b};
       const Edge* pa = &lone_a;
       std::size_t na = 1;
@@ -163,8 +163,7 @@ Region Regions::Apply(Op op, Region a, Region b) {
     for (std::size_t s = task.segments; s < segments.size(); ++s)
       edges_.push_back({segments[s].from, segments[s].result});
     const Region made = Make(task.construct, begin);
-    Memo& memo =
-        memo_[Mix((std::uint64_t{task.a} << 32 | task.b) * 3 + op) & (memo_.size() - 1)];
+    Memo& memo = memo_[Mix((std::uint64_t{task.a} << 32 | task.b) * 3 + op) & (memo_.size() - 1)];
     memo = {(std::uint64_t{task.a} << 32 | task.b) ^ (std::uint64_t{op} << 62), made};
     segments.resize(task.segments);
     if (task.into == kBeyond) {

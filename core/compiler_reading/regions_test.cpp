@@ -68,8 +68,8 @@ struct Op {
   std::size_t construct = 0, branch = 0;
 };
 Op Branch(std::size_t c, std::size_t b) { return {Op::kBranch, c, b}; }
-constexpr Op kAnd{Op::kAnd}, kOr{Op::kOr}, kMinus{Op::kMinus}, kSurely{Op::kSurely},
-    kDup{Op::kDup}, kSwap{Op::kSwap};
+constexpr Op kAnd{Op::kAnd}, kOr{Op::kOr}, kMinus{Op::kMinus}, kSurely{Op::kSurely}, kDup{Op::kDup},
+    kSwap{Op::kSwap};
 // The construct gains a branch while regions over it exist.
 Op ElseIf(std::size_t c) { return {Op::kElseIf, c}; }
 Op Else(std::size_t c) { return {Op::kElse, c}; }
@@ -102,8 +102,8 @@ const Case kCases[] = {
       kMinus}},
     {"a region made before a construct grows keeps its rest for the branches met later",
      {{1}, {2}},
-     {Branch(0, 0), Branch(1, 1), kOr, ElseIf(0), kDup, Branch(0, 1), kMinus, Else(1),
-      Branch(1, 2), kOr}},
+     {Branch(0, 0), Branch(1, 1), kOr, ElseIf(0), kDup, Branch(0, 1), kMinus, Else(1), Branch(1, 2),
+      kOr}},
     {"the rest of a construct that then gets its CompilerElse is that branch",
      {{2}},
      {Branch(0, 0), Branch(0, 1), kOr, Else(0), Branch(0, 2), kOr}},
@@ -119,8 +119,8 @@ const Case kCases[] = {
       kSwap, kMinus, kOr, kSurely}},
     {"unknown and platform constructs in turns, surely only where every way holds",
      {{2}, {1, false, true}, {2, true}, {1, false, true}},
-     {Branch(0, 0), Branch(1, 0), kAnd, Branch(2, 1), Branch(3, 1), kAnd, kOr, Branch(0, 1),
-      kOr, kSurely}},
+     {Branch(0, 0), Branch(1, 0), kAnd, Branch(2, 1), Branch(3, 1), kAnd, kOr, Branch(0, 1), kOr,
+      kSurely}},
 };
 
 class RegionsTable : public ::testing::TestWithParam<Case> {};
@@ -150,8 +150,8 @@ void RunAndCheck(const std::vector<Shape>& shapes, const std::vector<Op>& ops) {
     };
     switch (op.kind) {
       case Op::kBranch:
-        stack.push_back({regions.Branch(op.construct, op.branch),
-                         model.Where(op.construct, op.branch)});
+        stack.push_back(
+            {regions.Branch(op.construct, op.branch), model.Where(op.construct, op.branch)});
         break;
       case Op::kAnd:
       case Op::kOr:
@@ -160,8 +160,9 @@ void RunAndCheck(const std::vector<Shape>& shapes, const std::vector<Op>& ops) {
         Worlds set;
         for (const World& w : model.All()) {
           const bool in_a = a.second.count(w) != 0, in_b = b.second.count(w) != 0;
-          if (op.kind == Op::kAnd ? in_a && in_b : op.kind == Op::kOr ? in_a || in_b
-                                                                      : in_a && !in_b)
+          if (op.kind == Op::kAnd  ? in_a && in_b
+              : op.kind == Op::kOr ? in_a || in_b
+                                   : in_a && !in_b)
             set.insert(w);
         }
         const Region r = op.kind == Op::kAnd  ? regions.And(a.first, b.first)
@@ -276,7 +277,8 @@ TEST(Regions, ASequenceOfConstructsStaysAFewNodesEach) {
   std::vector<Construct> constructs(kConstructs + 1);
   constructs[0].unknown = true;
   constructs[0].count = 1;
-  for (std::size_t c = 1; c <= kConstructs; ++c) constructs[c].count = 3, constructs[c].complete = true;
+  for (std::size_t c = 1; c <= kConstructs; ++c)
+    constructs[c].count = 3, constructs[c].complete = true;
   Regions regions(constructs);
   Region compiled = kNowhere;
   const Region unknown_taken = regions.Branch(0, 0);
