@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scan/walk_files.h"
 #include "tests/support/declare_file_rule.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/platform_eval.h"

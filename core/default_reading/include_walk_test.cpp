@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/scan/walk_files.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/reference_rules.h"
 
