@@ -1,5 +1,8 @@
 #include "core/declare_file/declare_file_calls.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace quorvane {
 
 PathKind DeclareFileCalls::KindOf(const std::string& path, std::string* target) {
@@ -37,6 +40,31 @@ bool DeclareFileCalls::MoveOver(const std::string& from, const std::string& to) 
   return MoveRawOver(from, to);
 }
 bool DeclareFileCalls::Remove(const std::string& path) { return RemoveRaw(path); }
+bool DeclareFileCalls::Lock(RawFile file) { return LockRawTemporary(file); }
+bool DeclareFileCalls::OpenUnheld(const std::string& path, RawFile* file) {
+  return OpenRawUnheld(path, file);
+}
+std::int64_t DeclareFileCalls::SecondsUnchanged(RawFile file) {
+  return SecondsSinceRawChange(file);
+}
+bool DeclareFileCalls::RemoveHeld(const std::string& path, RawFile file) {
+  return RemoveRawHeld(path, file);
+}
+
+// Names as UTF-8, as every path in the program; a directory that cannot be
+// read gives none.
+std::vector<std::string> DeclareFileCalls::NamesIn(const std::string& directory) {
+  namespace fs = std::filesystem;
+  const std::u8string name(directory.begin(), directory.end());
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(directory.empty() ? fs::path(".") : fs::path(name), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::u8string found = entry->path().filename().u8string();
+    names.emplace_back(found.begin(), found.end());
+  }
+  return names;
+}
 
 DeclareFileCalls& SystemDeclareFileCalls() {
   static DeclareFileCalls calls;
