@@ -1,8 +1,5 @@
 #include "core/declare_file/declare_file_calls.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace quorvane {
 
 PathKind DeclareFileCalls::KindOf(const std::string& path, std::string* target) {
@@ -51,19 +48,8 @@ bool DeclareFileCalls::RemoveHeld(const std::string& path, RawFile file) {
   return RemoveRawHeld(path, file);
 }
 
-// Names as UTF-8, as every path in the program; a directory that cannot be
-// read gives none.
 std::vector<std::string> DeclareFileCalls::NamesIn(const std::string& directory) {
-  namespace fs = std::filesystem;
-  const std::u8string name(directory.begin(), directory.end());
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator entry(directory.empty() ? fs::path(".") : fs::path(name), error), end;
-       !error && entry != end; entry.increment(error)) {
-    const std::u8string found = entry->path().filename().u8string();
-    names.emplace_back(found.begin(), found.end());
-  }
-  return names;
+  return NamesInRawDirectory(directory);
 }
 
 DeclareFileCalls& SystemDeclareFileCalls() {

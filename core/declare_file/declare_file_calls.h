@@ -62,6 +62,9 @@ bool LockRawTemporary(RawFile file);
 // Opens the file at path if no process holds it, and holds it then; false
 // when another does, or it is no regular file to open.
 bool OpenRawUnheld(const std::string& path, RawFile* file);
+// The names in a directory (the working directory for ""), none when it
+// cannot be read.
+std::vector<std::string> NamesInRawDirectory(const std::string& directory);
 // Whole seconds since the open file's bytes last changed; -1 when unknown.
 std::int64_t SecondsSinceRawChange(RawFile file);
 // Removes the file held open as file (by OpenRawUnheld) at path; it may be

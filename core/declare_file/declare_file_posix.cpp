@@ -1,4 +1,5 @@
 // Opening a device or a pipe as the declare file on POSIX systems.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -50,6 +51,15 @@ bool OpenRawUnheld(const std::string& path, RawFile* file) {
   }
   file->value = fd;
   return true;
+}
+
+std::vector<std::string> NamesInRawDirectory(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return names;
+  while (const struct dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+  ::closedir(listing);
+  return names;
 }
 
 std::int64_t SecondsSinceRawChange(RawFile file) {

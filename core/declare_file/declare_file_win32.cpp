@@ -44,6 +44,17 @@ bool OpenRawUnheld(const std::string& path, RawFile* file) {
   return true;
 }
 
+std::vector<std::string> NamesInRawDirectory(const std::string& directory) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(WidePath(directory + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(Utf8FromWide(found.cFileName));
+  while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
 std::int64_t SecondsSinceRawChange(RawFile file) {
   FILETIME written, now;
   if (!GetFileTime(reinterpret_cast<HANDLE>(file.value), nullptr, nullptr, &written)) return -1;
