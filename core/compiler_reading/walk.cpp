@@ -77,14 +77,14 @@ struct HeldStatement {
 struct Level {
   std::size_t file = 0;
   Region region = kNowhere;  // where the file is compiled from here
-  bool live = false;  // and its procedures get Declare lines
+  bool live = false;         // and its procedures get Declare lines
   bool replay = false;
   std::size_t next_event = 0;  // replay: the next of the file's events
   StatementStream statements;
   std::vector<OpenConstruct> constructs;
   std::size_t frames = kNoFrames;  // the branches around what stands here
-  std::size_t suppressing = 0;    // those in a kSuppressed branch
-  std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
+  std::size_t suppressing = 0;     // those in a kSuppressed branch
+  std::size_t dropped_depth = 0;   // constructs opened inside a dropped branch
   int module_depth = 0, macro_depth = 0;
   // Reached outside every Macro and unknown branch, and inside the body of
   // this module (kNoModule: none): where the file is compiled from here.
@@ -316,7 +316,6 @@ class Walker {
         return false;
     }
   }
-
 
   void Leave() {
     Level& level = levels_.back();
@@ -554,8 +553,8 @@ class Walker {
       Close(level);
     } else {
       EndBranch(level);
-      const bool otherwise = directive == KeywordAction::kCompilerElse ||
-                             directive == KeywordAction::kCompilerDefault;
+      const bool otherwise =
+          directive == KeywordAction::kCompilerElse || directive == KeywordAction::kCompilerDefault;
       NextBranch(level, statement, otherwise, rest);
     }
   }
@@ -959,8 +958,7 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
   // compiles it again, but for the list only where it gives Declare lines
   // anew counts.
   const WalkedFile& walked = result_.files[file];
-  const Region fresh =
-      regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
+  const Region fresh = regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
   if (fresh == kNowhere) return;
   const bool certain = level.certain && !event.hidden && !event.unknown;
   Account(file, fresh, live, reached, body_of);
@@ -981,7 +979,8 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
 }  // namespace
 
 std::unique_ptr<WalkResult> Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options, bool changed_is_unreadable) {
+                                 const CompilerReadingOptions& options,
+                                 bool changed_is_unreadable) {
   auto result = std::make_unique<WalkResult>();
   Walker(files, options, changed_is_unreadable, *result).Run(main_file);
   return result;
