@@ -1071,12 +1071,15 @@ TEST(CompilerReading, AReadFailingMidwayMakesTheFileUnreadable) {
 // nested include (a second include on its line, a procedure and a third
 // include behind it): the files
 // beyond the depth wait with their rest in memory, and every level still
-// gives its lines, in every block size.
+// gives its lines, in every block size. (The main file's include of last.pbi
+// keeps it open while the chain is walked: a file whose includes all wait
+// to its end is read to its end and closed first.)
 TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
   constexpr int kDepth = 300;
   testing::MemoryFileSystem files;
   auto name = [](int i) { return "/p/f" + std::to_string(i) + ".pbi"; };
-  files.AddFile("/p/main.pb", "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\n");
+  files.AddFile("/p/main.pb",
+                "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\nXIncludeFile \"last.pbi\"\n");
   for (int i = 0; i < kDepth; ++i) {
     const std::string next = i + 1 < kDepth ? "f" + std::to_string(i + 1) + ".pbi" : "main.pb";
     files.AddFile(name(i), "XIncludeFile \"" + next +

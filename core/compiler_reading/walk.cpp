@@ -25,7 +25,7 @@ enum class Branch {
   kFramed,      // a platform branch: its Declare lines stand under it
   kKept,        // decided by the tool to be compiled: no frame
   kDropped,     // never compiled here: nothing in it counts
-  kSuppressed,  // unknown whether compiled: nothing in it gives a Declare line
+  kSuppressed,  // unknown whether compiled: framed by an unknown construct
 };
 
 // A CompilerIf / CompilerSelect being read.
@@ -46,19 +46,42 @@ struct OpenConstruct {
   // Module block): an include in its branches makes them warnings of the
   // program's (see WhereFilesBelong).
   std::vector<std::size_t> module_warnings;
+  std::size_t outer_frames = kNoFrames;  // the frames around it
+  // From the first branch whose condition is unknown on, the branches are
+  // those of an unknown construct of their own (see Regions::Surely).
+  std::size_t unknown_id = kNoConstruct;
+  std::size_t unknown_from = 0;
+};
+
+// A file the walk is to walk next where it stands, once what follows shows
+// that nothing in between depends on it: a file included under a branch and
+// again right after it is then walked once, for both places. (One include
+// may give several, one per IncludePath in force: they lie apart, so their
+// order among themselves does not matter.)
+struct PendingVisit {
+  std::size_t file = 0;
+  Region region = kNowhere;
+  bool live = false, reached = false, certain = false;
+  std::size_t body_of = kNoModule;
+};
+
+// A statement read while a visit waited, kept to be handled after it.
+struct HeldStatement {
+  std::string text, comment;
+  std::size_t line = 0;
 };
 
 // One file being walked: read for the first time, or its events done again
 // where the walk meets it in another region.
 struct Level {
   std::size_t file = 0;
-  Region region;      // where the file is compiled from here
+  Region region = kNowhere;  // where the file is compiled from here
   bool live = false;  // and its procedures get Declare lines
   bool replay = false;
   std::size_t next_event = 0;  // replay: the next of the file's events
   StatementStream statements;
   std::vector<OpenConstruct> constructs;
-  FramePath frames;               // the framed ones among them, outermost first
+  std::size_t frames = kNoFrames;  // the branches around what stands here
   std::size_t suppressing = 0;    // those in a kSuppressed branch
   std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
   // The first of the constructs that may hold module warnings (see
@@ -70,8 +93,23 @@ struct Level {
   // this module (kNoModule: none): where the file is compiled from here.
   bool reached = false;
   std::size_t body_of = kNoModule;
+  // Reached outside every Macro and unknown branch: only then does a
+  // condition here decide a module's Declare line.
+  bool certain = false;
   std::size_t open_module = kNoModule;  // the Module block open here
   std::size_t declaring = kNoModule;    // the DeclareModule block open here
+  std::vector<PendingVisit> pending;
+  // The include events taken into a lone waiting visit, and where it
+  // already stood when each was: there the event comes after the visit.
+  std::vector<std::pair<std::size_t, Region>> merged;
+  // While the visits it gave way to are walked: the IncludePath statements
+  // done before them.
+  bool visiting = false;
+  std::size_t visit_path_changes = 0;
+  // Events to do before the next statement, each only where its region
+  // says (see Walker::Flush).
+  std::deque<std::pair<std::size_t, Region>> queued;
+  std::optional<HeldStatement> held;
 };
 
 // What follows the keyword that begins text, blanks trimmed.
@@ -81,34 +119,69 @@ std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
 
 class Walker {
  public:
-  Walker(FileSystem& files, const CompilerReadingOptions& options, bool changed_is_unreadable)
+  Walker(FileSystem& files, const CompilerReadingOptions& options, bool changed_is_unreadable,
+         WalkResult& result)
       : files_(files),
         options_(options),
         changed_is_unreadable_(changed_is_unreadable),
-        regions_(result_.constructs) {}
+        result_(result),
+        regions_(result.regions) {}
 
-  WalkResult Run(const std::string& main_file) {
+  void Run(const std::string& main_file) {
     List(main_file);
-    paths_.push_back({Region::Everywhere(), {}});
-    Visit(0, Region::Everywhere(), true, true, kNoModule);
+    paths_.push_back({kEverywhere, {}});
+    Account(0, kEverywhere, true, true, kNoModule);
+    Enter(0, kEverywhere, true, true, kNoModule, true);
     while (!levels_.empty()) {
       Level& level = levels_.back();
+      if (level.visiting) {
+        Returned(level);
+        continue;
+      }
+      if (!level.queued.empty()) {
+        const auto [index, where] = level.queued.front();
+        if (Apply(level, index, where)) level.queued.pop_front();
+        continue;
+      }
       if (level.replay) {
         if (level.next_event == result_.files[level.file].events.size()) {
-          levels_.pop_back();
-        } else {
-          Apply(level, level.next_event++);
+          if (!level.pending.empty()) {
+            Flush(level);
+          } else {
+            levels_.pop_back();
+          }
+        } else if (Apply(level, level.next_event, kEverywhere)) {
+          ++level.next_event;
         }
+        continue;
+      }
+      if (level.held) {
+        const HeldStatement held = std::move(*level.held);
+        level.held.reset();
+        Statement statement;
+        statement.text = held.text;
+        statement.comment = held.comment;
+        statement.line = held.line;
+        Handle(level, statement);
         continue;
       }
       Statement statement;
       if (!level.statements.Next(&statement, level.macro_depth > 0, PlacesHere(level))) {
-        Leave();
+        if (!level.pending.empty()) {
+          Flush(level);
+        } else {
+          Leave();
+        }
+        continue;
+      }
+      if (!level.pending.empty() && !CanWait(level, statement)) {
+        level.held = HeldStatement{std::string(statement.text), std::string(statement.comment),
+                                   statement.line};
+        Flush(level);
         continue;
       }
       Handle(level, statement);
     }
-    return std::move(result_);
   }
 
  private:
@@ -130,31 +203,39 @@ class Walker {
       levels_.back().statements.Detach();
   }
 
-  // Walks the file in region: reads it the first time, does its events
-  // again after that. live: its procedures give the program's Declare
-  // lines; reached: its Module blocks' give their modules'; body_of: the
-  // module whose body includes it, which its own procedures belong to.
-  void Visit(std::size_t file, Region region, bool live, bool reached, std::size_t body_of) {
+  // Where the walk meets the file in region (where it is compiled from
+  // here): live, its procedures give the program's Declare lines; reached,
+  // its Module blocks' give their modules'; body_of: the module whose body
+  // includes it, which its own procedures belong to.
+  void Account(std::size_t file, Region region, bool live, bool reached, std::size_t body_of) {
     WalkedFile& walked = result_.files[file];
-    regions_.Add(&walked.compiled, regions_.Minus(region, walked.compiled));
-    if (live) regions_.Add(&walked.live, region);
-    if (reached) regions_.Add(&walked.reached, regions_.Minus(region, walked.reached));
+    walked.compiled = regions_.Or(walked.compiled, region);
+    if (live) walked.live = regions_.Or(walked.live, region);
+    if (reached) walked.reached = regions_.Or(walked.reached, region);
     if (body_of != kNoModule) {
       auto in = std::find_if(walked.in_modules.begin(), walked.in_modules.end(),
                              [&](const ModuleRegion& m) { return m.module == body_of; });
-      if (in == walked.in_modules.end()) in = walked.in_modules.insert(in, {body_of, {}});
-      regions_.Add(&in->region, regions_.Minus(region, in->region));
+      if (in == walked.in_modules.end()) in = walked.in_modules.insert(in, {body_of, kNowhere});
+      in->region = regions_.Or(in->region, region);
     }
+  }
+
+  // Walks the file in region: reads it the first time, does its events
+  // again after that.
+  void Enter(std::size_t file, Region region, bool live, bool reached, std::size_t body_of,
+             bool certain) {
+    WalkedFile& walked = result_.files[file];
     if (walked.read) {
       if (walked.events.empty()) return;
       // What it includes may be read now.
       WaitForNested();
       Level& level = levels_.emplace_back();
       level.file = file;
-      level.region = std::move(region);
+      level.region = region;
       level.live = live;
       level.reached = reached;
       level.body_of = body_of;
+      level.certain = certain;
       level.replay = true;
       return;
     }
@@ -171,15 +252,77 @@ class Walker {
     // copying into fresh memory. (A small one's list grows a few times only.)
     constexpr std::int64_t kBigFile = 1 << 20;
     if (const std::int64_t size = source->Size(); size >= kBigFile)
-      walked.declares.reserve(static_cast<std::size_t>(size / 32));
+      walked.declares.text.reserve(static_cast<std::size_t>(size / 32));
     Level& level = levels_.emplace_back();
     level.file = file;
-    level.region = std::move(region);
+    level.region = region;
     level.live = live;
     level.reached = reached;
     level.body_of = body_of;
+    level.certain = certain;
     level.statements.Open(std::move(source), options_.read_block_size);
   }
+
+  // Walks the visit that waited at level now, before what comes next there.
+  void Flush(Level& level) {
+    level.visiting = true;
+    level.visit_path_changes = path_changes_;
+    WalkNextPending(level);
+  }
+  void WalkNextPending(Level& level) {
+    const PendingVisit visit = level.pending.front();
+    level.pending.erase(level.pending.begin());
+    Enter(visit.file, visit.region, visit.live, visit.reached, visit.body_of, visit.certain);
+  }
+
+  // Back at level after a visit it gave way to.
+  void Returned(Level& level) {
+    if (!level.pending.empty()) {
+      WalkNextPending(level);
+      return;
+    }
+    level.visiting = false;
+    // Where an IncludePath of the visit holds, the events taken into it may
+    // name other files: done again there, after it, as the compiler goes.
+    if (path_changes_ != level.visit_path_changes)
+      for (auto merged = level.merged.rbegin(); merged != level.merged.rend(); ++merged)
+        level.queued.push_front(*merged);
+    level.merged.clear();
+  }
+
+  // Whether statement may be handled while the visit waits: what it does
+  // neither depends on the visit nor changes what the visit finds, and it
+  // warns of nothing (the visit's warnings come first). Opening a construct
+  // does not wait, so that constructs keep their order.
+  bool CanWait(const Level& level, const Statement& statement) const {
+    const ReadingKeyword* keyword = KeywordOf(statement.text);
+    if (keyword == nullptr) return true;
+    if (Dropped(level)) return true;  // only the nesting counts
+    switch (keyword->action) {
+      case KeywordAction::kProcedure:
+      case KeywordAction::kRuntime:
+        return true;
+      case KeywordAction::kIncludeFile:
+      case KeywordAction::kXIncludeFile: {
+        // Apply tells whether it is the waiting visit's file; one that is
+        // warned about does not wait, so that warnings keep their order.
+        if (statement.comment.find("%DECLAREFILE") != std::string_view::npos) return false;
+        std::string name;
+        return EvaluateName(AfterKeyword(statement.text, keyword->spelling),
+                            {DirectoryPart(result_.files[level.file].path), options_.pb_home},
+                            &name);
+      }
+      case KeywordAction::kCompilerElse:
+      case KeywordAction::kCompilerDefault:
+      case KeywordAction::kCompilerEndIf:
+      case KeywordAction::kCompilerEndSelect:
+        // The end of an unknown branch may record an IncludePath event.
+        return level.constructs.empty() || level.constructs.back().state != Branch::kSuppressed;
+      default:  // a CompilerElseIf or CompilerCase may be warned about
+        return false;
+    }
+  }
+
 
   void Leave() {
     Level& level = levels_.back();
@@ -191,9 +334,7 @@ class Walker {
     if (changed) result_.changed = true;
     if (level.statements.reader().failed() || (changed && changed_is_unreadable_)) {
       file.unreadable = file.read_failed = true;
-      file.declares.clear();
-      file.declare_count = 0;
-      file.framed.clear();
+      file.declares.Clear();
       file.module_blocks.clear();
       file.declared.clear();
       Warn(RunWarning::Kind::kUnreadableFile, level.file, 0, {});
@@ -231,7 +372,7 @@ class Walker {
                            level.constructs.back().state == Branch::kSuppressed;
     if (level.macro_depth > 0 || level.suppressing > (innermost ? 1 : 0)) return {true};
     if (level.module_depth == 0) return {};
-    if (level.open_module == kNoModule || !level.reached) return {true};
+    if (level.open_module == kNoModule || !level.certain) return {true};
     return {false, level.open_module};
   }
 
@@ -245,14 +386,34 @@ class Walker {
     return known->second;
   }
 
-  // Sets the innermost construct's branch state, keeping the counts.
-  static void SetState(Level& level, Branch state) {
+  // Sets the innermost construct's branch state, keeping the counts and
+  // the frames: a platform branch's own, and for an unknown one that of the
+  // unknown construct its branches make (after the platform branches before
+  // it, if any: where none of those is taken).
+  void SetState(Level& level, Branch state) {
     OpenConstruct& construct = level.constructs.back();
     if (construct.state == Branch::kSuppressed) --level.suppressing;
-    if (construct.state == Branch::kFramed) level.frames.pop_back();
     construct.state = state;
-    if (state == Branch::kSuppressed) ++level.suppressing;
-    if (state == Branch::kFramed) level.frames.push_back({construct.id, construct.branch});
+    level.frames = construct.outer_frames;
+    if (state == Branch::kSuppressed) {
+      ++level.suppressing;
+      if (construct.unknown_id == kNoConstruct) {
+        construct.unknown_id = result_.constructs.size();
+        construct.unknown_from = construct.branch;
+        result_.constructs.emplace_back().unknown = true;
+      }
+      if (construct.mode == ConditionKind::kPlatform)
+        level.frames = result_.frames.Inside(
+            level.frames, {construct.id, result_.constructs[construct.id].branch_count()});
+      // A CompilerSelect's branches count from before its first case.
+      const std::size_t branch = construct.branch - construct.unknown_from;
+      Construct& unknown = result_.constructs[construct.unknown_id];
+      unknown.count = std::max(unknown.count, branch + 1);
+      unknown.complete = unknown.complete || construct.otherwise_seen;
+      level.frames = result_.frames.Inside(level.frames, {construct.unknown_id, branch});
+    }
+    if (state == Branch::kFramed)
+      level.frames = result_.frames.Inside(level.frames, {construct.id, construct.branch});
   }
 
   // Whether a Declare statement standing here declares a procedure for a
@@ -343,35 +504,19 @@ class Walker {
   }
 
   void AddProcedure(Level& level, std::string_view text) {
-    WalkedFile& file = result_.files[level.file];
-    const std::size_t mark = file.declares.size();
-    if (mark > 0) file.declares.append("\r\n");
-    if (!AppendDeclareLine(text, &file.declares)) {
-      file.declares.resize(mark);
-      return;
-    }
-    if (!level.frames.empty()) file.framed.push_back({file.declare_count, level.frames});
-    ++file.declare_count;
+    result_.files[level.file].declares.Add(text, level.frames);
   }
 
   ModuleBlockDeclares& BlockOf(const Level& level, std::size_t module) {
     std::vector<ModuleBlockDeclares>& blocks = result_.files[level.file].module_blocks;
     auto block = std::find_if(blocks.begin(), blocks.end(),
                               [&](const ModuleBlockDeclares& b) { return b.module == module; });
-    if (block == blocks.end()) block = blocks.insert(block, {module, {}, 0, {}, {}});
+    if (block == blocks.end()) block = blocks.insert(block, {module, {}, {}});
     return *block;
   }
 
   void AddModuleProcedure(const Level& level, std::size_t module, std::string_view text) {
-    ModuleBlockDeclares* block = &BlockOf(level, module);
-    const std::size_t mark = block->declares.size();
-    if (mark > 0) block->declares.append("\r\n");
-    if (!AppendDeclareLine(text, &block->declares)) {
-      block->declares.resize(mark);
-      return;
-    }
-    if (!level.frames.empty()) block->framed.push_back({block->declare_count, level.frames});
-    ++block->declare_count;
+    BlockOf(level, module).declares.Add(text, level.frames);
   }
 
   // A Declare statement where DeclaresForModule holds: the procedure it
@@ -428,7 +573,7 @@ class Walker {
     if (construct.state == Branch::kSuppressed && construct.path_changes != path_changes_) {
       FileEvent event;
       event.kind = FileEvent::kIncludePath;
-      event.frames = level.frames;  // the innermost is not framed
+      event.frames = construct.outer_frames;  // where the construct stands
       event.path.kind = PathState::kUnknown;
       Record(level, std::move(event));
     }
@@ -477,6 +622,7 @@ class Walker {
     OpenConstruct construct;
     construct.select = select;
     construct.path_changes = path_changes_;
+    construct.outer_frames = level.frames;
     Condition classified = ClassifyCondition(condition, level.file == 0);
     if (select && classified.kind == ConditionKind::kDecided)
       classified.kind = ConditionKind::kUnknown;
@@ -577,20 +723,30 @@ class Walker {
   void Include(Level& level, const Statement& statement, std::string_view expression, bool once);
   void TakeMarker(Level& level, const Statement& statement, FileEvent* event);
   void SetIncludePath(Level& level, const Statement& statement, std::string_view expression);
-  // Keeps the event with the file being read and does it.
+  // Keeps the event with the file being read and does it (after the visit
+  // waiting here, when it has to wait for it).
   void Record(Level& level, FileEvent event) {
     std::vector<FileEvent>& events = result_.files[level.file].events;
     events.push_back(std::move(event));
-    Apply(level, events.size() - 1);
+    if (!Apply(level, events.size() - 1, kEverywhere))
+      level.queued.emplace_back(events.size() - 1, kEverywhere);
   }
-  void Apply(Level& level, std::size_t index);
+  // Does the event where the level's file is compiled, within where. False
+  // when the visit waiting at level had to be walked first: the event is to
+  // be done again after it.
+  bool Apply(Level& level, std::size_t index, Region where);
+  // Whether every file the event names in here is the waiting visit's.
+  bool OnlyReaches(const Level& level, const FileEvent& event, Region here);
   void Reach(Level& level, const FileEvent& event, const std::string& path, Region region);
+  // The region of the branches of a frame node.
+  Region RegionOf(std::size_t frames);
 
   FileSystem& files_;
   const CompilerReadingOptions& options_;
   const bool changed_is_unreadable_;
-  WalkResult result_;
-  Regions regions_;
+  WalkResult& result_;
+  Regions& regions_;
+  std::vector<Region> frame_regions_;  // per frame node, kNowhere until asked for
   std::unordered_map<std::string, std::size_t> keys_;
   std::unordered_map<std::string, std::size_t> module_keys_;  // upper-case names
   std::unordered_set<std::string> declare_keys_;              // the files markers named
@@ -616,8 +772,11 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
     return;
   }
   event.frames = level.frames;
-  event.suppressed = Suppressed(level);
-  event.hidden = level.macro_depth > 0 || level.suppressing > 0;
+  // An unknown branch frames it instead: where it leads depends on the way
+  // the condition goes.
+  event.suppressed = level.module_depth > 0 || level.macro_depth > 0;
+  event.hidden = level.macro_depth > 0;
+  event.unknown = level.suppressing > 0;
   if (level.module_depth > 0) event.module = level.open_module;
   event.once = once;
   event.declare_marker = statement.comment.find("%DECLAREFILE") != std::string_view::npos;
@@ -663,11 +822,79 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   Record(level, std::move(event));
 }
 
-void Walker::Apply(Level& level, std::size_t index) {
+Region Walker::RegionOf(std::size_t frames) {
+  if (frames == kNoFrames) return kEverywhere;
+  if (frame_regions_.size() < result_.frames.size())
+    frame_regions_.resize(result_.frames.size(), kNowhere);
+  if (frame_regions_[frames] != kNowhere) return frame_regions_[frames];
+  // Up to the first node whose region is known, then down again: each
+  // branch lies inside those around it, met before it.
+  std::vector<std::size_t> down;
+  std::size_t at = frames;
+  while (at != kNoFrames && frame_regions_[at] == kNowhere) {
+    down.push_back(at);
+    at = result_.frames[at].parent;
+  }
+  Region region = at == kNoFrames ? kEverywhere : frame_regions_[at];
+  for (std::size_t i = down.size(); i-- > 0;) {
+    const Frame& frame = result_.frames[down[i]].frame;
+    region = regions_.And(regions_.Branch(frame.construct, frame.branch), region);
+    frame_regions_[down[i]] = region;
+  }
+  return region;
+}
+
+bool Walker::OnlyReaches(const Level& level, const FileEvent& event, Region here) {
+  if (level.pending.size() != 1) return false;
+  const PendingVisit& visit = level.pending.front();
+  if (event.kind != FileEvent::kInclude || event.declare_marker || event.ignore_marker)
+    return false;
+  const bool live = level.live && !event.suppressed;
+  const bool reached = level.reached && !event.hidden;
+  const std::size_t body_of = !reached                    ? kNoModule
+                              : event.module != kNoModule ? event.module
+                                                          : level.body_of;
+  const bool certain = level.certain && !event.hidden && !event.unknown;
+  if (live != visit.live || reached != visit.reached || body_of != visit.body_of ||
+      certain != visit.certain)
+    return false;
+  // Most names name another file: told by its last part alone.
+  const std::string& waiting = result_.files[visit.file].path;
+  const std::string_view last = FileNamePart(event.name);
+  const std::string_view waiting_last = FileNamePart(waiting);
+  const auto alike = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if ((a[i] | 0x20) != (b[i] | 0x20)) return false;  // a loose test: FileKey decides
+    return true;
+  };
+  if (last != "." && last != ".." && !last.empty() && !alike(last, waiting_last)) return false;
+  const std::string waiting_key = FileKey(waiting, options_.case_blind);
+  if (IsAbsolutePath(event.name)) return FileKey(event.name, options_.case_blind) == waiting_key;
+  const std::string directory = DirectoryPart(result_.files[level.file].path);
+  for (const PathInForce& in_force : paths_) {
+    if (regions_.And(here, in_force.region) == kNowhere) continue;
+    if (in_force.state.kind == PathState::kUnknown) return false;
+    const std::string path =
+        (in_force.state.kind == PathState::kSet ? in_force.state.directory : directory) +
+        event.name;
+    if (FileKey(path, options_.case_blind) != waiting_key) return false;
+  }
+  return true;
+}
+
+bool Walker::Apply(Level& level, std::size_t index, Region where) {
   // The event is copied: the walk may list files, and move the one it lies in.
   const FileEvent event = result_.files[level.file].events[index];
-  Region here = regions_.And(level.region, Regions::Of(event.frames));
-  if (here.empty()) return;
+  const Region here = regions_.And(regions_.And(level.region, RegionOf(event.frames)), where);
+  if (here == kNowhere) return true;
+  if (!level.pending.empty()) {
+    if (!OnlyReaches(level, event, here)) {
+      Flush(level);
+      return false;
+    }
+    level.merged.emplace_back(index, level.pending.front().region);
+  }
   if (event.kind == FileEvent::kIncludePath) {
     ++path_changes_;
     // Kept in the order set, so that the files each gives are listed so.
@@ -676,25 +903,25 @@ void Walker::Apply(Level& level, std::size_t index) {
     for (PathInForce& in_force : paths_) {
       Region rest = regions_.Minus(in_force.region, here);
       if (in_force.state == event.path) {
-        regions_.Add(&rest, here);
+        rest = regions_.Or(rest, here);
         merged = true;
       }
-      if (!rest.empty()) paths.push_back({std::move(rest), std::move(in_force.state)});
+      if (rest != kNowhere) paths.push_back({rest, std::move(in_force.state)});
     }
-    if (!merged) paths.push_back({std::move(here), event.path});
+    if (!merged) paths.push_back({here, event.path});
     paths_ = std::move(paths);
-    return;
+    return true;
   }
   if (IsAbsolutePath(event.name)) {
-    Reach(level, event, event.name, std::move(here));
-    return;
+    Reach(level, event, event.name, here);
+    return true;
   }
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   // Each IncludePath in force where the statement is compiled gives a file.
   const std::vector<PathInForce> paths = paths_;
   for (const PathInForce& in_force : paths) {
-    Region region = regions_.And(here, in_force.region);
-    if (region.empty()) continue;
+    const Region region = regions_.And(here, in_force.region);
+    if (region == kNowhere) continue;
     if (in_force.state.kind == PathState::kUnknown) {
       FileEvent& kept = result_.files[level.file].events[index];
       if (!kept.warned)
@@ -705,8 +932,9 @@ void Walker::Apply(Level& level, std::size_t index) {
     Reach(level, event,
           (in_force.state.kind == PathState::kSet ? in_force.state.directory : directory) +
               event.name,
-          std::move(region));
+          region);
   }
+  return true;
 }
 
 void Walker::Reach(Level& level, const FileEvent& event, const std::string& path, Region region) {
@@ -737,16 +965,47 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
   // compiles it again, but for the list only where it gives Declare lines
   // anew counts.
   const WalkedFile& walked = result_.files[file];
-  Region fresh = regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
-  if (fresh.empty()) return;
-  Visit(file, std::move(fresh), live, reached, body_of);
+  const Region fresh =
+      regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
+  if (fresh == kNowhere) return;
+  const bool certain = level.certain && !event.hidden && !event.unknown;
+  Account(file, fresh, live, reached, body_of);
+  if (walked.read && walked.events.empty()) return;  // nothing to walk
+  for (PendingVisit& visit : level.pending)
+    if (visit.file == file && visit.live == live && visit.reached == reached &&
+        visit.body_of == body_of && visit.certain == certain) {
+      visit.region = regions_.Or(visit.region, fresh);
+      return;
+    }
+  level.pending.push_back({file, fresh, live, reached, certain, body_of});
 }
 
 }  // namespace
 
-WalkResult Walk(FileSystem& files, const std::string& main_file,
+std::unique_ptr<WalkResult> Walk(FileSystem& files, const std::string& main_file,
                 const CompilerReadingOptions& options, bool changed_is_unreadable) {
-  return Walker(files, options, changed_is_unreadable).Run(main_file);
+  auto result = std::make_unique<WalkResult>();
+  Walker(files, options, changed_is_unreadable, *result).Run(main_file);
+  return result;
+}
+
+void DeclareLines::Add(std::string_view statement, std::size_t frames) {
+  const std::size_t mark = text.size();
+  if (mark > 0) text.append("\r\n");
+  const std::size_t offset = text.size();
+  if (!AppendDeclareLine(statement, &text)) {
+    text.resize(mark);
+    return;
+  }
+  const std::string_view line = std::string_view(text).substr(offset);
+  const std::string_view name = DeclaredName(line);
+  DeclareLine& added = lines.emplace_back();
+  added.offset = offset;
+  added.size = static_cast<std::uint32_t>(line.size());
+  added.name_at = name.empty() ? 0 : static_cast<std::uint32_t>(name.data() - line.data());
+  added.name_size = static_cast<std::uint32_t>(name.size());
+  added.frames = frames;
+  framed = framed || frames != kNoFrames;
 }
 
 }  // namespace quorvane::compiler_reading
