@@ -10,6 +10,7 @@
 #include "core/compiler_reading/procedures.h"
 #include "core/compiler_reading/regions.h"
 #include "core/compiler_reading/walk.h"
+#include "core/scan/walk_files.h"
 #include "core/text/text.h"
 
 namespace quorvane {
@@ -182,13 +183,10 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
       compiler_reading::FromWorkingDirectory(working_directory, given_main_file);
   CompilerReadingOptions options = given_options;
   options.pb_home = compiler_reading::FromWorkingDirectory(working_directory, options.pb_home);
-  // Each file is read once a walk. The walk's state runs through every
-  // file, so one that changed while it was read makes the whole walk be
-  // made again; on the last try such a file counts as one that cannot be
-  // read, so that no list mixes two states of a file.
-  std::unique_ptr<WalkResult> walked = compiler_reading::Walk(files, main_file, options);
-  for (int tries = 2; walked->changed && tries <= kRunsOnChange; ++tries)
-    walked = compiler_reading::Walk(files, main_file, options, tries == kRunsOnChange);
+  // Each file is read once a walk; the walk's state runs through every file.
+  const std::unique_ptr<WalkResult> walked = WalkUntilFilesHoldStill(
+      [&](bool last_try) { return compiler_reading::Walk(files, main_file, options, last_try); },
+      [](const std::unique_ptr<WalkResult>& result) { return result->changed; });
   WalkResult& walk = *walked;
   DeclarationRun run;
   run.declare_file = walk.declare_file;
