@@ -87,14 +87,14 @@ void NameAlikeSections(const std::string& main_file, bool case_blind,
 // Declare lines in every path of region, under the path's branches and
 // their own; those that name a procedure in skip (upper case, sorted) left
 // out.
-void WriteDeclares(const WalkResult& walk, compiler_reading::Region region,
+void WriteDeclares(WalkResult& walk, compiler_reading::Region region,
                    const compiler_reading::DeclareLines& declares,
                    const std::vector<std::string>& skip, SectionWriter* writer) {
   if (region == compiler_reading::kNowhere || declares.lines.empty()) return;
   for (const FramePath& outer : walk.regions.Paths(region)) {
     for (const compiler_reading::DeclareLine& line : declares.lines) {
-      if (!skip.empty() &&
-          std::binary_search(skip.begin(), skip.end(), compiler_reading::NameKey(declares.Name(line))))
+      if (!skip.empty() && std::binary_search(skip.begin(), skip.end(),
+                                              compiler_reading::NameKey(declares.Name(line))))
         continue;
       writer->Add(outer, line.frames, declares.Text(line));
     }
@@ -158,12 +158,10 @@ ModuleDeclarations ModuleList(WalkResult& walk, std::size_t module) {
     SectionWriter writer(walk.constructs, walk.construct_statements, walk.frames, &text);
     for (const compiler_reading::ModuleRegion& in : file.in_modules)
       if (in.module == module)
-        WriteDeclares(walk, walk.regions.Surely(in.region), file.declares, declared,
-                      &writer);
+        WriteDeclares(walk, walk.regions.Surely(in.region), file.declares, declared, &writer);
     for (const compiler_reading::ModuleBlockDeclares& block : file.module_blocks)
       if (block.module == module)
-        WriteDeclares(walk, walk.regions.Surely(file.reached), block.declares, declared,
-                      &writer);
+        WriteDeclares(walk, walk.regions.Surely(file.reached), block.declares, declared, &writer);
     writer.Finish();
     if (text.empty()) continue;
     list.sections.push_back({file.path, std::move(text)});

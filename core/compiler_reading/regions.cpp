@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace quorvane::compiler_reading {
 namespace {
@@ -57,8 +58,8 @@ Region Regions::Make(std::size_t construct, std::size_t begin) {
     return only;
   }
   const Region candidate = static_cast<Region>(nodes_.size());
-  nodes_.push_back({construct, static_cast<std::uint32_t>(begin),
-                    static_cast<std::uint32_t>(kept - begin)});
+  nodes_.push_back(
+      {construct, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(kept - begin)});
   const auto [known, added] = unique_.insert(candidate);
   if (!added) {
     nodes_.pop_back();
@@ -110,8 +111,8 @@ Region Regions::Apply(Op op, Region a, Region b) {
   struct Task {
     Region a, b;
     std::size_t construct = 0;
-    std::size_t segments = 0;   // its first in segments
-    std::size_t into = kBeyond; // the segment of its caller it gives the result of
+    std::size_t segments = 0;    // its first in segments
+    std::size_t into = kBeyond;  // the segment of its caller it gives the result of
     bool expanded = false;
   };
   struct Segment {
@@ -125,11 +126,9 @@ Region Regions::Apply(Op op, Region a, Region b) {
     if (!task.expanded) {
       task.expanded = true;
       task.segments = segments.size();
-      const auto construct_of = [&](Region r) {
-        return Terminal(r) ? kBeyond : nodes_[r].construct;
-      };
       const bool a_asks = !Terminal(task.a), b_asks = !Terminal(task.b);
-      task.construct = std::min(construct_of(task.a), construct_of(task.b));
+      task.construct =
+          std::max(a_asks ? nodes_[task.a].construct : 0, b_asks ? nodes_[task.b].construct : 0);
       const Edge lone_a{0, task.a}, lone_b{0, task.b};
       const Edge* pa = &lone_a;
       std::size_t na = 1;
@@ -164,8 +163,7 @@ Region Regions::Apply(Op op, Region a, Region b) {
     for (std::size_t s = task.segments; s < segments.size(); ++s)
       edges_.push_back({segments[s].from, segments[s].result});
     const Region made = Make(task.construct, begin);
-    Memo& memo =
-        memo_[Mix((std::uint64_t{task.a} << 32 | task.b) * 3 + op) & (memo_.size() - 1)];
+    Memo& memo = memo_[Mix((std::uint64_t{task.a} << 32 | task.b) * 3 + op) & (memo_.size() - 1)];
     memo = {(std::uint64_t{task.a} << 32 | task.b) ^ (std::uint64_t{op} << 62), made};
     segments.resize(task.segments);
     if (task.into == kBeyond) {
@@ -239,38 +237,124 @@ Region Regions::Surely(Region region) {
   return result;
 }
 
-std::vector<FramePath> Regions::Paths(Region region) const {
+bool Regions::Chain(Region region) const {
+  for (Region at = region; !Terminal(at);) {
+    const Node& node = nodes_[at];
+    Region next = kNowhere;
+    for (std::uint32_t k = 0; k < node.count; ++k) {
+      const Region to = edges_[node.first + k].to;
+      if (to == kNowhere) continue;
+      if (next != kNowhere) return false;
+      next = to;
+    }
+    at = next;
+  }
+  return true;
+}
+
+std::size_t Regions::Oldest(Region region) const {
+  std::size_t oldest = kBeyond;
+  std::vector<Region> stack{region};
+  std::unordered_set<Region> seen;
+  while (!stack.empty()) {
+    const Region at = stack.back();
+    stack.pop_back();
+    if (Terminal(at) || !seen.insert(at).second) continue;
+    const Node& node = nodes_[at];
+    oldest = std::min(oldest, node.construct);
+    for (std::uint32_t k = 0; k < node.count; ++k) stack.push_back(edges_[node.first + k].to);
+  }
+  return oldest;
+}
+
+Region Regions::Restrict(Region region, std::size_t construct, std::size_t branch,
+                         std::unordered_map<Region, Region>* memo) {
+  if (Terminal(region) || nodes_[region].construct < construct) return region;
+  if (const auto known = memo->find(region); known != memo->end()) return known->second;
+  const Node node = nodes_[region];
+  Region result;
+  if (node.construct == construct) {
+    std::uint32_t k = 0;
+    while (k + 1 < node.count && edges_[node.first + k + 1].from <= branch) ++k;
+    result = edges_[node.first + k].to;
+  } else {
+    std::vector<Edge> edges(edges_.begin() + node.first, edges_.begin() + node.first + node.count);
+    for (Edge& edge : edges) edge.to = Restrict(edge.to, construct, branch, memo);
+    const std::size_t begin = edges_.size();
+    edges_.insert(edges_.end(), edges.begin(), edges.end());
+    result = Make(node.construct, begin);
+  }
+  memo->emplace(region, result);
+  return result;
+}
+
+// The branches a node's runs stand for, in order, each with where it leads.
+void Regions::Branches(Region region, std::vector<std::pair<std::size_t, Region>>* out) const {
+  out->clear();
+  const Node& node = nodes_[region];
+  const Construct& construct = constructs_[node.construct];
+  const std::size_t limit = construct.branch_count() + (construct.complete ? 0 : 1);
+  for (std::uint32_t k = 0; k < node.count; ++k) {
+    const Edge& edge = edges_[node.first + k];
+    if (edge.to == kNowhere) continue;
+    const std::size_t end =
+        std::min(k + 1 < node.count ? edges_[node.first + k + 1].from : limit, limit);
+    for (std::size_t b = edge.from; b < end; ++b) out->emplace_back(b, edge.to);
+  }
+}
+
+std::vector<FramePath> Regions::Paths(Region region) {
   std::vector<FramePath> paths;
-  // Depth first, oldest construct first; then in the order of their
-  // frames.
+  // The oldest construct first: its branches split the region, and so on
+  // into each part, as the walk met its places. A part that is one branch
+  // run per construct needs no splitting: its nodes are its frames.
   struct Step {
-    Region node;
+    Region region;
     std::size_t depth;  // the frames on its path, the one leading to it last
     Frame frame;
   };
   std::vector<Step> stack;
   if (region != kNowhere) stack.push_back({region, 0, {}});
   FramePath path;
+  std::vector<std::pair<std::size_t, Region>> branches;
   while (!stack.empty()) {
     const Step step = stack.back();
     stack.pop_back();
     path.resize(step.depth);
     if (step.depth > 0) path.back() = step.frame;
-    if (step.node == kEverywhere) {
-      paths.push_back(path);
+    if (Chain(step.region)) {
+      // Each of its nodes one frame (or one per branch of its run),
+      // newest first: turned round.
+      std::vector<FramePath> tails(1);
+      for (Region at = step.region; !Terminal(at);) {
+        Branches(at, &branches);
+        std::vector<FramePath> longer;
+        for (const FramePath& tail : tails)
+          for (const auto& [b, to] : branches) {
+            longer.push_back(tail);
+            longer.back().push_back({nodes_[at].construct, b});
+          }
+        tails = std::move(longer);
+        at = branches.front().second;
+      }
+      for (FramePath& tail : tails) {
+        FramePath whole = path;
+        whole.insert(whole.end(), tail.rbegin(), tail.rend());
+        paths.push_back(std::move(whole));
+      }
       continue;
     }
-    const Node& node = nodes_[step.node];
-    const Construct& construct = constructs_[node.construct];
+    const std::size_t oldest = Oldest(step.region);
+    const Construct& construct = constructs_[oldest];
     const std::size_t limit = construct.branch_count() + (construct.complete ? 0 : 1);
-    for (std::uint32_t k = node.count; k-- > 0;) {
-      const Edge& edge = edges_[node.first + k];
-      if (edge.to == kNowhere) continue;
-      const std::size_t end =
-          std::min(k + 1 < node.count ? edges_[node.first + k + 1].from : limit, limit);
-      for (std::size_t b = end; b-- > edge.from;)
-        stack.push_back({edge.to, step.depth + 1, {node.construct, b}});
+    std::unordered_map<Region, Region> memo;
+    std::vector<Step> parts;
+    for (std::size_t b = 0; b < limit; ++b) {
+      memo.clear();
+      const Region part = Restrict(step.region, oldest, b, &memo);
+      if (part != kNowhere) parts.push_back({part, step.depth + 1, {oldest, b}});
     }
+    stack.insert(stack.end(), parts.rbegin(), parts.rend());
   }
   const auto before = [](const FramePath& x, const FramePath& y) {
     return std::lexicographical_compare(

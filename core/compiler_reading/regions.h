@@ -6,7 +6,7 @@
 //
 // A region is a node of a decision diagram over the constructs: each node
 // asks one construct which branch it takes and leads, per run of its
-// branches, to the node for the constructs met after it. Nodes are shared
+// branches, to the node for the constructs met before it. Nodes are shared
 // and kept reduced (no node whose runs all lead to one place, no two alike),
 // so one region has one node, and a region the walk builds from n
 // constructs one after another takes about n nodes, whatever it went
@@ -16,7 +16,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/compiler_reading/frames.h"
@@ -31,10 +33,13 @@ inline constexpr Region kEverywhere = 1;
 // branch numbers run in source order; the number after its last branch
 // stands for the case where none is taken and for the branches still to be
 // met (a construct being read grows), until its CompilerElse /
-// CompilerDefault makes it complete. The oldest construct asks first, so
-// that a region reads as the walk met its places: a file first met under a
-// Windows branch and then under a Linux one is the Windows branch and, in
-// its CompilerElse, the Linux one.
+// CompilerDefault makes it complete. The newest construct asks first, so
+// that what the walk adds where it stands (a branch inside those around it,
+// a place after those before it) is a node or two, not a copy of every node.
+// Paths reads a region the other way round, oldest construct first, as the
+// walk met its places: a file first met under a Windows branch and then
+// under a Linux one is the Windows branch and, in its CompilerElse, the
+// Linux one.
 class Regions {
  public:
   explicit Regions(const std::vector<Construct>& constructs) : constructs_(constructs) {
@@ -57,7 +62,7 @@ class Regions {
   // construct first, in the order of their frames; a construct a path
   // leaves out may take any branch. The case where none of a construct's
   // branches is taken is the branch numbered branch_count().
-  std::vector<FramePath> Paths(Region region) const;
+  std::vector<FramePath> Paths(Region region);
 
   // Nodes made so far, kNowhere and kEverywhere among them.
   std::size_t node_count() const { return nodes_.size(); }
@@ -91,7 +96,14 @@ class Regions {
   // The node for the runs in edges_ from begin on (taken back into one
   // shared node, or the one place they all lead to).
   Region Make(std::size_t construct, std::size_t begin);
-  void Collect(Region region, FramePath* path, std::vector<FramePath>* paths) const;
+  // Whether every node of region leads to one place other than nowhere.
+  bool Chain(Region region) const;
+  // The oldest construct region asks about.
+  std::size_t Oldest(Region region) const;
+  // Region where construct takes branch (construct its oldest or older).
+  Region Restrict(Region region, std::size_t construct, std::size_t branch,
+                  std::unordered_map<Region, Region>* memo);
+  void Branches(Region region, std::vector<std::pair<std::size_t, Region>>* out) const;
 
   const std::vector<Construct>& constructs_;
   std::vector<Node> nodes_;

@@ -108,8 +108,8 @@ struct Level {
   bool visiting = false;
   std::size_t visit_path_changes = 0;
   // Events to do before the next statement, each only where its region
-  // says (see Walker::Flush).
-  std::deque<std::pair<std::size_t, Region>> queued;
+  // says (see Walker::Flush), the next one last.
+  std::vector<std::pair<std::size_t, Region>> queued;
   std::optional<HeldStatement> held;
 };
 
@@ -140,8 +140,8 @@ class Walker {
         continue;
       }
       if (!level.queued.empty()) {
-        const auto [index, where] = level.queued.front();
-        if (Apply(level, index, where)) level.queued.pop_front();
+        const auto [index, where] = level.queued.back();
+        if (Apply(level, index, where)) level.queued.pop_back();
         continue;
       }
       if (level.replay) {
@@ -284,8 +284,7 @@ class Walker {
     // Where an IncludePath of the visit holds, the events taken into it may
     // name other files: done again there, after it, as the compiler goes.
     if (path_changes_ != level.visit_path_changes)
-      for (auto merged = level.merged.rbegin(); merged != level.merged.rend(); ++merged)
-        level.queued.push_front(*merged);
+      level.queued.insert(level.queued.end(), level.merged.rbegin(), level.merged.rend());
     level.merged.clear();
   }
 
@@ -734,9 +733,13 @@ class Walker {
   // when the visit waiting at level had to be walked first: the event is to
   // be done again after it.
   bool Apply(Level& level, std::size_t index, Region where);
+  // Whether a file the event reaches is walked at once: it stands outside
+  // every branch and names one file, so nothing can follow it that a wait
+  // would merge into it.
   // Whether every file the event names in here is the waiting visit's.
   bool OnlyReaches(const Level& level, const FileEvent& event, Region here);
-  void Reach(Level& level, const FileEvent& event, const std::string& path, Region region);
+  void Reach(Level& level, const FileEvent& event, const std::string& path, Region region,
+             bool at_once);
   // The region of the branches of a frame node.
   Region RegionOf(std::size_t frames);
 
@@ -912,8 +915,9 @@ bool Walker::Apply(Level& level, std::size_t index, Region where) {
     paths_ = std::move(paths);
     return true;
   }
+  const bool at_once = level.pending.empty() && event.frames == kNoFrames;
   if (IsAbsolutePath(event.name)) {
-    Reach(level, event, event.name, here);
+    Reach(level, event, event.name, here, at_once);
     return true;
   }
   const std::string directory = DirectoryPart(result_.files[level.file].path);
@@ -932,12 +936,13 @@ bool Walker::Apply(Level& level, std::size_t index, Region where) {
     Reach(level, event,
           (in_force.state.kind == PathState::kSet ? in_force.state.directory : directory) +
               event.name,
-          region);
+          region, at_once && paths.size() == 1);
   }
   return true;
 }
 
-void Walker::Reach(Level& level, const FileEvent& event, const std::string& path, Region region) {
+void Walker::Reach(Level& level, const FileEvent& event, const std::string& path, Region region,
+                   bool at_once) {
   std::size_t file;
   std::string key = FileKey(path, options_.case_blind);
   if (const auto known = keys_.find(key); known != keys_.end()) {
@@ -971,6 +976,10 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
   const bool certain = level.certain && !event.hidden && !event.unknown;
   Account(file, fresh, live, reached, body_of);
   if (walked.read && walked.events.empty()) return;  // nothing to walk
+  if (at_once) {
+    Enter(file, fresh, live, reached, body_of, certain);
+    return;
+  }
   for (PendingVisit& visit : level.pending)
     if (visit.file == file && visit.live == live && visit.reached == reached &&
         visit.body_of == body_of && visit.certain == certain) {
@@ -989,6 +998,10 @@ std::unique_ptr<WalkResult> Walk(FileSystem& files, const std::string& main_file
   return result;
 }
 
+std::string_view DeclareLines::Name(const DeclareLine& line) const {
+  return DeclaredName(Text(line));
+}
+
 void DeclareLines::Add(std::string_view statement, std::size_t frames) {
   const std::size_t mark = text.size();
   if (mark > 0) text.append("\r\n");
@@ -997,14 +1010,7 @@ void DeclareLines::Add(std::string_view statement, std::size_t frames) {
     text.resize(mark);
     return;
   }
-  const std::string_view line = std::string_view(text).substr(offset);
-  const std::string_view name = DeclaredName(line);
-  DeclareLine& added = lines.emplace_back();
-  added.offset = offset;
-  added.size = static_cast<std::uint32_t>(line.size());
-  added.name_at = name.empty() ? 0 : static_cast<std::uint32_t>(name.data() - line.data());
-  added.name_size = static_cast<std::uint32_t>(name.size());
-  added.frames = frames;
+  lines.push_back({offset, text.size() - offset, frames});
   framed = framed || frames != kNoFrames;
 }
 

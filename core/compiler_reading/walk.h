@@ -56,8 +56,7 @@ struct FileEvent {
 // and the name it declares, and the branches around it in its file.
 struct DeclareLine {
   std::size_t offset = 0;  // in DeclareLines::text
-  std::uint32_t size = 0;
-  std::uint32_t name_at = 0, name_size = 0;  // within the line
+  std::size_t size = 0;
   std::size_t frames = kNoFrames;
 };
 
@@ -76,9 +75,9 @@ struct DeclareLines {
   std::string_view Text(const DeclareLine& line) const {
     return std::string_view(text).substr(line.offset, line.size);
   }
-  std::string_view Name(const DeclareLine& line) const {
-    return Text(line).substr(line.name_at, line.name_size);
-  }
+  // The procedure it declares (taken from its text when asked: only a
+  // module's list compares names).
+  std::string_view Name(const DeclareLine& line) const;
 };
 
 // The Declare lines of the procedures in a file's Module block, for the
