@@ -863,8 +863,8 @@ bool Walker::OnlyReaches(const Level& level, const FileEvent& event, Region here
     return false;
   // Most names name another file: told by its last part alone.
   const std::string& waiting = result_.files[visit.file].path;
-  const std::string_view last = FileNamePart(event.name);
-  const std::string_view waiting_last = FileNamePart(waiting);
+  const std::string last = FileNamePart(event.name);
+  const std::string waiting_last = FileNamePart(waiting);
   const auto alike = [](std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
