@@ -30,6 +30,10 @@ struct ProgramState {
   // reading.
   bool compiler_rules = false;
   CompilerReadingOptions compiler_reading;
+  // --check: a batch run compares each declare file with its list and
+  // writes nothing. --quiet: the command-line tool prints no success line.
+  bool check = false;
+  bool quiet = false;
   // The file the batch run writes, decided once by the command line
   // (ReadCommandLine); empty when there is none. Written through these calls.
   std::string declare_file;

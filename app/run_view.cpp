@@ -49,6 +49,8 @@ std::string WarningText(const RunWarning& warning) {
       return StatementText(kMarkerNotTaken, warning);
     case RunWarning::Kind::kXIncludeLinesPassed:
       return std::string(kXIncludeLinesBefore) + std::to_string(warning.line) +
+             std::string(kXIncludeLine) +
+             std::string(warning.line == 1 ? "" : kXIncludeLinesPlural) +
              std::string(kXIncludeLinesAfter);
   }
   return {};

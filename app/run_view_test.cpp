@@ -24,8 +24,15 @@ TEST(WarningText, EachKind) {
   EXPECT_EQ(WarningText({Kind::kMarkerNotTaken, "m.pb", 4, "XIncludeFile \"d.pbi\""}),
             "ACHTUNG: %DECLAREFILE hier nicht möglich, als Include gelesen: m.pb:4: XIncludeFile "
             "\"d.pbi\"");
+  // One line is "Zeile", any other count "Zeilen".
   EXPECT_EQ(WarningText({Kind::kXIncludeLinesPassed, "", 12, ""}),
             "HINWEIS: 12 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
+            "(--compiler-rules) folgt ihnen.");
+  EXPECT_EQ(WarningText({Kind::kXIncludeLinesPassed, "", 1, ""}),
+            "HINWEIS: 1 XIncludeFile-Zeile nicht gelesen; das Lesen wie der Compiler "
+            "(--compiler-rules) folgt ihnen.");
+  EXPECT_EQ(WarningText({Kind::kXIncludeLinesPassed, "", 10, ""}),
+            "HINWEIS: 10 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
             "(--compiler-rules) folgt ihnen.");
 }
 

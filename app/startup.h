@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/frontend.h"
+#include "app/options.h"
 #include "app/program_state.h"
 
 namespace quorvane {
@@ -20,16 +21,19 @@ bool ChoosesBatchRun(const ProgramState& state);
 // every such file, and the declare file keeps its old list.
 void RunBatch(ProgramState& state, Frontend& frontend);
 
-// Takes the options (--compiler-rules, --pb-home DIR) off the front of
-// arguments into the state: kRun. An unknown option, or one without its
-// value, is told to the user (kUsageError); --help and --version are
-// answered (kAnswered); nothing is run then.
+// Takes the options (OptionTable) out of arguments into the state, leaving
+// the plain arguments: kRun. An unknown option, or one without its value,
+// is told to the user (kUsageError); --help and --version are answered
+// (kAnswered); nothing is run then.
 enum class OptionsOutcome { kRun, kAnswered, kUsageError };
 OptionsOutcome TakeProgramOptions(ProgramState& state, Frontend& frontend,
                                   std::vector<std::string>* arguments,
-                                  const char* environment_home);
+                                  const char* environment_home, const OptionReader& reader);
 
-// ReadCommandLine, then the road it chose.
-void RunProgram(ProgramState& state, Frontend& frontend, const std::vector<std::string>& arguments);
+// ReadCommandLine, then the road it chose: kNothingToCheck (reported) for a
+// check of a valid main file with no declare file named.
+enum class RunOutcome { kDone, kNothingToCheck };
+RunOutcome RunProgram(ProgramState& state, Frontend& frontend,
+                      const std::vector<std::string>& arguments);
 
 }  // namespace quorvane

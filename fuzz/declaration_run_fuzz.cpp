@@ -43,8 +43,8 @@ std::string ExpectedIncludes(const reference::Walk& walk) {
       text += "\r\nACHTUNG: Datei " + path + " konnte nicht gelesen werden!";
   if (walk.xinclude_lines > 0)
     text += "\r\nHINWEIS: " + std::to_string(walk.xinclude_lines) +
-            " XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler (--compiler-rules) "
-            "folgt ihnen.";
+            (walk.xinclude_lines == 1 ? " XIncludeFile-Zeile" : " XIncludeFile-Zeilen") +
+            " nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt ihnen.";
   return text;
 }
 
