@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
     Workspace workspace;
     workspace.main_file = main;
     workspace.main_file_valid = true;
-    GenerateDeclarations(workspace);
-    for (const std::string& path : workspace.include_list.paths()) {
+    DefaultReading reading;
+    GenerateDeclarations(workspace, reading);
+    for (const std::string& path : reading.include_list.paths()) {
       const FileProcedures p = Classify(path);
       d_outside += p.outside;
       d_written += p.default_declares;

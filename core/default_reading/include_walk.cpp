@@ -79,8 +79,9 @@ bool IsXIncludeLine(std::string_view text) {
 // The walk keeps its own stack instead of recursing, so an include chain of
 // any depth neither overflows the call stack nor keeps more than
 // kMostOpenFiles files open.
-void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* side) {
-  IncludeList& list = workspace.include_list;
+void CollectIncludes(const Workspace& workspace, DefaultReading& reading, const std::string& path,
+                     SideScan* side) {
+  IncludeList& list = reading.include_list;
   const std::string directory = DirectoryPart(workspace.main_file);
   const PreparedKeywords keywords({kIncludeKeyword, side ? side->keyword : std::string_view()}, {},
                                   side ? side->standing : Standing{});
@@ -89,7 +90,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
   HeldLine held;
   auto enter = [&](const std::string& file) {
     // a deque: references to the others stay valid
-    WalkLevel& level = levels.emplace_back(workspace.read_block_size);
+    WalkLevel& level = levels.emplace_back(reading.read_block_size);
     if (!level.reader.Open(file, *workspace.files)) {
       levels.pop_back();
       return false;
@@ -126,7 +127,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       if (side_first) continue;
       // Only the search's own lines can hold the word; they are few.
       if (IsXIncludeLine(held.text)) {
-        ++workspace.xinclude_lines_passed;
+        ++reading.xinclude_lines_passed;
         continue;
       }
       // Only an include line is kept, as the walk may read other files
@@ -153,7 +154,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
     list.AddEntry();
     list.SetCurrentPath(include_path);
     if (RestHolds(level.last_declare_marker, level.rest)) {
-      workspace.declare_file = include_path;
+      reading.declare_file = include_path;
       list.RemoveCurrentEntry();
     } else if (RestHolds(level.last_ignore_marker, level.rest)) {
       list.RemoveCurrentEntry();
@@ -166,14 +167,14 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
   }
 }
 
-bool RebuildIncludeList(Workspace& workspace, SideScan* side) {
+bool RebuildIncludeList(const Workspace& workspace, DefaultReading& reading, SideScan* side) {
   if (!workspace.main_file_valid) return false;
-  IncludeList& list = workspace.include_list;
+  IncludeList& list = reading.include_list;
   list.ClearEntries();
   list.AddEntry();
   list.SetCurrentPath(workspace.main_file);
-  workspace.xinclude_lines_passed = 0;
-  CollectIncludes(workspace, workspace.main_file, side);
+  reading.xinclude_lines_passed = 0;
+  CollectIncludes(workspace, reading, workspace.main_file, side);
   list.ResetPosition();
   return true;
 }

@@ -166,8 +166,8 @@ struct ScannedFile {
 // read of it: each file is read once. A file whose reading failed on the
 // way counts as one that cannot be read, and with changed_is_unreadable so
 // does one that changed while it was read.
-std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_unreadable,
-                                          bool* changed) {
+std::optional<DeclarationRun> WalkAndScan(const Workspace& workspace, DefaultReading& reading,
+                                          bool changed_is_unreadable, bool* changed) {
   std::vector<ScannedFile> scanned;
   SideScan side{kKeyword,
                 kKeywordStanding,
@@ -182,17 +182,17 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
                 [&](std::size_t file) { scanned[file].changed = true; }};
   if (!workspace.main_file_valid) return std::nullopt;
   // The run's declare file is the one a marker met on this walk names.
-  workspace.declare_file.clear();
-  RebuildIncludeList(workspace, &side);
+  reading.declare_file.clear();
+  RebuildIncludeList(workspace, reading, &side);
   DeclarationRun run;
-  run.declare_file = workspace.declare_file;
+  run.declare_file = reading.declare_file;
   std::unordered_map<std::string_view, ScannedFile*> by_path;
   for (ScannedFile& file : scanned) {
     by_path.emplace(file.path, &file);
     if (file.changed) *changed = true;
   }
 
-  run.listed_files = workspace.include_list.paths();
+  run.listed_files = reading.include_list.paths();
   run.sections.reserve(run.listed_files.size());
   for (const std::string& path : run.listed_files) {
     RunSection& section = run.sections.emplace_back();
@@ -212,9 +212,9 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
     run.unreadable_files.push_back(path);
     run.warnings.push_back({RunWarning::Kind::kUnreadableFile, path, 0, {}});
   }
-  if (workspace.xinclude_lines_passed > 0)
+  if (reading.xinclude_lines_passed > 0)
     run.warnings.push_back(
-        {RunWarning::Kind::kXIncludeLinesPassed, {}, workspace.xinclude_lines_passed, {}});
+        {RunWarning::Kind::kXIncludeLinesPassed, {}, reading.xinclude_lines_passed, {}});
   return run;
 }
 
@@ -222,10 +222,12 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
 
 // A file that changed while it was read makes the whole run be made again,
 // as its includes have been followed from what was read.
-std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
+std::optional<DeclarationRun> GenerateDeclarations(const Workspace& workspace,
+                                                   DefaultReading& reading) {
   for (int run = 1;; ++run) {
     bool changed = false;
-    std::optional<DeclarationRun> result = WalkAndScan(workspace, run == kRunsOnChange, &changed);
+    std::optional<DeclarationRun> result =
+        WalkAndScan(workspace, reading, run == kRunsOnChange, &changed);
     if (!changed || run == kRunsOnChange) return result;
   }
 }
