@@ -14,11 +14,14 @@ namespace quorvane {
 // True when a declare file is known and the program was given arguments.
 bool ChoosesBatchRun(const ProgramState& state);
 
-// Writes the declare file and, once the file holds the list, shows the
-// notice. Nothing is written from an invalid main file (it has generated
-// nothing, and an empty list would wipe the user's file), nor while a
-// listed file that exists could not be read: that is reported instead, with
-// every such file, and the declare file keeps its old list.
+// Writes the declare file (and each module's) and, once every one holds its
+// list, shows the notice: written, or held already. Nothing is written from
+// an invalid main file (it has generated nothing, and an empty list would
+// wipe the user's file), nor while a listed file that exists could not be
+// read: that is reported instead, with every such file, and the declare
+// file keeps its old list. For a check (state.check) the same road writes
+// nothing: each file that does not hold its list is reported with what a
+// write would change.
 void RunBatch(ProgramState& state, Frontend& frontend);
 
 // Takes the options (OptionTable) out of arguments into the state, leaving

@@ -12,6 +12,11 @@ namespace quorvane {
 
 namespace {
 
+void PutLine(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+}
+
 constexpr std::size_t kUsageWidth = 80;
 constexpr std::size_t kHelpColumn = 22;
 
@@ -62,15 +67,6 @@ std::string UsageText() {
   text += "\nExit-Code: 0 ohne Fehler, 1 nach einem Fehler, 2 bei falschem Aufruf.\n";
   return text;
 }
-
-namespace {
-
-void PutLine(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fputc('\n', stream);
-}
-
-}  // namespace
 
 TerminalFrontend::TerminalFrontend(const ProgramState& state, std::FILE* out, std::FILE* err)
     : state_(state), out_(out), err_(err) {}
