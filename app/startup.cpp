@@ -100,6 +100,12 @@ RunOutcome RunProgram(ProgramState& state, Frontend& frontend,
   // and showing the list instead would pass for a check that found it fine.
   if (state.check) {
     if (!state.workspace.main_file_valid) return RunOutcome::kDone;  // reported already
+    // A main file that could not be read may hold the marker the check
+    // needs: that is the error, as on the batch run's road.
+    if (state.main_file_unread) {
+      frontend.ShowError(kSourceNotRead, SeveralPaths(state.unread_sources));
+      return RunOutcome::kDone;
+    }
     frontend.ShowError(kNoDeclareFileToCheck, state.workspace.main_file);
     return RunOutcome::kNothingToCheck;
   }
