@@ -169,11 +169,14 @@ TEST(TerminalProgram, ACheckMakesNoWriteAndNeverPassesWhatItCouldNotRead) {
           counter.failing = call;
           counter.fail_at = n;
           const Ran ran = RunWith(arguments, &counter);
-          if (ran.exit_code == 0) EXPECT_TRUE(current) << ran.err;
+          if (ran.exit_code == 0) {
+            EXPECT_TRUE(current) << ran.err;
+          }
           EXPECT_NE(ran.exit_code, 2);
           EXPECT_EQ(std::filesystem::exists(out), state != "none");
-          if (state != "none")
+          if (state != "none") {
             EXPECT_EQ(testing::ReadFileBytes(out), state == "old" ? kOldList : new_list);
+          }
         }
       }
     }
