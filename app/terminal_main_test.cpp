@@ -48,6 +48,14 @@ Ran RunWith(const std::vector<std::string>& arguments, CallCounter* counter) {
   return ran;
 }
 
+// The run with the n-th call of its kind failing.
+Ran RunFailingAt(const std::vector<std::string>& arguments, Call call, std::size_t n,
+                 CallCounter* counter) {
+  counter->failing = call;
+  counter->fail_at = n;
+  return RunWith(arguments, counter);
+}
+
 bool HoldsTemporaryFile(const std::string& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(directory))
     if (entry.path().filename().string().find(".quorvane-") != std::string::npos) return true;
@@ -90,9 +98,7 @@ TEST(TerminalProgram, EachFileCallFailingInTurn) {
           SCOPED_TRACE(std::string(testing::CallName(call)) + " " + std::to_string(n));
           prepare();
           CallCounter counter;
-          counter.failing = call;
-          counter.fail_at = n;
-          const Ran ran = RunWith(arguments, &counter);
+          const Ran ran = RunFailingAt(arguments, call, n, &counter);
           EXPECT_GE(counter.Made(call), n);  // the fault was met
           const bool exists = std::filesystem::exists(out);
           const std::string now = exists ? testing::ReadFileBytes(out) : "";
@@ -166,9 +172,7 @@ TEST(TerminalProgram, ACheckMakesNoWriteAndNeverPassesWhatItCouldNotRead) {
           SCOPED_TRACE(std::string(testing::CallName(call)) + " " + std::to_string(n));
           prepare();
           CallCounter counter;
-          counter.failing = call;
-          counter.fail_at = n;
-          const Ran ran = RunWith(arguments, &counter);
+          const Ran ran = RunFailingAt(arguments, call, n, &counter);
           if (ran.exit_code == 0) {
             EXPECT_TRUE(current) << ran.err;
           }
