@@ -494,7 +494,8 @@ TEST(DeclareFileRuns, KilledWhileWritingLeavesTheOldOrTheNewList) {
       for (const std::string& name : TemporaryFiles(dir.path())) MakeOld(dir.Path(name));
       ToolResult next = RunTool({dir.Path("M.pb"), out});
       EXPECT_EQ(next.exit_code, 0);
-      EXPECT_EQ(next.out, kWritten);
+      // Killed after its rename, the run had put the list in place already.
+      EXPECT_EQ(next.out, now == new_list ? kUnchanged : kWritten);
       EXPECT_TRUE(ReadFileBytes(out) == new_list);
       EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{});
     }
