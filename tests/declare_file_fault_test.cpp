@@ -167,7 +167,9 @@ void RunCase(const FaultCase& c, int user) {
   EXPECT_EQ(checked == Checked::kCurrent, held_list && c.main == "p/M.pb") << check.err;
 
   ToolResult run = RunTool({main, declare_file}, {"", c.file_size_limit, user});
-  if (checked == Checked::kRefused) EXPECT_EQ(run.err, check.err);
+  if (checked == Checked::kRefused) {
+    EXPECT_EQ(run.err, check.err);
+  }
   if (checked == Checked::kStale && run.exit_code != 0) {
     EXPECT_TRUE(c.message == kNotWritten || c.message == kNotOpened) << c.message;
   }
