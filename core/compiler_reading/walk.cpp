@@ -83,8 +83,12 @@ struct Level {
   StatementStream statements;
   std::vector<OpenConstruct> constructs;
   std::size_t frames = kNoFrames;  // the branches around what stands here
-  std::size_t suppressing = 0;     // those in a kSuppressed branch
-  std::size_t dropped_depth = 0;   // constructs opened inside a dropped branch
+  std::size_t suppressing = 0;    // those in a kSuppressed branch
+  std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
+  // The first of the constructs that may hold module warnings (see
+  // OpenConstruct): an include looks at those only, so that deep nesting
+  // costs it nothing.
+  std::size_t module_warnings_from = static_cast<std::size_t>(-1);
   int module_depth = 0, macro_depth = 0;
   // Reached outside every Macro and unknown branch, and inside the body of
   // this module (kNoModule: none): where the file is compiled from here.
@@ -577,6 +581,7 @@ class Walker {
     EndBranch(level);
     SetState(level, Branch::kDropped);
     level.constructs.pop_back();
+    level.module_warnings_from = std::min(level.module_warnings_from, level.constructs.size());
   }
 
   void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement,
@@ -585,12 +590,15 @@ class Walker {
          statement.text);
     result_.warnings.back().module = module;
   }
-  // Warns the condition where a construct begins or goes on; in a Module
-  // block, for the module's list only until WhereFilesBelong says more.
+  // Warns the condition where a construct begins or goes on (the construct
+  // the level's at-th); in a Module block, for the module's list only until
+  // WhereFilesBelong says more.
   void WarnCondition(Level& level, const Statement& statement, std::size_t module,
-                     OpenConstruct* construct) {
+                     OpenConstruct* construct, std::size_t at) {
     WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement, module);
-    if (module != kNoModule) construct->module_warnings.push_back(result_.warnings.size() - 1);
+    if (module == kNoModule) return;
+    construct->module_warnings.push_back(result_.warnings.size() - 1);
+    level.module_warnings_from = std::min(level.module_warnings_from, at);
   }
 
   // An include statement (or an IncludePath) in a branch not decided, in a
@@ -598,11 +606,12 @@ class Walker {
   // the program's list as well, and are warned as any other.
   void WhereFilesBelong(Level& level) {
     if (level.module_depth == 0 || level.suppressing == 0) return;
-    for (OpenConstruct& construct : level.constructs) {
-      for (const std::size_t warning : construct.module_warnings)
+    for (std::size_t i = level.module_warnings_from; i < level.constructs.size(); ++i) {
+      for (const std::size_t warning : level.constructs[i].module_warnings)
         result_.warnings[warning].module = kNoModule;
-      construct.module_warnings.clear();
+      level.constructs[i].module_warnings.clear();
     }
+    level.module_warnings_from = level.constructs.size();
   }
 
   void Open(Level& level, const Statement& statement, bool select, std::string_view condition) {
@@ -635,7 +644,8 @@ class Walker {
       case ConditionKind::kUnknown:
         construct.unknown_seen = true;
         state = Branch::kSuppressed;
-        if (!quiet.quiet) WarnCondition(level, statement, quiet.module, &construct);
+        if (!quiet.quiet)
+          WarnCondition(level, statement, quiet.module, &construct, level.constructs.size());
         break;
     }
     if (select) construct.branch = static_cast<std::size_t>(-1);  // the first case is branch 0
@@ -657,7 +667,8 @@ class Walker {
     const auto unknown = [&] {
       construct.unknown_seen = true;
       SetState(level, Branch::kSuppressed);
-      if (!quiet.quiet) WarnCondition(level, statement, quiet.module, &construct);
+      if (!quiet.quiet)
+        WarnCondition(level, statement, quiet.module, &construct, level.constructs.size() - 1);
     };
     switch (construct.mode) {
       case ConditionKind::kPlatform: {
@@ -701,7 +712,7 @@ class Walker {
         SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet.quiet &&
             ClassifyCondition(condition, in_main, construct.select).kind == ConditionKind::kUnknown)
-          WarnCondition(level, statement, quiet.module, &construct);
+          WarnCondition(level, statement, quiet.module, &construct, level.constructs.size() - 1);
         break;
     }
   }
