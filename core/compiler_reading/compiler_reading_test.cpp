@@ -1267,6 +1267,27 @@ TEST(CompilerReading, ShapesThatOnceGrewByPowersGiveTheirSmallLists) {
       EXPECT_EQ(run.sections[i].text, std::string("Declare F") + std::to_string(i) + "()") << i;
   }
   {
+    SCOPED_TRACE("a chain of 1,000 files, each included under Windows, under Linux and after");
+    constexpr int kFiles = 1000;
+    testing::MemoryFileSystem files;
+    const auto name = [](int i) { return std::string("f") + std::to_string(i) + ".pbi"; };
+    files.AddFile("/p/main.pb", "XIncludeFile \"f1.pbi\"\n");
+    for (int i = 1; i <= kFiles; ++i) {
+      std::string text = std::string("Procedure F") + std::to_string(i) + "()\nEndProcedure\n";
+      if (i < kFiles) {
+        const std::string include = "XIncludeFile \"" + name(i + 1) + "\"";
+        text += std::string(kIfWindows) + " : " + include + " : CompilerEndIf\n" +
+                "CompilerIf #PB_Compiler_OS = #PB_OS_Linux : " + include + " : CompilerEndIf\n" +
+                include + "\n";
+      }
+      files.AddFile("/p/" + name(i), text);
+    }
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), std::size_t{kFiles + 1});
+    for (int i = 1; i <= kFiles; ++i)
+      EXPECT_EQ(run.sections[i].text, std::string("Declare F") + std::to_string(i) + "()") << i;
+  }
+  {
     SCOPED_TRACE("32,000 nested Windows branches, a procedure at each level");
     constexpr int kLevels = 32000;
     testing::MemoryFileSystem files;

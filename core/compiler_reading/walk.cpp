@@ -290,8 +290,7 @@ class Walker {
 
   // Whether statement may be handled while the visit waits: what it does
   // neither depends on the visit nor changes what the visit finds, and it
-  // warns of nothing (the visit's warnings come first). Opening a construct
-  // does not wait, so that constructs keep their order.
+  // warns of nothing (the visit's warnings come first).
   bool CanWait(const Level& level, const Statement& statement) const {
     const ReadingKeyword* keyword = KeywordOf(statement.text);
     if (keyword == nullptr) return true;
@@ -309,6 +308,18 @@ class Walker {
         return EvaluateName(AfterKeyword(statement.text, keyword->spelling),
                             {DirectoryPart(result_.files[level.file].path), options_.pb_home},
                             &name);
+      }
+      case KeywordAction::kCompilerIf:
+      case KeywordAction::kCompilerSelect: {
+        // One whose condition the tool decides, or the platform does, is
+        // not warned about. (Its construct is then numbered before those of
+        // the waiting file, which nothing but the order of the diagram's
+        // questions depends on.)
+        const ConditionKind kind =
+            ClassifyCondition(AfterKeyword(statement.text, keyword->spelling), level.file == 0)
+                .kind;
+        return kind == ConditionKind::kPlatform ||
+               (kind == ConditionKind::kDecided && keyword->action == KeywordAction::kCompilerIf);
       }
       case KeywordAction::kCompilerElse:
       case KeywordAction::kCompilerDefault:
