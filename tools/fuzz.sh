@@ -17,7 +17,8 @@ cd "$repo"
 cmake --workflow --preset fuzz
 
 build="$repo/build/fuzz"
-targets="line_reader include_line procedure_line declaration_run include_list compiler_reading"
+targets="line_reader include_line procedure_line declaration_run include_list compiler_reading
+  constant_expression project_file"
 # The targets put their scratch files under TMPDIR; a crashing target leaves
 # its files behind, so they go where this script can clear them.
 export TMPDIR="$build/tmp"

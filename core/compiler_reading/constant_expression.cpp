@@ -45,8 +45,6 @@ constexpr BinaryOperator kBinaryOperators[] = {
     {"XOR", true, 1, Op::kLogicalXor},
 };
 constexpr int kComparisonLevel = 3;
-constexpr int kNotLevel = 2;
-constexpr int kUnaryLevel = 8;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 int HexDigit(char c) {
@@ -484,7 +482,7 @@ class Parser {
         if (EqualsAnyCase(name, k.upper_name))
           return Here(k.is_string ? Scalar::String({}) : Scalar::Number(k.number));
     }
-    return Restrict(names_.Constant(module, name), place_, places_);
+    return Cover(names_.Constant(module, name), place_, places_, Unknown("not defined here"));
   }
 
   // A word in an operand's place: module::#name, Bool(...), Defined(...),
@@ -541,7 +539,7 @@ class Parser {
     Blanks();
     if (type.empty() || at_ >= text_.size() || text_[at_] != ')') return Fail(), Value();
     ++at_;
-    return Restrict(names_.Defined(name, type), place_, places_);
+    return Cover(names_.Defined(name, type), place_, places_, Unknown("not known here"));
   }
 
   // From a '(' to its ')', past literals; false when it is not closed.

@@ -33,7 +33,7 @@ class TableNames final : public ExpressionNames {
     key += name;
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (key.rfind("PB_COMPILER_", 0) == 0 || key.rfind("PB_OS_", 0) == 0)
-      return Value::Of(Scalar::Platform("#" + std::string(name)));
+      return Value::Of(Scalar::Platform(std::string(1, '#').append(name)));
     const auto found = constants.find(key);
     if (found == constants.end()) return Value::Of(Scalar::Unknown("not defined"));
     return found->second;

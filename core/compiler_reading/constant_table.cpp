@@ -236,13 +236,7 @@ void ConstantTable::OpenEnumeration(std::string_view rest, bool binary, Place pl
   }
   // What the block before left, where this one stands.
   const auto covering = [&](const Value& v) {
-    Value value = Restrict(v, place, places_);
-    Place rest = place;
-    bool any_rest = true;
-    for (const Alternative& a : v.alternatives)
-      if (any_rest) any_rest = places_.Without(rest, a.place, &rest);
-    if (any_rest) value.alternatives.push_back({rest, Scalar::Unknown("not continued here")});
-    return value;
+    return Cover(v, place, places_, Scalar::Unknown("not continued here"));
   };
   if (!start.empty()) e.next = Evaluate(start, place).value;
   else if (before != nullptr) e.next = covering(before->next);

@@ -42,6 +42,16 @@ Value Exclude(const Value& value, Place place, Places& places) {
   return result;
 }
 
+Value Cover(const Value& value, Place place, Places& places, const Scalar& missing) {
+  Value result = Restrict(value, place, places);
+  Place rest = place;
+  bool any_rest = true;
+  for (const Alternative& a : value.alternatives)
+    if (any_rest) any_rest = places.Without(rest, a.place, &rest);
+  if (any_rest) result.alternatives.push_back({rest, missing});
+  return result;
+}
+
 void Merge(Value* value, Value extra, Places& places) {
   for (Alternative& e : extra.alternatives) {
     bool joined = false;

@@ -107,6 +107,10 @@ inline constexpr std::size_t kLongestString = std::size_t{1} << 20;
 Value Restrict(const Value& value, Place place, Places& places);
 Value Exclude(const Value& value, Place place, Places& places);
 
+// Restricts value to place, and gives missing where none of its
+// alternatives stands there.
+Value Cover(const Value& value, Place place, Places& places, const Scalar& missing);
+
 // Joins alternatives with the same number or string into one, and adds
 // extra's alternatives (at places apart from value's). Too many
 // alternatives leave one unknown.
