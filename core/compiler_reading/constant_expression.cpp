@@ -56,27 +56,42 @@ int HexDigit(char c) {
 
 Scalar Unknown(std::string_view why) { return Scalar::Unknown(std::string(why)); }
 
-// How a scalar stands in the text of a platform condition.
-std::string TextOf(const Scalar& s) { return s.kind == Scalar::kPlatform ? s.text : Literal(s); }
+// Numbers and platform values carry how they are written, so that a
+// condition the platform decides is written as it stands, with only the
+// program's constants replaced by their values.
+bool Written(const Scalar& s) { return s.kind == Scalar::kNumber || s.kind == Scalar::kPlatform; }
 
-// The first unknown of two, or a platform value built from both, or null
+// s's text, taken from it (a long chain of operators must not copy it at
+// every step).
+std::string TakeText(Scalar& s) {
+  if (s.kind == Scalar::kPlatform || !s.text.empty()) return std::move(s.text);
+  return Literal(s);
+}
+
+// The text of an operation's result, or its value alone when too long.
+void SetText(Scalar* s, std::string text) {
+  if (!Written(*s)) return;
+  if (text.size() <= kLongestString) s->text = std::move(text);
+  else if (s->kind == Scalar::kPlatform) *s = Unknown("too long");
+  else s->text.clear();
+}
+
+// The first unknown of two, or a platform value made of both, or false
 // when both are numbers or strings.
-bool Unfoldable(const Scalar& a, const Scalar& b, Scalar* result, std::string_view between) {
+bool Unfoldable(const Scalar& a, const Scalar& b, Scalar* result) {
   if (a.kind == Scalar::kUnknown) return *result = a, true;
   if (b.kind == Scalar::kUnknown) return *result = b, true;
   if (a.kind != Scalar::kPlatform && b.kind != Scalar::kPlatform) return false;
   if (a.kind == Scalar::kString || b.kind == Scalar::kString)
     return *result = Unknown("a string with a platform constant"), true;
-  *result = Scalar::Platform(TextOf(a) + std::string(between) + TextOf(b));
-  if (result->text.size() > kLongestString) *result = Unknown("too long");
+  *result = Scalar::Platform({});
   return true;
 }
 
 Scalar Truthy(bool b) { return Scalar::Number(b ? 1 : 0); }
 
-// One binary operator on two scalars; between is the source text between
-// the operands (the operator and its blanks), for a platform result.
-Scalar Apply(Op op, Scalar a, Scalar b, std::string_view between) {
+// One binary operator on two scalars' values.
+Scalar Fold(Op op, Scalar a, Scalar b) {
   const bool logical = op == Op::kLogicalAnd || op == Op::kLogicalOr || op == Op::kLogicalXor;
   if (logical) {
     if (a.kind == Scalar::kString || b.kind == Scalar::kString)
@@ -89,12 +104,12 @@ Scalar Apply(Op op, Scalar a, Scalar b, std::string_view between) {
     if (decides(a)) return Truthy(a.number != 0);
     if (decides(b)) return Truthy(b.number != 0);
     Scalar result;
-    if (Unfoldable(a, b, &result, between)) return result;
+    if (Unfoldable(a, b, &result)) return result;
     const bool x = a.number != 0, y = b.number != 0;
     return Truthy(op == Op::kLogicalAnd ? x && y : op == Op::kLogicalOr ? x || y : x != y);
   }
   Scalar result;
-  if (Unfoldable(a, b, &result, between)) return result;
+  if (Unfoldable(a, b, &result)) return result;
   const bool comparison = op == Op::kEq || op == Op::kNe || op == Op::kLt || op == Op::kGt ||
                           op == Op::kLe || op == Op::kGe;
   if (a.kind == Scalar::kString || b.kind == Scalar::kString) {
@@ -154,16 +169,26 @@ Scalar Apply(Op op, Scalar a, Scalar b, std::string_view between) {
   return Unknown("an operator");
 }
 
+// One binary operator on two scalars; between is the source text between
+// the operands (the operator and its blanks), for the result's text.
+Scalar Apply(Op op, Scalar a, Scalar b, std::string_view between) {
+  std::string text;
+  if (Written(a) && Written(b)) {
+    text = TakeText(a);
+    text.append(between);
+    text.append(TakeText(b));
+  }
+  Scalar result = Fold(op, std::move(a), std::move(b));
+  if (!text.empty()) SetText(&result, std::move(text));
+  return result;
+}
+
 enum class Prefix { kNegate, kComplement, kNot };
 
-Scalar ApplyPrefix(Prefix prefix, Scalar s, std::string_view written) {
-  if (s.kind == Scalar::kUnknown) return s;
+// A prefix operator on a scalar's value (its text is the caller's).
+Scalar ApplyPrefix(Prefix prefix, Scalar s) {
+  if (s.kind == Scalar::kUnknown || s.kind == Scalar::kPlatform) return s;
   if (s.kind == Scalar::kString) return Unknown("an operator that takes no string");
-  if (s.kind == Scalar::kPlatform) {
-    s.text.insert(0, written);
-    if (s.text.size() > kLongestString) return Unknown("too long");
-    return s;
-  }
   switch (prefix) {
     case Prefix::kNegate:
       if (s.number == INT64_MIN) return Unknown("an overflow");
@@ -306,12 +331,14 @@ class Parser {
   Node Prefixed(Node node, const std::vector<std::size_t>& where,
                 const std::vector<Prefix>& prefixes) {
     if (Stopped() || where.empty()) return node;
-    std::size_t inner = node.begin;
-    for (std::size_t i = where.size(); i-- > 0;) {
-      const std::string_view written = text_.substr(where[i], inner - where[i]);
-      for (Alternative& a : node.value.alternatives)
-        a.value = ApplyPrefix(prefixes[i], std::move(a.value), written);
-      inner = where[i];
+    // The prefixes stand together before the operand: written as they are.
+    const std::string_view written = text_.substr(where.front(), node.begin - where.front());
+    for (Alternative& a : node.value.alternatives) {
+      std::string text;
+      if (Written(a.value)) text = std::string(written) + TakeText(a.value);
+      for (std::size_t i = where.size(); i-- > 0;)
+        a.value = ApplyPrefix(prefixes[i], std::move(a.value));
+      SetText(&a.value, std::move(text));
     }
     node.begin = where.front();
     return node;
@@ -337,12 +364,12 @@ class Parser {
       return node;
     }
     if (IsDigit(c)) {
-      node.value = Here(Decimal());
+      node.value = Here(AsWritten(Decimal(), node.begin));
     } else if (c == '$' || (c == '%' && at_ + 1 < text_.size() &&
                             (text_[at_ + 1] == '0' || text_[at_ + 1] == '1'))) {
-      node.value = Here(Radix(c == '$' ? 4 : 1));
+      node.value = Here(AsWritten(Radix(c == '$' ? 4 : 1), node.begin));
     } else if (c == '\'') {
-      node.value = Here(Character());
+      node.value = Here(AsWritten(Character(), node.begin));
     } else if (c == '"' || (c == '~' && at_ + 1 < text_.size() && text_[at_ + 1] == '"')) {
       node.value = Here(String());
     } else if (c == '#') {
@@ -357,14 +384,22 @@ class Parser {
     return node;
   }
 
-  // A parenthesised node's value: a platform text keeps its parentheses.
+  // A number as written from begin to here.
+  Scalar AsWritten(Scalar s, std::size_t begin) const {
+    if (s.kind == Scalar::kNumber) s.text = std::string(text_.substr(begin, at_ - begin));
+    return s;
+  }
+
+  // A parenthesised node's value: its text keeps its parentheses.
   Value Wrapped(Node inner, std::size_t open, std::size_t close) {
     const std::string_view before = text_.substr(open, inner.begin - open);
     const std::string_view after = text_.substr(inner.end, close - inner.end);
     for (Alternative& a : inner.value.alternatives) {
-      if (a.value.kind != Scalar::kPlatform) continue;
-      a.value.text = std::string(before) + a.value.text + std::string(after);
-      if (a.value.text.size() > kLongestString) a.value = Unknown("too long");
+      if (!Written(a.value)) continue;
+      std::string text(before);
+      text += TakeText(a.value);
+      text += after;
+      SetText(&a.value, std::move(text));
     }
     return std::move(inner.value);
   }
@@ -480,7 +515,8 @@ class Parser {
     if (module.empty()) {
       for (const LanguageConstant& k : kLanguageConstants)
         if (EqualsAnyCase(name, k.upper_name))
-          return Here(k.is_string ? Scalar::String({}) : Scalar::Number(k.number));
+          return Here(k.is_string ? Scalar::String({})
+                                  : AsWritten(Scalar::Number(k.number), first - 1));
     }
     return Cover(names_.Constant(module, name), place_, places_, Unknown("not defined here"));
   }
@@ -508,9 +544,10 @@ class Parser {
       ++at_;
       // Bool(x) is 1 or 0; a platform one keeps its text, Bool( ) included.
       Value value = Wrapped(std::move(inner), word_begin, at_);
-      for (Alternative& a : value.alternatives)
-        if (a.value.kind == Scalar::kNumber) a.value = Truthy(a.value.number != 0);
+      for (Alternative& a : value.alternatives) {
+        if (a.value.kind == Scalar::kNumber) a.value.number = a.value.number != 0;
         else if (a.value.kind == Scalar::kString) a.value = Unknown("Bool() of a string");
+      }
       return value;
     }
     if (EqualsAnyCase(word, "DEFINED")) return DefinedCall();

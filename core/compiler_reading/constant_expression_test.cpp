@@ -269,6 +269,13 @@ TEST(EvaluateConstant, NamesAndPlatformConditions) {
       {"Bool(#PB_Compiler_64Bit) * #A", P("Bool(#PB_Compiler_64Bit) * 41")},
       {"#PB_Compiler_Version >= #Min", P("#PB_Compiler_Version >= (-5)")},
       {"#PB_Compiler_Version >= 600 Or SizeOf(x)", kUnknown},
+      // Written as they stand, only the program's constants replaced.
+      {"#PB_Compiler_Version >= $258 And (#PB_Compiler_OS = #PB_OS_Linux Or #False)",
+       P("#PB_Compiler_Version >= $258 And (#PB_Compiler_OS = #PB_OS_Linux Or #False)")},
+      {"(1 + 2) * #PB_Compiler_64Bit", P("(1 + 2) * #PB_Compiler_64Bit")},
+      {"Not Not -~#PB_Compiler_64Bit", P("Not Not -~#PB_Compiler_64Bit")},
+      {"#A + 1 > #PB_Compiler_Version", P("41 + 1 > #PB_Compiler_Version")},
+      {"'a' < #PB_Compiler_Version", P("'a' < #PB_Compiler_Version")},
       {"#PB_Compiler_OS + \"x\"", kUnknown},
   };
   for (const auto& c : cases) ExpectValue(c.expression, names, c.expected);

@@ -138,6 +138,9 @@ Definition ConstantTable::Put(Slots* slots, const Value& value, Place place, boo
       else
         string_bytes_ += a.value.text.size();
     }
+    // Stored as a value: how the definition wrote it is no atom to put
+    // into another expression's text.
+    if (a.value.kind == Scalar::kNumber) a.value.text.clear();
     slots->push_back({a.place, perhaps, std::move(a.value)});
   }
   // A name defined at very many places apart: no longer followed.
@@ -151,6 +154,7 @@ Definition ConstantTable::Put(Slots* slots, const Value& value, Place place, boo
 
 void ConstantTable::Give(std::string_view name, Scalar value) {
   const std::string upper = Upper(WithoutHash(name));
+  if (value.kind == Scalar::kNumber) value.text.clear();
   if ((value.kind == Scalar::kString) && string_bytes_ + value.text.size() > kMostStringBytes)
     value = Scalar::Unknown("the program's strings too long");
   else if (value.kind == Scalar::kString)

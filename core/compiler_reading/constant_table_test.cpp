@@ -107,6 +107,12 @@ TEST(ConstantTable, DefinitionsInCompileOrder) {
   EXPECT_EQ(On(table, "#P"), Each("10", "20", "20"));
   EXPECT_EQ(On(table, "#C1 + #C2"), Everywhere("?"));
   EXPECT_EQ(On(table, "#name$"), Everywhere("s:x1"));
+  // A value stands in a platform condition as a number, not as its
+  // definition wrote it ("1 + 1 * ..." would be another condition).
+  table.Define("#Sum", "1 + 1", kEverywhere);
+  const Evaluation e = table.Evaluate("#Sum * #PB_Compiler_Version > 1000", kEverywhere);
+  ASSERT_EQ(e.value.alternatives.size(), 1u);
+  EXPECT_EQ(e.value.alternatives[0].value.text, "2 * #PB_Compiler_Version > 1000");
   EXPECT_EQ(On(table, "#Name"), Everywhere("?"));
 }
 

@@ -86,6 +86,7 @@ Truth TruthOf(const Scalar& scalar) {
 
 std::string Literal(const Scalar& scalar) {
   if (scalar.kind == Scalar::kNumber) {
+    if (!scalar.text.empty()) return scalar.text;
     if (scalar.number >= 0) return std::to_string(scalar.number);
     // The most negative number has no positive counterpart to negate.
     if (scalar.number == INT64_MIN) return "(-9223372036854775807 - 1)";

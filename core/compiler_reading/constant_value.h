@@ -58,6 +58,8 @@ struct Scalar {
   };
   Kind kind = kUnknown;
   std::int64_t number = 0;
+  // kNumber: how it is written where that is kept ("#True", "$FF", "(1 + 2)";
+  // empty: in decimal); see Literal.
   std::string text;
 
   static Scalar Number(std::int64_t n) { return {kNumber, n, {}}; }
@@ -66,10 +68,12 @@ struct Scalar {
   static Scalar Unknown(std::string why) { return {kUnknown, 0, std::move(why)}; }
 
   bool known() const { return kind == kNumber || kind == kString; }
-  // Numbers and strings are the same when equal; a platform or unknown
-  // value is never known to be the same as another.
+  // Numbers and strings are the same when equal (a number however it is
+  // written); a platform or unknown value is never known to be the same as
+  // another.
   bool SameAs(const Scalar& other) const {
-    return known() && kind == other.kind && number == other.number && text == other.text;
+    if (!known() || kind != other.kind) return false;
+    return kind == kNumber ? number == other.number : text == other.text;
   }
 };
 
@@ -149,8 +153,8 @@ struct Truth {
 // condition.
 Truth TruthOf(const Scalar& scalar);
 
-// How a known scalar is written in PureBasic: a number in decimal (in
-// parentheses when negative), a string as a literal ("..." or, with a
+// How a known scalar is written in PureBasic: a number as its text writes
+// it, else in decimal (in parentheses when negative), a string as a literal ("..." or, with a
 // character that needs it, ~"..." with escapes).
 std::string Literal(const Scalar& scalar);
 
