@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool found = false;
         for (const auto& b : wrapped.value.alternatives)
           if ((PlatformSet::Of(b.place) & PlatformSet::Of(a.place)) != 0)
-            found = true, FUZZ_CHECK(SameScalar(a.value, b.value));
+            found = true, FUZZ_CHECK(a.value.SameAs(b.value));
         FUZZ_CHECK(found);
       }
     }

@@ -1,223 +1,98 @@
 #include "core/compiler_reading/conditions.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "core/compiler_reading/compiler_constants.h"
+#include "core/compiler_reading/constant_expression.h"
 #include "core/compiler_reading/statements.h"
 
 namespace quorvane::compiler_reading {
 namespace {
 
-// A value while a condition is evaluated: a platform constant's is not
-// known here, and neither is what most operators make of it.
-struct Value {
-  bool known = false;
-  long long number = 0;
-};
-
-struct Token {
-  enum Kind { kValue, kOperator, kOpen, kClose, kComma } kind;
-  Value value;          // kValue
-  std::string_view op;  // kOperator: = <> < > <= >= AND OR XOR NOT (upper case)
-};
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-struct Tokens {
-  std::vector<Token> list;
-  bool decided = false;  // a constant the tool decides was named
-  std::string text;      // the expression with those constants' values in their place
-};
-
-// Splits text into tokens; false for anything that is neither a number, an
-// operator, a parenthesis, a comma nor one of the compiler's constants.
-bool Tokenize(std::string_view text, bool in_main_file, Tokens* tokens) {
-  std::size_t i = 0, copied = 0;
-  const auto add = [tokens](Token token) { tokens->list.push_back(token); };
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == ' ' || c == '\t') {
-      ++i;
-    } else if (IsDigit(c) ||
-               ((c == '$' || c == '%') && i + 1 < text.size() && IsWordByte(text[i + 1]))) {
-      const int base = c == '$' ? 16 : c == '%' ? 2 : 10;
-      std::size_t j = IsDigit(c) ? i : i + 1;
-      const std::string_view word = FirstWord(text.substr(j));
-      if (word.empty()) return false;
-      long long value = 0;
-      const auto [end, error] =
-          std::from_chars(word.data(), word.data() + word.size(), value, base);
-      if (error != std::errc() || end != word.data() + word.size()) return false;  // 1e3, too big
-      add({Token::kValue, {true, value}, {}});
-      i = j + word.size();
-    } else if (c == '#') {
-      const std::string_view name = FirstWord(text.substr(i + 1));
-      const std::size_t begin = i;
-      i += 1 + name.size();
-      if (i < text.size() && text[i] == '$') return false;
-      if (EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE") ||
-          EqualsAnyCase(name, "PB_COMPILER_ISINCLUDEFILE")) {
-        const bool holds = EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE") == in_main_file;
-        add({Token::kValue, {true, holds ? 1 : 0}, {}});
-        tokens->decided = true;
-        tokens->text.append(text.substr(copied, begin - copied)).append(holds ? "#True" : "#False");
-        copied = i;
-      } else if (EqualsAnyCase(name, "TRUE") || EqualsAnyCase(name, "FALSE")) {
-        add({Token::kValue, {true, EqualsAnyCase(name, "TRUE") ? 1 : 0}, {}});
-      } else if (IsPlatformConstant(name)) {
-        add({Token::kValue, {}, {}});
-      } else {
-        return false;
-      }
-    } else if (c == '(' || c == ')' || c == ',') {
-      add({c == '(' ? Token::kOpen : c == ')' ? Token::kClose : Token::kComma, {}, {}});
-      ++i;
-    } else if (c == '=' || c == '<' || c == '>') {
-      std::string_view op = c == '=' ? "=" : c == '<' ? "<" : ">";
-      if (c != '=' && i + 1 < text.size() && (text[i + 1] == '=' || text[i + 1] == '>')) {
-        op = text[i + 1] == '=' ? (c == '<' ? "<=" : ">=") : (c == '<' ? "<>" : "");
-        if (op.empty()) return false;  // ><
-      }
-      add({Token::kOperator, {}, op});
-      i += op.size();
-    } else if (IsWordByte(c)) {
-      const std::string_view word = FirstWord(text.substr(i));
-      std::string_view op;
-      for (std::string_view known : {"AND", "OR", "XOR", "NOT"})
-        if (EqualsAnyCase(word, known)) op = known;
-      if (op.empty()) return false;  // Defined(...), a variable, a procedure
-      add({Token::kOperator, {}, op});
-      i += word.size();
-    } else {
-      return false;
-    }
-  }
-  tokens->text.append(text.substr(copied));
-  return true;
-}
-
-// Evaluates the tokens: Not binds closest, then the comparisons, then And,
-// then Or and XOr. A part whose value is not known leaves the whole unknown
-// unless the other side decides it (#False And x, #True Or x). False when
-// the tokens do not form an expression.
-class Evaluator {
+// The names a condition may hold at the top of the program: the compiler's
+// platform constants, and the two the tool decides itself, knowing which
+// file is the main file.
+class ConditionNames final : public ExpressionNames {
  public:
-  explicit Evaluator(const std::vector<Token>& tokens) : tokens_(tokens) {}
+  explicit ConditionNames(bool in_main_file) : in_main_file_(in_main_file) {}
 
-  bool Evaluate(bool value_list, Value* value) {
-    if (!Or(value)) return false;
-    while (value_list && at_ < tokens_.size() && tokens_[at_].kind == Token::kComma) {
-      ++at_;
-      Value next;
-      if (!Or(&next)) return false;
-      *value = {};  // which of several values: for a CompilerCase, never decided
+  // A constant the tool decides was named.
+  bool decided = false;
+
+  Value Constant(std::string_view module, std::string_view name) override {
+    if (!module.empty()) return Value::Of(Scalar::Unknown("a module's constant"));
+    const bool main = EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE");
+    if (main || EqualsAnyCase(name, "PB_COMPILER_ISINCLUDEFILE")) {
+      decided = true;
+      const bool holds = main == in_main_file_;
+      // Written so in the list, which is an included file of its own.
+      Scalar value = Scalar::Number(holds ? 1 : 0);
+      value.text = holds ? "#True" : "#False";
+      return Value::Of(std::move(value));
     }
-    return at_ == tokens_.size();
+    if (IsPlatformConstant(name)) {
+      std::string written(1, '#');
+      return Value::Of(Scalar::Platform(written.append(name)));
+    }
+    return Value::Of(Scalar::Unknown("the program's constant"));
+  }
+  Value Defined(std::string_view, std::string_view) override {
+    return Value::Of(Scalar::Unknown("Defined()"));
   }
 
  private:
-  bool IsOperator(std::string_view op) const {
-    return at_ < tokens_.size() && tokens_[at_].kind == Token::kOperator && tokens_[at_].op == op;
-  }
-  static Value Truth(bool b) { return {true, b ? 1 : 0}; }
-  bool Or(Value* value) {
-    if (!And(value)) return false;
-    while (IsOperator("OR") || IsOperator("XOR")) {
-      const bool exclusive = IsOperator("XOR");
-      ++at_;
-      Value right;
-      if (!And(&right)) return false;
-      const Value left = *value;
-      if (left.known && right.known) {
-        *value = Truth(exclusive ? ((left.number != 0) != (right.number != 0))
-                                 : (left.number != 0 || right.number != 0));
-      } else if (!exclusive &&
-                 ((left.known && left.number != 0) || (right.known && right.number != 0))) {
-        *value = Truth(true);
-      } else {
-        *value = {};
-      }
-    }
-    return true;
-  }
-  bool And(Value* value) {
-    if (!Comparison(value)) return false;
-    while (IsOperator("AND")) {
-      ++at_;
-      Value right;
-      if (!Comparison(&right)) return false;
-      const Value left = *value;
-      if (left.known && right.known) {
-        *value = Truth(left.number != 0 && right.number != 0);
-      } else if ((left.known && left.number == 0) || (right.known && right.number == 0)) {
-        *value = Truth(false);
-      } else {
-        *value = {};
-      }
-    }
-    return true;
-  }
-  bool Comparison(Value* value) {
-    if (!Unary(value)) return false;
-    for (std::string_view op : {"=", "<>", "<", ">", "<=", ">="}) {
-      if (!IsOperator(op)) continue;
-      ++at_;
-      Value right;
-      if (!Unary(&right)) return false;
-      if (!value->known || !right.known) {
-        *value = {};
-        return true;
-      }
-      const long long a = value->number, b = right.number;
-      *value = Truth(op == "="    ? a == b
-                     : op == "<>" ? a != b
-                     : op == "<"  ? a < b
-                     : op == ">"  ? a > b
-                     : op == "<=" ? a <= b
-                                  : a >= b);
-      return true;
-    }
-    return true;
-  }
-  bool Unary(Value* value) {
-    // Nested parentheses and Nots, one step each: the depth is the
-    // statement's length at most, but a long one must not run out of stack.
-    std::size_t nots = 0;
-    while (IsOperator("NOT")) ++at_, ++nots;
-    if (at_ >= tokens_.size()) return false;
-    const Token& token = tokens_[at_++];
-    if (token.kind == Token::kValue) {
-      *value = token.value;
-    } else if (token.kind == Token::kOpen && ++depth_ <= kMostDepth && Or(value)) {
-      --depth_;
-      if (at_ >= tokens_.size() || tokens_[at_++].kind != Token::kClose) return false;
-    } else {
-      return false;
-    }
-    if (nots % 2 == 1 && value->known) *value = Truth(value->number == 0);
-    if (nots > 0 && value->known) value->number = value->number != 0;
-    return true;
-  }
-
-  static constexpr std::size_t kMostDepth = 200;
-  const std::vector<Token>& tokens_;
-  std::size_t at_ = 0, depth_ = 0;
+  bool in_main_file_;
 };
+
+// The values of a CompilerCase list, split at the commas outside literals
+// and parentheses.
+std::vector<std::string_view> SplitValues(std::string_view list) {
+  std::vector<std::string_view> values;
+  std::size_t depth = 0, begin = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const char c = list[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t close = list.find(c, i + 1);
+      if (close == std::string_view::npos) break;
+      i = close;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (c == ',' && depth == 0) {
+      values.push_back(list.substr(begin, i - begin));
+      begin = i + 1;
+    }
+  }
+  values.push_back(list.substr(begin));
+  return values;
+}
+
+const Condition kUnknownCondition{ConditionKind::kUnknown, false, {}};
 
 }  // namespace
 
 Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool value_list) {
-  Tokens tokens;
-  if (!Tokenize(expression, in_main_file, &tokens) || tokens.list.empty())
-    return {ConditionKind::kUnknown, false, {}};
-  Value value;
-  if (!Evaluator(tokens.list).Evaluate(value_list, &value))
-    return {ConditionKind::kUnknown, false, {}};
-  if (!tokens.decided) return {ConditionKind::kPlatform, false, {}};
-  if (value.known) return {ConditionKind::kDecided, value.number != 0, {}};
-  return {ConditionKind::kPlatform, false, std::move(tokens.text)};
+  ConditionNames names(in_main_file);
+  OnePlace places;
+  const std::vector<std::string_view> values =
+      value_list ? SplitValues(expression) : std::vector<std::string_view>{expression};
+  std::string text;  // the values as written, with what the tool decides in place
+  Scalar value;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    Evaluation e = EvaluateConstant(values[i], names, places);
+    if (!e.parsed) return kUnknownCondition;
+    value = std::move(e.value.alternatives.front().value);
+    if (value.kind == Scalar::kUnknown || value.kind == Scalar::kString) return kUnknownCondition;
+    if (i > 0) text.append(1, ',').append(values[i].substr(0, LeadingBlanks(values[i])));
+    text += value.kind == Scalar::kPlatform ? value.text : Literal(value);
+  }
+  // Which of several values: for a CompilerCase, never decided.
+  if (values.size() > 1) value = Scalar::Platform({});
+  if (!names.decided) return {ConditionKind::kPlatform, false, {}};
+  if (value.kind == Scalar::kNumber) return {ConditionKind::kDecided, value.number != 0, {}};
+  return {ConditionKind::kPlatform, false, std::move(text)};
 }
 
 }  // namespace quorvane::compiler_reading

@@ -44,6 +44,18 @@ TEST(ClassifyCondition, PlatformDecidedOrUnknown) {
       {"#PB_Compiler_OS = #PB_OS_Linux XOr #PB_Compiler_IsMainFile", false, kPlatform, false,
        "#PB_Compiler_OS = #PB_OS_Linux XOr #False"},
       {"#PB_Compiler_64Bit", false, kPlatform, false},
+      // Folded as the compiler folds constants: Not takes the comparison
+      // after it; arithmetic, literals and strings are expressions too.
+      {"Not #PB_Compiler_IsIncludeFile = 5", true, kDecided, true},
+      {"#PB_Compiler_IsMainFile * 2 + $10 = 18", true, kDecided, true},
+      {"#PB_Compiler_Version + 10 >= 600", false, kPlatform, false},
+      {"\"a\" < \"b\" And #PB_Compiler_Unicode", false, kPlatform, false},
+      {"#PB_Compiler_IsMainFile And #PB_Compiler_Version >= $258", true, kPlatform, false,
+       "#True And #PB_Compiler_Version >= $258"},
+      {"#PB_OS_Windows, #PB_Compiler_IsMainFile", true, kPlatform, false,
+       "#PB_OS_Windows, #True", true},
+      {"\"a\"", false, kUnknown, false},
+      {"1 / 0 = 1", false, kUnknown, false},
       {"#PB_Compiler_32Bit And #PB_Compiler_Optimizer", false, kPlatform, false},
       {"#PB_Compiler_DPIAware Or #PB_Compiler_LineNumbering Or #PB_Compiler_InlineAssembly", false,
        kPlatform, false},
