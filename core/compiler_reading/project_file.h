@@ -34,6 +34,9 @@ struct ProjectProblem {
     kNoTarget,       // no target, or none marked default and none asked for
     kTargetMissing,  // the target asked for is not there (what: its name)
     kNoInputFile,    // the target names no input file (what: its name)
+    kUnreadable,     // the project file cannot be read (what: its path)
+    kInputMissing,   // the target's input file does not exist (what: its path)
+    kBadConstant,    // a target's constant has no name or no '=' (what: it, as written)
   } kind = kNone;
   std::size_t line = 0;
   std::string what;
