@@ -1,5 +1,6 @@
 #include "core/compiler_reading/conditions.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,22 +77,32 @@ const Condition kUnknownCondition{ConditionKind::kUnknown, false, {}};
 Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool value_list) {
   ConditionNames names(in_main_file);
   OnePlace places;
-  const std::vector<std::string_view> values =
-      value_list ? SplitValues(expression) : std::vector<std::string_view>{expression};
-  std::string text;  // the values as written, with what the tool decides in place
+  // What the condition is needs no text; the text is asked for only where
+  // the tool decided part of it and the list writes the rest.
+  const auto fold = [&](std::string_view text, bool with_text, Scalar* value) {
+    Evaluation e = EvaluateConstant(text, names, places, kEverywhere, with_text);
+    if (!e.parsed) return false;
+    *value = std::move(e.value.alternatives.front().value);
+    return value->kind != Scalar::kUnknown && value->kind != Scalar::kString;
+  };
   Scalar value;
+  std::vector<std::string_view> split;
+  const std::string_view whole[] = {expression};
+  std::span<const std::string_view> values = whole;
+  if (value_list && expression.find(',') != std::string_view::npos)
+    values = split = SplitValues(expression);
+  for (std::string_view v : values)
+    if (!fold(v, false, &value)) return kUnknownCondition;
+  if (!names.decided) return {ConditionKind::kPlatform, false, {}};
+  // Which of several values: for a CompilerCase, never decided.
+  if (values.size() == 1 && value.kind == Scalar::kNumber)
+    return {ConditionKind::kDecided, value.number != 0, {}};
+  std::string text;  // the values as written, with what the tool decided in place
   for (std::size_t i = 0; i < values.size(); ++i) {
-    Evaluation e = EvaluateConstant(values[i], names, places);
-    if (!e.parsed) return kUnknownCondition;
-    value = std::move(e.value.alternatives.front().value);
-    if (value.kind == Scalar::kUnknown || value.kind == Scalar::kString) return kUnknownCondition;
+    fold(values[i], true, &value);
     if (i > 0) text.append(1, ',').append(values[i].substr(0, LeadingBlanks(values[i])));
     text += value.kind == Scalar::kPlatform ? value.text : Literal(value);
   }
-  // Which of several values: for a CompilerCase, never decided.
-  if (values.size() > 1) value = Scalar::Platform({});
-  if (!names.decided) return {ConditionKind::kPlatform, false, {}};
-  if (value.kind == Scalar::kNumber) return {ConditionKind::kDecided, value.number != 0, {}};
   return {ConditionKind::kPlatform, false, std::move(text)};
 }
 

@@ -44,7 +44,7 @@ constexpr BinaryOperator kBinaryOperators[] = {
     {"AND", true, 1, Op::kLogicalAnd}, {"OR", true, 1, Op::kLogicalOr},
     {"XOR", true, 1, Op::kLogicalXor},
 };
-constexpr int kComparisonLevel = 3;
+constexpr int kNotLevel = 2;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 int HexDigit(char c) {
@@ -209,8 +209,9 @@ struct Node {
 
 class Parser {
  public:
-  Parser(std::string_view text, ExpressionNames& names, Places& places, Place place)
-      : text_(text), names_(names), places_(places), place_(place) {}
+  Parser(std::string_view text, ExpressionNames& names, Places& places, Place place,
+         bool with_text)
+      : text_(text), names_(names), places_(places), place_(place), with_text_(with_text) {}
 
   Evaluation Run() {
     Node node = Logical();
@@ -237,20 +238,30 @@ class Parser {
   Value Here(Scalar s) const { return Value::Of(std::move(s), place_); }
 
   // The binary operator at the current place of at least level min_level,
-  // or null.
+  // or null. Each level asks at the same place: it is looked up once.
   const BinaryOperator* PeekOperator(int min_level) {
     Blanks();
-    const std::string_view rest = text_.substr(at_);
-    for (const BinaryOperator& o : kBinaryOperators) {
-      if (o.level < min_level) continue;
-      if (o.word) {
-        const std::string_view word = FirstWord(rest);
-        if (EqualsAnyCase(word, o.spelling)) return &o;
-      } else if (rest.substr(0, o.spelling.size()) == o.spelling) {
-        return &o;
+    if (peek_at_ != at_) {
+      peek_at_ = at_;
+      peeked_ = nullptr;
+      const std::string_view rest = text_.substr(at_);
+      // Only a word beginning with A, O or X, or one of the operators'
+      // characters, can be one.
+      const char c = rest.empty() ? '\0' : static_cast<char>(rest[0] | (IsWordByte(rest[0]) ? 0x20 : 0));
+      const bool word = c == 'a' || c == 'o' || c == 'x';
+      if (word || (c != '\0' && std::string_view("<>=%!|&*/+-").find(c) != std::string_view::npos)) {
+        const std::string_view first = word ? FirstWord(rest) : std::string_view();
+        for (const BinaryOperator& o : kBinaryOperators) {
+          if (o.word != word) continue;
+          if (word ? EqualsAnyCase(first, o.spelling)
+                   : rest.substr(0, o.spelling.size()) == o.spelling) {
+            peeked_ = &o;
+            break;
+          }
+        }
       }
     }
-    return nullptr;
+    return peeked_ != nullptr && peeked_->level >= min_level ? peeked_ : nullptr;
   }
 
   Node Binary(Node left, const BinaryOperator& o, Node right) {
@@ -260,19 +271,24 @@ class Parser {
     node.end = right.end;
     node.value = Combine(std::move(left.value), std::move(right.value), places_,
                          [&](Scalar a, Scalar b) {
-                           return Apply(o.op, std::move(a), std::move(b), between);
+                           return with_text_ ? Apply(o.op, std::move(a), std::move(b), between)
+                                             : Fold(o.op, std::move(a), std::move(b));
                          });
     return node;
   }
 
-  // Level 1: And, Or, XOr, from the left.
-  Node Logical() {
-    Node left = NotLevel();
+  Node Logical() { return Climb(1); }
+
+  // Levels 1 to 7 by precedence climbing: an operand, then each operator
+  // binding at least as tightly as min_level with its right side, which
+  // binds more tightly; so each level goes from the left.
+  Node Climb(int min_level) {
+    Node left = min_level <= kNotLevel ? NotOperand() : UnaryLevel();
     while (!Stopped()) {
-      const BinaryOperator* o = PeekOperator(1);
-      if (o == nullptr || o->level != 1) break;
+      const BinaryOperator* o = PeekOperator(min_level);
+      if (o == nullptr) break;
       at_ += o->spelling.size();
-      Node right = NotLevel();
+      Node right = Climb(o->level + 1);
       if (Stopped()) break;
       left = Binary(std::move(left), *o, std::move(right));
     }
@@ -280,7 +296,7 @@ class Parser {
   }
 
   // Level 2: Not before a comparison (Not a = b is Not (a = b)).
-  Node NotLevel() {
+  Node NotOperand() {
     std::vector<std::size_t> nots;  // where each begins
     for (;;) {
       Blanks();
@@ -289,23 +305,9 @@ class Parser {
       nots.push_back(at_);
       at_ += word.size();
     }
-    Node node = Level(kComparisonLevel);
+    if (nots.empty()) return UnaryLevel();
+    Node node = Climb(kNotLevel + 1);
     return Prefixed(std::move(node), nots, std::vector<Prefix>(nots.size(), Prefix::kNot));
-  }
-
-  // Levels 3 to 7, each from the left.
-  Node Level(int level) {
-    if (level > 7) return UnaryLevel();
-    Node left = Level(level + 1);
-    while (!Stopped()) {
-      const BinaryOperator* o = PeekOperator(level);
-      if (o == nullptr || o->level != level) break;
-      at_ += o->spelling.size();
-      Node right = Level(level + 1);
-      if (Stopped()) break;
-      left = Binary(std::move(left), *o, std::move(right));
-    }
-    return left;
   }
 
   // Level 8: ~ and unary -, any number of them.
@@ -335,10 +337,10 @@ class Parser {
     const std::string_view written = text_.substr(where.front(), node.begin - where.front());
     for (Alternative& a : node.value.alternatives) {
       std::string text;
-      if (Written(a.value)) text = std::string(written) + TakeText(a.value);
+      if (with_text_ && Written(a.value)) text = std::string(written) + TakeText(a.value);
       for (std::size_t i = where.size(); i-- > 0;)
         a.value = ApplyPrefix(prefixes[i], std::move(a.value));
-      SetText(&a.value, std::move(text));
+      if (with_text_) SetText(&a.value, std::move(text));
     }
     node.begin = where.front();
     return node;
@@ -386,12 +388,13 @@ class Parser {
 
   // A number as written from begin to here.
   Scalar AsWritten(Scalar s, std::size_t begin) const {
-    if (s.kind == Scalar::kNumber) s.text = std::string(text_.substr(begin, at_ - begin));
+    if (with_text_ && s.kind == Scalar::kNumber) s.text = std::string(text_.substr(begin, at_ - begin));
     return s;
   }
 
   // A parenthesised node's value: its text keeps its parentheses.
   Value Wrapped(Node inner, std::size_t open, std::size_t close) {
+    if (!with_text_) return std::move(inner.value);
     const std::string_view before = text_.substr(open, inner.begin - open);
     const std::string_view after = text_.substr(inner.end, close - inner.end);
     for (Alternative& a : inner.value.alternatives) {
@@ -518,7 +521,7 @@ class Parser {
           return Here(k.is_string ? Scalar::String({})
                                   : AsWritten(Scalar::Number(k.number), first - 1));
     }
-    return Cover(names_.Constant(module, name), place_, places_, Unknown("not defined here"));
+    return Cover(names_.Constant(module, name), place_, places_, "not defined here");
   }
 
   // A word in an operand's place: module::#name, Bool(...), Defined(...),
@@ -576,7 +579,7 @@ class Parser {
     Blanks();
     if (type.empty() || at_ >= text_.size() || text_[at_] != ')') return Fail(), Value();
     ++at_;
-    return Cover(names_.Defined(name, type), place_, places_, Unknown("not known here"));
+    return Cover(names_.Defined(name, type), place_, places_, "not known here");
   }
 
   // From a '(' to its ')', past literals; false when it is not closed.
@@ -608,7 +611,10 @@ class Parser {
   ExpressionNames& names_;
   Places& places_;
   Place place_;
+  bool with_text_;
   std::size_t at_ = 0, depth_ = 0;
+  std::size_t peek_at_ = std::string_view::npos;
+  const BinaryOperator* peeked_ = nullptr;
   bool failed_ = false, gave_up_ = false;
   std::string why_;
 };
@@ -632,8 +638,8 @@ Value NoNames::Defined(std::string_view name, std::string_view) {
 }
 
 Evaluation EvaluateConstant(std::string_view expression, ExpressionNames& names, Places& places,
-                            Place place) {
-  return Parser(expression, names, places, place).Run();
+                            Place place, bool with_text) {
+  return Parser(expression, names, places, place, with_text).Run();
 }
 
 }  // namespace quorvane::compiler_reading

@@ -43,7 +43,9 @@ struct Evaluation {
 // place holds; cost is linear in the expression's length (times the
 // alternatives, at most kMostAlternatives each side of an operator), and
 // nesting deeper than a few hundred levels gives an unknown value.
+// Without with_text, platform values and numbers carry no text: for a
+// caller that needs only to know what the expression is.
 Evaluation EvaluateConstant(std::string_view expression, ExpressionNames& names, Places& places,
-                            Place place = kEverywhere);
+                            Place place = kEverywhere, bool with_text = true);
 
 }  // namespace quorvane::compiler_reading

@@ -240,7 +240,7 @@ void ConstantTable::OpenEnumeration(std::string_view rest, bool binary, Place pl
   }
   // What the block before left, where this one stands.
   const auto covering = [&](const Value& v) {
-    return Cover(v, place, places_, Scalar::Unknown("not continued here"));
+    return Cover(v, place, places_, "not continued here");
   };
   if (!start.empty()) e.next = Evaluate(start, place).value;
   else if (before != nullptr) e.next = covering(before->next);

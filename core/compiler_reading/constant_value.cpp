@@ -42,14 +42,21 @@ Value Exclude(const Value& value, Place place, Places& places) {
   return result;
 }
 
-Value Cover(const Value& value, Place place, Places& places, const Scalar& missing) {
-  Value result = Restrict(value, place, places);
+Value Cover(Value value, Place place, Places& places, std::string_view why) {
   Place rest = place;
   bool any_rest = true;
-  for (const Alternative& a : value.alternatives)
+  std::size_t kept = 0;
+  for (Alternative& a : value.alternatives) {
     if (any_rest) any_rest = places.Without(rest, a.place, &rest);
-  if (any_rest) result.alternatives.push_back({rest, missing});
-  return result;
+    Place both;
+    if (!places.Both(a.place, place, &both)) continue;
+    a.place = both;
+    if (&value.alternatives[kept] != &a) value.alternatives[kept] = std::move(a);
+    ++kept;
+  }
+  value.alternatives.resize(kept);
+  if (any_rest) value.alternatives.push_back({rest, Scalar::Unknown(std::string(why))});
+  return value;
 }
 
 void Merge(Value* value, Value extra, Places& places) {

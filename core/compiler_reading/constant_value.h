@@ -111,9 +111,9 @@ inline constexpr std::size_t kLongestString = std::size_t{1} << 20;
 Value Restrict(const Value& value, Place place, Places& places);
 Value Exclude(const Value& value, Place place, Places& places);
 
-// Restricts value to place, and gives missing where none of its
-// alternatives stands there.
-Value Cover(const Value& value, Place place, Places& places, const Scalar& missing);
+// Restricts value to place, and gives an unknown value (why) where none of
+// its alternatives stands there.
+Value Cover(Value value, Place place, Places& places, std::string_view why);
 
 // Joins alternatives with the same number or string into one, and adds
 // extra's alternatives (at places apart from value's). Too many
@@ -126,11 +126,13 @@ template <typename Op>
 Value Combine(Value left, Value right, Places& places, Op op) {
   Value result;
   if (left.alternatives.size() == 1 && right.alternatives.size() == 1) {
+    // The common case, in left's own storage.
+    Alternative& a = left.alternatives[0];
     Place both;
-    if (places.Both(left.alternatives[0].place, right.alternatives[0].place, &both))
-      result.alternatives.push_back(
-          {both, op(std::move(left.alternatives[0].value), std::move(right.alternatives[0].value))});
-    return result;
+    if (!places.Both(a.place, right.alternatives[0].place, &both)) return result;
+    a.place = both;
+    a.value = op(std::move(a.value), std::move(right.alternatives[0].value));
+    return left;
   }
   Value pairs;
   for (const Alternative& a : left.alternatives) {
