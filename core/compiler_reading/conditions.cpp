@@ -6,6 +6,7 @@
 
 #include "core/compiler_reading/compiler_constants.h"
 #include "core/compiler_reading/constant_expression.h"
+#include "core/compiler_reading/constant_table.h"
 #include "core/compiler_reading/statements.h"
 
 namespace quorvane::compiler_reading {
@@ -16,15 +17,16 @@ namespace {
 // file is the main file.
 class ConditionNames final : public ExpressionNames {
  public:
-  explicit ConditionNames(bool in_main_file) : in_main_file_(in_main_file) {}
+  ConditionNames(bool in_main_file, ConstantTable* table)
+      : in_main_file_(in_main_file), table_(table) {}
 
-  // A constant the tool decides was named.
+  // A constant the tool decides was named (the main file's two, or the
+  // program's from the table).
   bool decided = false;
 
   Value Constant(std::string_view module, std::string_view name) override {
-    if (!module.empty()) return Value::Of(Scalar::Unknown("a module's constant"));
-    const bool main = EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE");
-    if (main || EqualsAnyCase(name, "PB_COMPILER_ISINCLUDEFILE")) {
+    const bool main = module.empty() && EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE");
+    if (main || (module.empty() && EqualsAnyCase(name, "PB_COMPILER_ISINCLUDEFILE"))) {
       decided = true;
       const bool holds = main == in_main_file_;
       // Written so in the list, which is an included file of its own.
@@ -32,18 +34,23 @@ class ConditionNames final : public ExpressionNames {
       value.text = holds ? "#True" : "#False";
       return Value::Of(std::move(value));
     }
-    if (IsPlatformConstant(name)) {
+    if (module.empty() && IsPlatformConstant(name)) {
       std::string written(1, '#');
       return Value::Of(Scalar::Platform(written.append(name)));
     }
-    return Value::Of(Scalar::Unknown("the program's constant"));
+    if (table_ == nullptr) return Value::Of(Scalar::Unknown("the program's constant"));
+    decided = true;
+    return table_->Constant(module, name);
   }
-  Value Defined(std::string_view, std::string_view) override {
-    return Value::Of(Scalar::Unknown("Defined()"));
+  Value Defined(std::string_view name, std::string_view type) override {
+    if (table_ == nullptr) return Value::Of(Scalar::Unknown("Defined()"));
+    decided = true;
+    return table_->Defined(name, type);
   }
 
  private:
   bool in_main_file_;
+  ConstantTable* table_;
 };
 
 // The values of a CompilerCase list, split at the commas outside literals
@@ -70,40 +77,64 @@ std::vector<std::string_view> SplitValues(std::string_view list) {
   return values;
 }
 
-const Condition kUnknownCondition{ConditionKind::kUnknown, false, {}};
+const Condition kUnknownCondition{ConditionKind::kUnknown, false, {}, false, {}};
 
 }  // namespace
 
-Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool value_list) {
-  ConditionNames names(in_main_file);
-  OnePlace places;
-  // What the condition is needs no text; the text is asked for only where
-  // the tool decided part of it and the list writes the rest.
-  const auto fold = [&](std::string_view text, bool with_text, Scalar* value) {
-    Evaluation e = EvaluateConstant(text, names, places, kEverywhere, with_text);
-    if (!e.parsed) return false;
-    *value = std::move(e.value.alternatives.front().value);
-    return value->kind != Scalar::kUnknown && value->kind != Scalar::kString;
-  };
-  Scalar value;
+Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool value_list,
+                            const ConditionContext* context) {
+  ConditionNames names(in_main_file, context != nullptr ? context->constants : nullptr);
+  OnePlace one_place;
+  Places& places = context != nullptr && context->constants != nullptr
+                       ? context->constants->places()
+                       : static_cast<Places&>(one_place);
+  const Place place = context != nullptr ? context->place : kEverywhere;
   std::vector<std::string_view> split;
   const std::string_view whole[] = {expression};
   std::span<const std::string_view> values = whole;
   if (value_list && expression.find(',') != std::string_view::npos)
     values = split = SplitValues(expression);
+  // What the condition is needs no text; the text is asked for only where
+  // the tool decided part of it and the list writes the rest.
+  Value value;
+  const auto fold = [&](std::string_view text, bool with_text) {
+    Evaluation e = EvaluateConstant(text, names, places, place, with_text);
+    value = std::move(e.value);
+    if (!e.parsed) return false;
+    for (const Alternative& a : value.alternatives)
+      if (a.value.kind == Scalar::kString) return false;
+    return true;
+  };
   for (std::string_view v : values)
-    if (!fold(v, false, &value)) return kUnknownCondition;
-  if (!names.decided) return {ConditionKind::kPlatform, false, {}};
-  // Which of several values: for a CompilerCase, never decided.
-  if (values.size() == 1 && value.kind == Scalar::kNumber)
-    return {ConditionKind::kDecided, value.number != 0, {}};
-  std::string text;  // the values as written, with what the tool decided in place
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    fold(values[i], true, &value);
-    if (i > 0) text.append(1, ',').append(values[i].substr(0, LeadingBlanks(values[i])));
-    text += value.kind == Scalar::kPlatform ? value.text : Literal(value);
+    if (!fold(v, false)) return kUnknownCondition;
+  if (!names.decided) {
+    // The platform's alone (with no constant the tool decides, the value
+    // is the same everywhere): written as it stands.
+    for (const Alternative& a : value.alternatives)
+      if (a.value.kind == Scalar::kUnknown) return kUnknownCondition;
+    return {ConditionKind::kPlatform, false, {}, false, {}};
   }
-  return {ConditionKind::kPlatform, false, std::move(text)};
+  if (values.size() == 1) {
+    fold(values[0], true);
+    if (value.alternatives.size() != 1)
+      return {ConditionKind::kUnknown, false, {}, true, std::move(value)};
+    Scalar& only = value.alternatives.front().value;
+    if (only.kind == Scalar::kUnknown) return kUnknownCondition;
+    if (only.kind == Scalar::kNumber) return {ConditionKind::kDecided, only.number != 0, {}, false, {}};
+    return {ConditionKind::kPlatform, false, std::move(only.text), false, {}};
+  }
+  // Which of several values: for a CompilerCase, never decided; written
+  // with what the tool decided in place, where that is the same everywhere.
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    fold(values[i], true);
+    if (value.alternatives.size() != 1 || value.alternatives.front().value.kind == Scalar::kUnknown)
+      return kUnknownCondition;
+    const Scalar& only = value.alternatives.front().value;
+    if (i > 0) text.append(1, ',').append(values[i].substr(0, LeadingBlanks(values[i])));
+    text += only.kind == Scalar::kPlatform ? only.text : Literal(only);
+  }
+  return {ConditionKind::kPlatform, false, std::move(text), false, {}};
 }
 
 }  // namespace quorvane::compiler_reading

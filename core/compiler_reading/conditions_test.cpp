@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "core/compiler_reading/constant_table.h"
+#include "tests/support/platform_places.h"
+
 namespace quorvane::compiler_reading {
 namespace {
 
@@ -86,6 +91,83 @@ TEST(ClassifyCondition, PlatformDecidedOrUnknown) {
       EXPECT_EQ(condition.text, c.text) << c.condition;
     }
   }
+}
+
+// With the program's constants: decided where they decide it alike
+// wherever the statement is compiled, per place where they differ.
+TEST(ClassifyCondition, WithTheProgramsConstants) {
+  using test_places::kLinux;
+  using test_places::kMac;
+  using test_places::kWindows;
+  using test_places::PlatformSet;
+  PlatformSet places;
+  ConstantTable table(places);
+  for (unsigned p : {kWindows, kLinux, kMac}) {
+    table.Define("#CompileWindows", p == kWindows ? "1" : "0", p);
+    table.Define("#CompileMac", p == kMac ? "1" : "0", p);
+  }
+  table.Define("#DEBUG", "0", kEverywhere);
+  table.Give("BUILD", Scalar::Number(7));
+  table.NoteProgramConstant("DEMO");
+
+  // Per platform: "1", "0", "p:TEXT" or "?".
+  using PerPlatform = std::map<unsigned, std::string>;
+  const struct {
+    std::string_view condition;
+    Place place;
+    ConditionKind kind;
+    bool holds = false;
+    std::string_view text = {};
+    PerPlatform per_place = {};
+  } cases[] = {
+      {"#DEBUG", kEverywhere, kDecided, false},
+      {"#DEBUG = 0 And #BUILD >= 7", kEverywhere, kDecided, true},
+      {"Defined(DEMO, #PB_Constant) = 0", kEverywhere, kDecided, true},
+      {"Defined(BUILD, #PB_Constant)", kEverywhere, kDecided, true},
+      {"#DEBUG Or #PB_Compiler_64Bit", kEverywhere, kPlatform, false, "0 Or #PB_Compiler_64Bit"},
+      {"#PB_Compiler_OS = #PB_OS_Linux", kEverywhere, kPlatform, false},
+      // Compiled on Linux only: there the flag is known.
+      {"#CompileWindows", kLinux, kDecided, false},
+      {"#CompileWindows", kEverywhere, kUnknown, false, {},
+       {{kWindows, "1"}, {kLinux, "0"}, {kMac, "0"}}},
+      {"#CompileWindows | #CompileMac", kEverywhere, kUnknown, false, {},
+       {{kWindows, "1"}, {kLinux, "0"}, {kMac, "1"}}},
+      {"#CompileMac And #PB_Compiler_64Bit", kLinux | kMac, kUnknown, false, {},
+       {{kLinux, "0"}, {kMac, "p:1 And #PB_Compiler_64Bit"}}},
+      {"#NeverDefined", kEverywhere, kUnknown, false},
+      {"Defined(Other, #PB_Constant)", kEverywhere, kUnknown, false},
+      {"#DEBUG$", kEverywhere, kUnknown, false},
+  };
+  for (const auto& c : cases) {
+    const ConditionContext context{&table, c.place};
+    const Condition condition = ClassifyCondition(c.condition, false, false, &context);
+    SCOPED_TRACE(std::string(c.condition));
+    EXPECT_EQ(condition.kind, c.kind);
+    EXPECT_EQ(condition.per_place, !c.per_place.empty());
+    if (c.kind == kDecided) {
+      EXPECT_EQ(condition.holds, c.holds);
+    }
+    if (c.kind == kPlatform) {
+      EXPECT_EQ(condition.text, c.text);
+    }
+    PerPlatform per_place;
+    for (const Alternative& a : condition.value.alternatives)
+      for (unsigned p : {kWindows, kLinux, kMac})
+        if (PlatformSet::Of(a.place) & p)
+          per_place[p] = a.value.kind == Scalar::kNumber     ? std::to_string(a.value.number)
+                         : a.value.kind == Scalar::kPlatform ? "p:" + a.value.text
+                                                             : "?";
+    if (condition.per_place) {
+      EXPECT_EQ(per_place, c.per_place);
+    }
+  }
+  // Inside a module a constant given from outside is not known to be seen.
+  table.OpenModule("M");
+  const ConditionContext context{&table, kEverywhere};
+  EXPECT_EQ(ClassifyCondition("#BUILD = 7", false, false, &context).kind, kUnknown);
+  EXPECT_EQ(ClassifyCondition("#DEBUG", false, false, &context).kind, kUnknown);
+  table.CloseModule();
+  EXPECT_EQ(ClassifyCondition("#BUILD = 7", false, false, &context).kind, kDecided);
 }
 
 }  // namespace

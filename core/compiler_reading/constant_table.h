@@ -74,6 +74,8 @@ class ConstantTable final : public ExpressionNames {
   // Folds expression in the current scope where place holds.
   Evaluation Evaluate(std::string_view expression, Place place);
 
+  Places& places() { return places_; }
+
   // Whether the current scope is a module's (constants given from outside
   // are not known to be seen there).
   bool InModule() const { return scope_.kind != Scope::kMain; }
