@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/compiler_reading/given_constant.h"
 #include "core/declaration_run.h"
 #include "core/scan/line_reader.h"
 #include "core/files/file_system.h"
@@ -21,6 +23,9 @@ struct CompilerReadingOptions {
   bool case_blind = false;
 #endif
   std::size_t read_block_size = kReadBlockSize;  // see LineReader
+  // Constants given from outside (--constant NAME=VALUE, a project's
+  // target), defined before the first line.
+  std::vector<compiler_reading::GivenConstant> constants;
 };
 
 DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_file,

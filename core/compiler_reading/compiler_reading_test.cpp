@@ -51,7 +51,21 @@ struct Project {
   std::string given_main = {};
   std::string working_directory = {};
   std::string pb_home = "/pb/";
+  // Constants given from outside, NAME=VALUE.
+  std::vector<std::string> given = {};
 };
+
+// The constants a project gives from outside, as the options take them.
+std::vector<compiler_reading::GivenConstant> Given(const Project& project) {
+  std::vector<compiler_reading::GivenConstant> constants;
+  for (const std::string& given : project.given) {
+    compiler_reading::GivenConstant constant;
+    std::string error;
+    EXPECT_TRUE(compiler_reading::ParseGivenConstant(given, &constant, &error)) << given;
+    constants.push_back(constant);
+  }
+  return constants;
+}
 
 constexpr auto kInclude = RunWarning::Kind::kIncludeNotEvaluated;
 constexpr auto kCondition = RunWarning::Kind::kConditionNotEvaluated;
@@ -587,6 +601,7 @@ TEST_P(CompilerReadingProjects, GiveTheExactList) {
   CompilerReadingOptions options;
   options.pb_home = project.pb_home;
   options.case_blind = false;
+  options.constants = Given(project);
   const DeclarationRun run = RunCompilerReading(
       files, project.given_main.empty() ? project.files[0].path : project.given_main, options);
 
@@ -629,6 +644,7 @@ TEST_P(CompilerReadingProjects, EveryBlockSizeGivesTheSameRun) {
   CompilerReadingOptions options;
   options.pb_home = "/pb/";
   options.case_blind = false;
+  options.constants = Given(project);
   const DeclarationRun whole = RunCompilerReading(files, project.files[0].path, options);
   for (std::size_t block : {1, 2, 7, 64}) {
     SCOPED_TRACE(block);
@@ -648,6 +664,75 @@ TEST_P(CompilerReadingProjects, EveryBlockSizeGivesTheSameRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CompilerReadingProjects, ::testing::ValuesIn(kProjects),
+                         [](const ::testing::TestParamInfo<Project>& info) {
+                           return "Project" + std::to_string(info.index);
+                         });
+
+// Constants given from outside decide the main code's conditions, where
+// they stand in a condition or give an include's name; a module's body may
+// not see them.
+const Project kGivenConstantProjects[] = {
+    {"given constants decide",
+     {{"/p/main.pb",
+       "CompilerIf #CompileWindows\n"
+       "  Procedure OnWindows()\n  EndProcedure\n"
+       "CompilerElse\n"
+       "  Procedure Elsewhere()\n  EndProcedure\n"
+       "CompilerEndIf\n"
+       "CompilerIf Defined(DEMO, #PB_Constant) = 0 : #DEMO = 0 : CompilerEndIf\n"
+       "CompilerIf #DEMO And #PB_Compiler_OS = #PB_OS_Linux\n"
+       "  Procedure DemoOnLinux()\n  EndProcedure\n"
+       "CompilerEndIf\n"
+       "CompilerIf #BUILD_DIRECTORY = \"..\\Build\\x64\\ide\\\"\n"
+       "  XIncludeFile \"a.pbi\"\n"
+       "CompilerEndIf\n"},
+      {"/p/a.pbi", "Procedure FromA()\nEndProcedure\n"}},
+     {{"/p/main.pb",
+       {"Declare OnWindows()", "CompilerIf 1 And #PB_Compiler_OS = #PB_OS_Linux",
+        "Declare DemoOnLinux()", "CompilerEndIf"}},
+      {"/p/a.pbi", {"Declare FromA()"}}},
+     {},
+     false,
+     {},
+     {{kLinuxX64, {"Declare OnWindows()", "Declare DemoOnLinux()", "Declare FromA()"}},
+      {kWindowsX64, {"Declare OnWindows()", "Declare FromA()"}}},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"CompileWindows=1", "#DEMO=1", "BUILD_DIRECTORY=..\\Build\\x64\\ide\\"}},
+    {"not in a module's body",
+     {{"/p/main.pb",
+       "Module M\n"
+       "  CompilerIf #X\n    Procedure InModule()\n    EndProcedure\n  CompilerEndIf\n"
+       "EndModule\n"
+       "CompilerIf #X = 1\n  Procedure Main()\n  EndProcedure\nCompilerEndIf\n"}},
+     {{"/p/main.pb", {"Declare Main()"}}},
+     {},
+     false,
+     {},
+     {},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"X=1"}},
+    {"a value the tool cannot fold",
+     {{"/p/main.pb",
+       "CompilerIf #SIZE = 8\n  Procedure Wide()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf #NAME$ = \"x\"\n  Procedure Named()\n  EndProcedure\nCompilerEndIf\n"}},
+     {{"/p/main.pb", {"Declare Named()"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf #SIZE = 8"}},
+     false,
+     {},
+     {},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"SIZE=SizeOf(Integer)", "NAME$=\"x\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Given, CompilerReadingProjects, ::testing::ValuesIn(kGivenConstantProjects),
                          [](const ::testing::TestParamInfo<Project>& info) {
                            return "Project" + std::to_string(info.index);
                          });

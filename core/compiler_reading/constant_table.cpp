@@ -351,6 +351,8 @@ Value ConstantTable::Constant(std::string_view module, std::string_view name) {
 Value ConstantTable::Defined(std::string_view name, std::string_view type) {
   const DefinedTypeRow* row = FindDefinedType(type);
   if (row == nullptr) return Value::Of(Scalar::Unknown("a type Defined() does not know"));
+  if (!follows_program_ && row->type != DefinedType::kConstant)
+    return Value::Of(Scalar::Unknown("the program's items are not followed"));
   const auto [module, item] = Qualified(name);
   const std::string upper = Upper(item);
   // Defined where a slot is, perhaps where one perhaps is, and elsewhere
@@ -368,7 +370,7 @@ Value ConstantTable::Defined(std::string_view name, std::string_view type) {
   switch (row->type) {
     case DefinedType::kConstant: {
       // A name the program defines nowhere may be one of the compiler's.
-      const Scalar missing = program_names_.count(upper) > 0
+      const Scalar missing = follows_program_ && program_names_.count(upper) > 0
                                  ? Scalar::Number(0)
                                  : Scalar::Unknown("perhaps one of the compiler's constants");
       if (!module.empty()) return defined(find(constants_, PublicKey(Upper(module), upper)), missing);

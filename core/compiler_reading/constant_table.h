@@ -29,7 +29,11 @@ enum class Definition {
 
 class ConstantTable final : public ExpressionNames {
  public:
-  explicit ConstantTable(Places& places) : places_(places) {}
+  // Without follows_program the table is told only the constants given
+  // from outside: what it is not told it does not know (Defined() of the
+  // program's items stays undecided).
+  explicit ConstantTable(Places& places, bool follows_program = true)
+      : places_(places), follows_program_(follows_program) {}
 
   // A constant given from outside (--constant, a project's target):
   // defined in the main code before the first line, everywhere. name may
@@ -123,6 +127,7 @@ class ConstantTable final : public ExpressionNames {
   Value Advance(const Enumeration& e, const Value& value);
 
   Places& places_;
+  const bool follows_program_;
   Scope scope_;
   std::unordered_map<std::string, Slots> constants_;  // by KeyHere
   std::unordered_map<std::string, Scalar> given_;     // by upper name

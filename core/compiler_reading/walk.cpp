@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/compiler_reading/conditions.h"
+#include "core/compiler_reading/constant_table.h"
 #include "core/compiler_reading/include_name.h"
 #include "core/compiler_reading/paths.h"
 #include "core/compiler_reading/procedures.h"
@@ -107,7 +108,10 @@ class Walker {
       : files_(files),
         options_(options),
         changed_is_unreadable_(changed_is_unreadable),
-        regions_(result_.constructs) {}
+        regions_(result_.constructs) {
+    for (const compiler_reading::GivenConstant& constant : options_.constants)
+      given_.Give(constant.name, constant.value);
+  }
 
   WalkResult Run(const std::string& main_file) {
     List(main_file);
@@ -430,7 +434,7 @@ class Walker {
     OpenConstruct construct;
     construct.select = select;
     construct.path_changes = path_changes_;
-    Condition classified = ClassifyCondition(condition, level.file == 0);
+    Condition classified = ClassifyCondition(condition, level.file == 0, false, ContextFor(level));
     if (select && classified.kind == ConditionKind::kDecided)
       classified.kind = ConditionKind::kUnknown;
     construct.mode = classified.kind;
@@ -488,7 +492,8 @@ class Walker {
                        construct.select ? "CompilerDefault" : "CompilerElse");
           record.complete = true;
           SetState(level, Branch::kFramed);
-        } else if (const Condition c = ClassifyCondition(condition, in_main, construct.select);
+        } else if (const Condition c =
+                       ClassifyCondition(condition, in_main, construct.select, ContextFor(level));
                    c.kind == ConditionKind::kPlatform) {
           AddStatement(&record, &result_.construct_statements,
                        construct.select ? "CompilerCase " : "CompilerElseIf ",
@@ -507,7 +512,7 @@ class Walker {
         } else if (otherwise) {
           construct.taken = true;
           SetState(level, Branch::kKept);
-        } else if (const Condition c = ClassifyCondition(condition, in_main);
+        } else if (const Condition c = ClassifyCondition(condition, in_main, false, ContextFor(level));
                    c.kind == ConditionKind::kDecided) {
           construct.taken = c.holds;
           SetState(level, c.holds ? Branch::kKept : Branch::kDropped);
@@ -519,7 +524,8 @@ class Walker {
       case ConditionKind::kUnknown:
         SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet.quiet &&
-            ClassifyCondition(condition, in_main, construct.select).kind == ConditionKind::kUnknown)
+            ClassifyCondition(condition, in_main, construct.select, ContextFor(level)).kind ==
+                ConditionKind::kUnknown)
           WarnCondition(level, statement, quiet.module);
         break;
     }
@@ -537,9 +543,22 @@ class Walker {
   void Apply(Level& level, std::size_t index);
   void Reach(Level& level, const FileEvent& event, const std::string& path, Region region);
 
+  // Constants given from outside hold from the first line on, wherever the
+  // main code is compiled: they decide its conditions. A module's body may
+  // not see them.
+  const ConditionContext* ContextFor(const Level& level) const {
+    if (options_.constants.empty() || level.module_depth > 0 || level.declaring != kNoModule ||
+        level.body_of != kNoModule || !level.reached)
+      return nullptr;
+    return &given_context_;
+  }
+
   FileSystem& files_;
   const CompilerReadingOptions& options_;
   const bool changed_is_unreadable_;
+  OnePlace given_places_;
+  ConstantTable given_{given_places_, /*follows_program=*/false};
+  const ConditionContext given_context_{&given_, kEverywhere};
   WalkResult result_;
   Regions regions_;
   std::unordered_map<std::string, std::size_t> keys_;
