@@ -731,6 +731,25 @@ const Project kGivenConstantProjects[] = {
      {},
      "/pb/",
      {"SIZE=SizeOf(Integer)", "NAME$=\"x\""}},
+    {"include names from given strings",
+     {{"/p/main.pb",
+       "XIncludeFile \"sub\" + #Separator + \"b.pbi\"\n"
+       "IncludePath #Sources$\n"
+       "XIncludeFile \"c.pbi\"\n"
+       "Module M\n  XIncludeFile #Sources$ + \"d.pbi\"\nEndModule\n"},
+      {"/p/sub/b.pbi", "Procedure FromB()\nEndProcedure\n"},
+      {"/p/src/c.pbi", "Procedure FromC()\nEndProcedure\n"},
+      {"/p/src/d.pbi", "Procedure FromD()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/sub/b.pbi", {"Declare FromB()"}}, {"/p/src/c.pbi", {"Declare FromC()"}}},
+     {{kInclude, "/p/main.pb", 5, "XIncludeFile #Sources$ + \"d.pbi\""}},
+     false,
+     {},
+     {},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"Separator=/", "Sources$=src/"}},
 };
 INSTANTIATE_TEST_SUITE_P(Given, CompilerReadingProjects, ::testing::ValuesIn(kGivenConstantProjects),
                          [](const ::testing::TestParamInfo<Project>& info) {

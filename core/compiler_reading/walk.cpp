@@ -552,6 +552,9 @@ class Walker {
       return nullptr;
     return &given_context_;
   }
+  ExpressionNames* GivenNames(const Level& level) {
+    return ContextFor(level) != nullptr ? &given_ : nullptr;
+  }
 
   FileSystem& files_;
   const CompilerReadingOptions& options_;
@@ -580,7 +583,7 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
                      bool once) {
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
-  if (!EvaluateName(expression, {directory, options_.pb_home}, &event.name)) {
+  if (!EvaluateName(expression, {directory, options_.pb_home, GivenNames(level)}, &event.name)) {
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
     return;
   }
@@ -621,7 +624,7 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   event.kind = FileEvent::kIncludePath;
   event.frames = level.frames;
   std::string name;
-  if (!EvaluateName(expression, {directory, options_.pb_home}, &name)) {
+  if (!EvaluateName(expression, {directory, options_.pb_home, GivenNames(level)}, &name)) {
     event.path.kind = PathState::kUnknown;
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
   } else if (!name.empty()) {
