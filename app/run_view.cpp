@@ -94,6 +94,8 @@ void RunDeclarations(ProgramState& state) {
     state.module_lists.push_back({module.name, module.declare_file, ModuleListText(module)});
   if (state.show_module_lists) AppendModuleLists(state);
   state.unread_sources = UnreadSources(*run, *state.workspace.files);
+  state.main_file_unread =
+      !state.unread_sources.empty() && state.unread_sources.front() == run->listed_files.front();
   state.marked_declare_file = std::move(run->declare_file);
   ShowRun(*run, state.list, state.include_panel, state.declaration_panel);
   state.warnings = std::move(run->warnings);
@@ -113,6 +115,7 @@ void ListIncludes(ProgramState& state) {
   state.module_lists.clear();
   state.list.clear();
   state.unread_sources.clear();
+  state.main_file_unread = false;
   state.include_panel.Clear();
   state.declaration_panel.Clear();
   for (const std::string& path : paths) state.include_panel.AppendLine(path);
