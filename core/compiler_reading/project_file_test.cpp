@@ -126,6 +126,22 @@ TEST(ReadProject, TenThousandTargets) {
   EXPECT_EQ(target->input_file, "m9999.pb");
 }
 
+TEST(ReadProject, FiftyMegabytes) {
+  // Long values and many files: read in one pass.
+  std::string text = "<project><section name=\"files\">";
+  const std::string name(1000, 'n');
+  while (text.size() < (std::size_t{50} << 20))
+    text += "<file name=\"" + name + "&amp;.pbi\"><config load=\"0\"/></file>\n";
+  text += "</section><section name=\"targets\"><target name=\"t\" default=\"1\">"
+          "<inputfile value=\"main.pb\"/></target></section></project>";
+  Project project;
+  ProjectProblem problem;
+  ASSERT_TRUE(ReadProject(text, &project, &problem)) << problem.what;
+  EXPECT_GT(project.files.size(), 49000u);
+  EXPECT_EQ(project.files.back(), name + "&.pbi");
+  EXPECT_NE(PickTarget(project, "", &problem), nullptr);
+}
+
 TEST(ProjectConstant, AsTheIdeHandsItToTheCompiler) {
   const std::map<std::string, std::string> variables = {{"HOME", "/home/me"}, {"V", "7"}};
   const Environment environment = [&](std::string_view name, std::string* value) {
