@@ -46,4 +46,9 @@ bool IsPlatformConstant(std::string_view name) {
   return false;
 }
 
+bool IsIdeConstant(std::string_view name) {
+  constexpr std::string_view kPrefix = "PB_EDITOR_";
+  return name.size() > kPrefix.size() && EqualsAnyCase(name.substr(0, kPrefix.size()), kPrefix);
+}
+
 }  // namespace quorvane::compiler_reading

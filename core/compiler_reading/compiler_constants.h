@@ -13,4 +13,10 @@ namespace quorvane::compiler_reading {
 // written in the declaration list as it stands.
 bool IsPlatformConstant(std::string_view name);
 
+// Is name one of the constants the IDE gives some builds of its own accord
+// (#PB_Editor_CreateExecutable, #PB_Editor_CompileCount, the version
+// fields, ...)? The tool cannot know whether a build has them, even where
+// the program defines one for the builds that do not.
+bool IsIdeConstant(std::string_view name);
+
 }  // namespace quorvane::compiler_reading

@@ -370,7 +370,8 @@ Value ConstantTable::Defined(std::string_view name, std::string_view type) {
   switch (row->type) {
     case DefinedType::kConstant: {
       // A name the program defines nowhere may be one of the compiler's.
-      const Scalar missing = follows_program_ && program_names_.count(upper) > 0
+      const Scalar missing = follows_program_ && program_names_.count(upper) > 0 &&
+                                     !IsIdeConstant(upper)
                                  ? Scalar::Number(0)
                                  : Scalar::Unknown("perhaps one of the compiler's constants");
       if (!module.empty()) return defined(find(constants_, PublicKey(Upper(module), upper)), missing);

@@ -152,6 +152,16 @@ TEST(ConstantTable, DefaultsThatABuildMayGiveFromOutside) {
     EXPECT_EQ(On(table, "#DEMO"), Everywhere("1"));
   }
   {
+    // The IDE gives some builds constants of its own: whether this one has
+    // them is not known, even where the program defines a default.
+    PlatformSet places;
+    ConstantTable table(places);
+    table.NoteProgramConstant("PB_Editor_CreateExecutable");
+    EXPECT_EQ(On(table, "Defined(PB_Editor_CreateExecutable, #PB_Constant)"), Everywhere("?"));
+    table.Give("PB_Editor_CreateExecutable", Scalar::Number(1));
+    EXPECT_EQ(On(table, "Defined(PB_Editor_CreateExecutable, #PB_Constant)"), Everywhere("1"));
+  }
+  {
     // Never defined by the program: perhaps one of the compiler's.
     PlatformSet places;
     ConstantTable table(places);
