@@ -88,7 +88,7 @@ Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool
   Places& places = context != nullptr && context->constants != nullptr
                        ? context->constants->places()
                        : static_cast<Places&>(one_place);
-  const Place place = context != nullptr ? context->place : kEverywhere;
+  const Place place = context != nullptr ? context->place : kAllPlaces;
   std::vector<std::string_view> split;
   const std::string_view whole[] = {expression};
   std::span<const std::string_view> values = whole;

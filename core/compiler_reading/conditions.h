@@ -48,7 +48,7 @@ struct Condition {
 // place where its statement is compiled (in the table's places).
 struct ConditionContext {
   ConstantTable* constants = nullptr;
-  Place place = kEverywhere;
+  Place place = kAllPlaces;
 };
 
 // Classifies a CompilerIf / CompilerElseIf condition, or a CompilerSelect

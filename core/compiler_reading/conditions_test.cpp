@@ -106,7 +106,7 @@ TEST(ClassifyCondition, WithTheProgramsConstants) {
     table.Define("#CompileWindows", p == kWindows ? "1" : "0", p);
     table.Define("#CompileMac", p == kMac ? "1" : "0", p);
   }
-  table.Define("#DEBUG", "0", kEverywhere);
+  table.Define("#DEBUG", "0", kAllPlaces);
   table.Give("BUILD", Scalar::Number(7));
   table.NoteProgramConstant("DEMO");
 
@@ -120,23 +120,23 @@ TEST(ClassifyCondition, WithTheProgramsConstants) {
     std::string_view text = {};
     PerPlatform per_place = {};
   } cases[] = {
-      {"#DEBUG", kEverywhere, kDecided, false},
-      {"#DEBUG = 0 And #BUILD >= 7", kEverywhere, kDecided, true},
-      {"Defined(DEMO, #PB_Constant) = 0", kEverywhere, kDecided, true},
-      {"Defined(BUILD, #PB_Constant)", kEverywhere, kDecided, true},
-      {"#DEBUG Or #PB_Compiler_64Bit", kEverywhere, kPlatform, false, "0 Or #PB_Compiler_64Bit"},
-      {"#PB_Compiler_OS = #PB_OS_Linux", kEverywhere, kPlatform, false},
+      {"#DEBUG", kAllPlaces, kDecided, false},
+      {"#DEBUG = 0 And #BUILD >= 7", kAllPlaces, kDecided, true},
+      {"Defined(DEMO, #PB_Constant) = 0", kAllPlaces, kDecided, true},
+      {"Defined(BUILD, #PB_Constant)", kAllPlaces, kDecided, true},
+      {"#DEBUG Or #PB_Compiler_64Bit", kAllPlaces, kPlatform, false, "0 Or #PB_Compiler_64Bit"},
+      {"#PB_Compiler_OS = #PB_OS_Linux", kAllPlaces, kPlatform, false},
       // Compiled on Linux only: there the flag is known.
       {"#CompileWindows", kLinux, kDecided, false},
-      {"#CompileWindows", kEverywhere, kUnknown, false, {},
+      {"#CompileWindows", kAllPlaces, kUnknown, false, {},
        {{kWindows, "1"}, {kLinux, "0"}, {kMac, "0"}}},
-      {"#CompileWindows | #CompileMac", kEverywhere, kUnknown, false, {},
+      {"#CompileWindows | #CompileMac", kAllPlaces, kUnknown, false, {},
        {{kWindows, "1"}, {kLinux, "0"}, {kMac, "1"}}},
       {"#CompileMac And #PB_Compiler_64Bit", kLinux | kMac, kUnknown, false, {},
        {{kLinux, "0"}, {kMac, "p:1 And #PB_Compiler_64Bit"}}},
-      {"#NeverDefined", kEverywhere, kUnknown, false},
-      {"Defined(Other, #PB_Constant)", kEverywhere, kUnknown, false},
-      {"#DEBUG$", kEverywhere, kUnknown, false},
+      {"#NeverDefined", kAllPlaces, kUnknown, false},
+      {"Defined(Other, #PB_Constant)", kAllPlaces, kUnknown, false},
+      {"#DEBUG$", kAllPlaces, kUnknown, false},
   };
   for (const auto& c : cases) {
     const ConditionContext context{&table, c.place};
@@ -163,7 +163,7 @@ TEST(ClassifyCondition, WithTheProgramsConstants) {
   }
   // Inside a module a constant given from outside is not known to be seen.
   table.OpenModule("M");
-  const ConditionContext context{&table, kEverywhere};
+  const ConditionContext context{&table, kAllPlaces};
   EXPECT_EQ(ClassifyCondition("#BUILD = 7", false, false, &context).kind, kUnknown);
   EXPECT_EQ(ClassifyCondition("#DEBUG", false, false, &context).kind, kUnknown);
   table.CloseModule();

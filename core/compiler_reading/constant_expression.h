@@ -46,6 +46,6 @@ struct Evaluation {
 // Without with_text, platform values and numbers carry no text: for a
 // caller that needs only to know what the expression is.
 Evaluation EvaluateConstant(std::string_view expression, ExpressionNames& names, Places& places,
-                            Place place = kEverywhere, bool with_text = true);
+                            Place place = kAllPlaces, bool with_text = true);
 
 }  // namespace quorvane::compiler_reading

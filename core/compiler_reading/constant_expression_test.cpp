@@ -321,17 +321,17 @@ TEST(EvaluateConstant, ValuesPerPlatform) {
     Place place;
     std::map<unsigned, std::string> expected;
   } cases[] = {
-      {"#CompileWindows | #CompileMac", kEverywhere,
+      {"#CompileWindows | #CompileMac", kAllPlaces,
        {{kWindows, "1"}, {kLinux, "0"}, {kMac, "1"}}},
-      {"Not #CompileWindows", kEverywhere, {{kWindows, "0"}, {kLinux, "1"}, {kMac, "1"}}},
-      {"#CompileWindows And #CompileMac", kEverywhere,
+      {"Not #CompileWindows", kAllPlaces, {{kWindows, "0"}, {kLinux, "1"}, {kMac, "1"}}},
+      {"#CompileWindows And #CompileMac", kAllPlaces,
        {{kWindows, "0"}, {kLinux, "0"}, {kMac, "0"}}},
-      {"\"..\" + #Separator + \"Common.pb\"", kEverywhere,
+      {"\"..\" + #Separator + \"Common.pb\"", kAllPlaces,
        {{kWindows, "string: ..\\Common.pb"}, {kLinux, "string: ../Common.pb"},
         {kMac, "string: ../Common.pb"}}},
-      {"#CompileWindows And #PB_Compiler_64Bit", kEverywhere,
+      {"#CompileWindows And #PB_Compiler_64Bit", kAllPlaces,
        {{kWindows, "platform: 1 And #PB_Compiler_64Bit"}, {kLinux, "0"}, {kMac, "0"}}},
-      {"#One + #CompileMac", kEverywhere, {{kWindows, "1"}, {kLinux, "1"}, {kMac, "2"}}},
+      {"#One + #CompileMac", kAllPlaces, {{kWindows, "1"}, {kLinux, "1"}, {kMac, "2"}}},
       // Taken where the statement stands: under a Linux branch only Linux's.
       {"#CompileWindows", kLinux, {{kLinux, "0"}}},
       {"1 + 1", kLinux | kMac, {{kLinux, "2"}, {kMac, "2"}}},
@@ -345,7 +345,7 @@ TEST(EvaluateConstant, ValuesPerPlatform) {
   // Equal values share one alternative, so that a condition the same on
   // several platforms is one place.
   const Evaluation either =
-      EvaluateConstant("#CompileWindows | #CompileMac", names, places, kEverywhere);
+      EvaluateConstant("#CompileWindows | #CompileMac", names, places, kAllPlaces);
   EXPECT_EQ(either.value.alternatives.size(), 2u);
 }
 

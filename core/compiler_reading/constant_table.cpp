@@ -100,7 +100,7 @@ const std::string& ConstantTable::ImportKey() const {
 
 Value ConstantTable::AsValue(const Slots& slots, const Scalar& missing) const {
   Value pieces;
-  Place rest = kEverywhere;
+  Place rest = kAllPlaces;
   bool any_rest = true;
   for (const Slot& slot : slots) {
     pieces.alternatives.push_back(

@@ -95,7 +95,7 @@ class ConstantTable final : public ExpressionNames {
   };
   // One place where a name is defined (or perhaps defined).
   struct Slot {
-    Place place = kEverywhere;
+    Place place = kAllPlaces;
     bool perhaps = false;
     Scalar value;
   };
@@ -103,7 +103,7 @@ class ConstantTable final : public ExpressionNames {
   struct Enumeration {
     std::string name;  // upper case; empty: none
     bool binary = false;
-    Place place = kEverywhere;
+    Place place = kAllPlaces;
     Value next;  // the value the next item gets, per place
     Value step;
   };

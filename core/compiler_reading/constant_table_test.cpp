@@ -20,7 +20,7 @@ using test_places::PlatformSet;
 // What an expression is on each platform: a number, "s:" and a string, or
 // "?" when unknown.
 std::map<unsigned, std::string> On(ConstantTable& table, std::string_view expression,
-                                   Place place = kEverywhere) {
+                                   Place place = kAllPlaces) {
   std::map<unsigned, std::string> out;
   const Evaluation e = table.Evaluate(expression, place);
   for (const Alternative& a : e.value.alternatives) {
@@ -84,19 +84,19 @@ TEST(ConstantTable, DefinitionsInCompileOrder) {
     unsigned place;
     Definition outcome;
   } steps[] = {
-      {"#A", "1", kEverywhere, Definition::kDefined},
-      {"#A", "2 - 1", kEverywhere, Definition::kSameAgain},
-      {"#A", "2", kEverywhere, Definition::kClash},
-      {"#B", "#A + 1", kEverywhere, Definition::kDefined},
+      {"#A", "1", kAllPlaces, Definition::kDefined},
+      {"#A", "2 - 1", kAllPlaces, Definition::kSameAgain},
+      {"#A", "2", kAllPlaces, Definition::kClash},
+      {"#B", "#A + 1", kAllPlaces, Definition::kDefined},
       {"#P", "10", kWindows, Definition::kDefined},
       {"#P", "20", kLinux | kMac, Definition::kDefined},  // a place apart: no clash
       {"#P", "20", kMac, Definition::kSameAgain},
       {"#P", "30", kWindows | kLinux, Definition::kClash},
       // A cycle cannot form in compile order: the first names a constant
       // not defined yet.
-      {"#C1", "#C2", kEverywhere, Definition::kDefined},
-      {"#C2", "#C1", kEverywhere, Definition::kDefined},
-      {"#Name$", "\"x\" + #A", kEverywhere, Definition::kDefined},
+      {"#C1", "#C2", kAllPlaces, Definition::kDefined},
+      {"#C2", "#C1", kAllPlaces, Definition::kDefined},
+      {"#Name$", "\"x\" + #A", kAllPlaces, Definition::kDefined},
   };
   PlatformSet places;
   ConstantTable table(places);
@@ -109,8 +109,8 @@ TEST(ConstantTable, DefinitionsInCompileOrder) {
   EXPECT_EQ(On(table, "#name$"), Everywhere("s:x1"));
   // A value stands in a platform condition as a number, not as its
   // definition wrote it ("1 + 1 * ..." would be another condition).
-  table.Define("#Sum", "1 + 1", kEverywhere);
-  const Evaluation e = table.Evaluate("#Sum * #PB_Compiler_Version > 1000", kEverywhere);
+  table.Define("#Sum", "1 + 1", kAllPlaces);
+  const Evaluation e = table.Evaluate("#Sum * #PB_Compiler_Version > 1000", kAllPlaces);
   ASSERT_EQ(e.value.alternatives.size(), 1u);
   EXPECT_EQ(e.value.alternatives[0].value.text, "2 * #PB_Compiler_Version > 1000");
   EXPECT_EQ(On(table, "#Name"), Everywhere("?"));
@@ -119,9 +119,9 @@ TEST(ConstantTable, DefinitionsInCompileOrder) {
 TEST(ConstantTable, UnderAnUndecidedBranchUnknownAfterIt) {
   PlatformSet places;
   ConstantTable table(places);
-  table.Define("#Known", "1", kEverywhere);
-  table.DefineUnknown("#Maybe", kEverywhere);
-  table.DefineUnknown("#Known", kEverywhere);  // defined already: stays
+  table.Define("#Known", "1", kAllPlaces);
+  table.DefineUnknown("#Maybe", kAllPlaces);
+  table.DefineUnknown("#Known", kAllPlaces);  // defined already: stays
   EXPECT_EQ(On(table, "#Maybe"), Everywhere("?"));
   EXPECT_EQ(On(table, "Defined(Maybe, #PB_Constant)"), Everywhere("?"));
   EXPECT_EQ(On(table, "#Known"), Everywhere("1"));
@@ -140,7 +140,7 @@ TEST(ConstantTable, DefaultsThatABuildMayGiveFromOutside) {
     ConstantTable table(places);
     table.NoteProgramConstant("DEMO");
     EXPECT_EQ(On(table, condition), Everywhere("1"));
-    EXPECT_EQ(table.Define("#DEMO", "0", kEverywhere), Definition::kDefined);
+    EXPECT_EQ(table.Define("#DEMO", "0", kAllPlaces), Definition::kDefined);
     EXPECT_EQ(On(table, "#DEMO"), Everywhere("0"));
     EXPECT_EQ(On(table, condition), Everywhere("0"));
   }
@@ -188,13 +188,13 @@ TEST(ConstantTable, ModuleScopes) {
   PlatformSet places;
   ConstantTable table(places);
   table.Give("Given", Scalar::Number(7));
-  table.Define("#Main", "1", kEverywhere);
-  table.OpenDeclareModule("Mod", kEverywhere);
-  table.Define("#Pub", "2", kEverywhere);
+  table.Define("#Main", "1", kAllPlaces);
+  table.OpenDeclareModule("Mod", kAllPlaces);
+  table.Define("#Pub", "2", kAllPlaces);
   EXPECT_EQ(On(table, "#Main"), Everywhere("?"));
   table.CloseModule();
   table.OpenModule("Mod");
-  table.Define("#Priv", "3", kEverywhere);
+  table.Define("#Priv", "3", kAllPlaces);
   const struct {
     std::string_view expression, value;
   } inside[] = {
@@ -277,12 +277,12 @@ TEST(ConstantTable, Enumerations) {
     PlatformSet places;
     ConstantTable table(places);
     for (const Block& b : c.blocks) {
-      table.OpenEnumeration(b.rest, b.binary, kEverywhere);
+      table.OpenEnumeration(b.rest, b.binary, kAllPlaces);
       for (std::string_view item : b.items) {
         const std::size_t equals = item.find('=');
         const std::string_view name = item.substr(0, item.find(' '));
         table.EnumerationItem(name, equals == std::string_view::npos ? "" : item.substr(equals + 1),
-                              kEverywhere);
+                              kAllPlaces);
       }
       table.CloseEnumeration();
     }
@@ -295,12 +295,12 @@ TEST(ConstantTable, EnumerationItemUnderAPlatformBranch) {
   // Enumeration : #A : CompilerIf Windows : #B : CompilerEndIf : #C
   PlatformSet places;
   ConstantTable table(places);
-  table.OpenEnumeration("", false, kEverywhere);
-  table.EnumerationItem("#A", "", kEverywhere);
+  table.OpenEnumeration("", false, kAllPlaces);
+  table.EnumerationItem("#A", "", kAllPlaces);
   table.EnumerationItem("#B", "", kWindows);
-  table.EnumerationItem("#C", "", kEverywhere);
-  table.EnumerationItem("#D", "", kEverywhere, /*unknown=*/true);
-  table.EnumerationItem("#E", "", kEverywhere);
+  table.EnumerationItem("#C", "", kAllPlaces);
+  table.EnumerationItem("#D", "", kAllPlaces, /*unknown=*/true);
+  table.EnumerationItem("#E", "", kAllPlaces);
   table.CloseEnumeration();
   EXPECT_EQ(On(table, "#B"), Each("1", "?", "?"));
   EXPECT_EQ(On(table, "#C"), Each("2", "1", "1"));
@@ -321,7 +321,7 @@ TEST(ConstantTable, DefinedOfEachType) {
   // A procedure: defined after its definition; before it, the declaration
   // list may declare it.
   EXPECT_EQ(defined("Helper", "PB_Procedure"), Everywhere("?"));
-  table.NoteProcedure("Helper", kEverywhere);
+  table.NoteProcedure("Helper", kAllPlaces);
   EXPECT_EQ(defined("Helper", "PB_Procedure"), Everywhere("1"));
   table.OpenModule("Tools");
   EXPECT_EQ(defined("Helper", "PB_Procedure"), Everywhere("?"));
@@ -352,20 +352,20 @@ TEST(ConstantTable, HostileSizes) {
   PlatformSet places;
   ConstantTable table(places);
   // 100,000 constants, each from the one before.
-  table.Define("#C0", "1", kEverywhere);
+  table.Define("#C0", "1", kAllPlaces);
   for (int i = 1; i < 100000; ++i)
-    table.Define("#C" + std::to_string(i), "#C" + std::to_string(i - 1) + " + 1", kEverywhere);
+    table.Define("#C" + std::to_string(i), "#C" + std::to_string(i - 1) + " + 1", kAllPlaces);
   EXPECT_EQ(On(table, "#C99999"), Everywhere("100000"));
   // A string doubled line by line stops being followed at the bound.
-  table.Define("#S0$", "\"" + std::string(1000, 'x') + "\"", kEverywhere);
+  table.Define("#S0$", "\"" + std::string(1000, 'x') + "\"", kAllPlaces);
   for (int i = 1; i <= 40; ++i)
     table.Define("#S" + std::to_string(i) + "$",
                  "#S" + std::to_string(i - 1) + "$ + #S" + std::to_string(i - 1) + "$",
-                 kEverywhere);
+                 kAllPlaces);
   EXPECT_EQ(On(table, "#S40$"), Everywhere("?"));
   // Copies of a long string: all the table holds stays bounded.
-  table.Define("#Big$", "#S10$", kEverywhere);  // 1,024,000 characters
-  for (int i = 0; i < 200; ++i) table.Define("#Copy" + std::to_string(i) + "$", "#Big$", kEverywhere);
+  table.Define("#Big$", "#S10$", kAllPlaces);  // 1,024,000 characters
+  for (int i = 0; i < 200; ++i) table.Define("#Copy" + std::to_string(i) + "$", "#Big$", kAllPlaces);
   EXPECT_EQ(On(table, "Bool(#Copy0$ = #Big$)"), Everywhere("1"));
   EXPECT_EQ(On(table, "#Copy199$"), Everywhere("?"));
 }

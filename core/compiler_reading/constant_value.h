@@ -14,9 +14,9 @@ namespace quorvane::compiler_reading {
 
 // Where an alternative holds: a number that only the caller's Places gives
 // a meaning to (the walk's: a region of platform branches; a test's: a set
-// of platforms). kEverywhere is every place's.
+// of platforms). kAllPlaces is every place's.
 using Place = std::uint32_t;
-inline constexpr Place kEverywhere = 0;
+inline constexpr Place kAllPlaces = 0;
 
 // The arithmetic of places. The alternatives of one value never share a
 // platform, so Either is only asked for places apart.
@@ -31,16 +31,16 @@ class Places {
   virtual Place Either(Place a, Place b) = 0;
 };
 
-// Places with one place only, kEverywhere: for a value that cannot depend on
+// Places with one place only, kAllPlaces: for a value that cannot depend on
 // the platform (a --constant given on the command line).
 class OnePlace final : public Places {
  public:
   bool Both(Place, Place, Place* both) override {
-    *both = kEverywhere;
+    *both = kAllPlaces;
     return true;
   }
   bool Without(Place, Place, Place*) override { return false; }
-  Place Either(Place, Place) override { return kEverywhere; }
+  Place Either(Place, Place) override { return kAllPlaces; }
 };
 
 // One value on one platform.
@@ -78,17 +78,17 @@ struct Scalar {
 };
 
 struct Alternative {
-  Place place = kEverywhere;
+  Place place = kAllPlaces;
   Scalar value;
 };
 
 // A value: its alternatives, at places apart, covering the place where it
-// was formed. A value with one alternative at kEverywhere is the same on
+// was formed. A value with one alternative at kAllPlaces is the same on
 // every platform.
 struct Value {
   std::vector<Alternative> alternatives;
 
-  static Value Of(Scalar scalar, Place place = kEverywhere) {
+  static Value Of(Scalar scalar, Place place = kAllPlaces) {
     Value value;
     value.alternatives.push_back({place, std::move(scalar)});
     return value;

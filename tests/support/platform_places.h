@@ -16,7 +16,7 @@ class PlatformSet final : public Places {
       : all_(platforms >= 32 ? ~0u : (1u << platforms) - 1) {}
 
   // The platforms of a place of the three platforms' set.
-  static unsigned Of(Place place) { return place == kEverywhere ? kAll : place; }
+  static unsigned Of(Place place) { return place == kAllPlaces ? kAll : place; }
 
   bool Both(Place a, Place b, Place* both) override {
     const unsigned m = Full(a) & Full(b);
@@ -31,7 +31,7 @@ class PlatformSet final : public Places {
   Place Either(Place a, Place b) override { return Full(a) | Full(b); }
 
  private:
-  unsigned Full(Place p) const { return p == kEverywhere ? all_ : p; }
+  unsigned Full(Place p) const { return p == kAllPlaces ? all_ : p; }
   unsigned all_;
 };
 
