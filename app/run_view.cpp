@@ -49,6 +49,8 @@ std::string WarningText(const RunWarning& warning) {
       return StatementText(kMarkerNotTaken, warning);
     case RunWarning::Kind::kXIncludeLinesPassed:
       return std::string(kXIncludeLinesBefore) + std::to_string(warning.line) +
+             std::string(kXIncludeLine) +
+             std::string(warning.line == 1 ? "" : kXIncludeLinesPlural) +
              std::string(kXIncludeLinesAfter);
   }
   return {};
@@ -78,7 +80,7 @@ namespace {
 // main file is not valid.
 std::optional<DeclarationRun> RunReading(ProgramState& state) {
   Workspace& workspace = state.workspace;
-  if (!state.compiler_rules) return GenerateDeclarations(workspace);
+  if (!state.compiler_rules) return GenerateDeclarations(workspace, state.reading);
   if (!workspace.main_file_valid) return std::nullopt;
   return RunCompilerReading(*workspace.files, workspace.main_file, state.compiler_reading);
 }
@@ -108,8 +110,8 @@ void ListIncludes(ProgramState& state) {
     if (!run) return;
     paths = std::move(run->listed_files);
   } else {
-    if (!RebuildIncludeList(state.workspace)) return;
-    paths = state.workspace.include_list.paths();
+    if (!RebuildIncludeList(state.workspace, state.reading)) return;
+    paths = state.reading.include_list.paths();
   }
   state.warnings.clear();
   state.module_lists.clear();
@@ -120,7 +122,7 @@ void ListIncludes(ProgramState& state) {
   state.declaration_panel.Clear();
   for (const std::string& path : paths) state.include_panel.AppendLine(path);
   // The list of a default reading that passed over XIncludeFile lines says so.
-  const std::size_t passed = state.compiler_rules ? 0 : state.workspace.xinclude_lines_passed;
+  const std::size_t passed = state.compiler_rules ? 0 : state.reading.xinclude_lines_passed;
   if (passed > 0)
     state.include_panel.AppendLine(
         WarningText({RunWarning::Kind::kXIncludeLinesPassed, {}, passed, {}}));

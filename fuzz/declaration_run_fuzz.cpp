@@ -43,8 +43,8 @@ std::string ExpectedIncludes(const reference::Walk& walk) {
       text += "\r\nACHTUNG: Datei " + path + " konnte nicht gelesen werden!";
   if (walk.xinclude_lines > 0)
     text += "\r\nHINWEIS: " + std::to_string(walk.xinclude_lines) +
-            " XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler (--compiler-rules) "
-            "folgt ihnen.";
+            (walk.xinclude_lines == 1 ? " XIncludeFile-Zeile" : " XIncludeFile-Zeilen") +
+            " nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt ihnen.";
   return text;
 }
 
@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RunDeclarations(state);  // returning at all: the walk ended
 
   reference::Walk walk = reference::CollectTree(main, reference::ReadFromDisk);
-  FUZZ_CHECK(workspace.include_list.paths() == walk.paths);
-  FUZZ_CHECK(workspace.declare_file == walk.declare_file);
+  FUZZ_CHECK(state.reading.include_list.paths() == walk.paths);
+  FUZZ_CHECK(state.reading.declare_file == walk.declare_file);
   CheckShape(declarations, walk.paths);
   FUZZ_CHECK(declarations.TextRef() ==
              reference::DeclarationList(walk.paths, reference::ReadFromDisk));

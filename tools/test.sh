@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
 . tools/wine-session.sh
+. tools/corpus-path.sh
 wine_session_packages python3 clang-14 libclang-rt-14-dev g++-aarch64-linux-gnu qemu-user-static
 
 for preset in native sanitize aarch64; do
