@@ -26,6 +26,12 @@ struct CompilerReadingOptions {
   // Constants given from outside (--constant NAME=VALUE, a project's
   // target), defined before the first line.
   std::vector<compiler_reading::GivenConstant> constants;
+  // Whether the program's own constants (#Name = ..., Enumeration blocks)
+  // and Defined() of its items decide conditions and include names, as the
+  // compiler goes. Off, only the compiler's constants and those given from
+  // outside do: a plain reading that follows no definition compares with
+  // the rest so.
+  bool program_constants = true;
 };
 
 DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_file,

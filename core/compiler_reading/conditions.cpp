@@ -23,6 +23,8 @@ class ConditionNames final : public ExpressionNames {
   // A constant the tool decides was named (the main file's two, or the
   // program's from the table).
   bool decided = false;
+  // The program's constants or Defined() were asked.
+  bool program = false;
 
   Value Constant(std::string_view module, std::string_view name) override {
     const bool main = module.empty() && EqualsAnyCase(name, "PB_COMPILER_ISMAINFILE");
@@ -39,12 +41,12 @@ class ConditionNames final : public ExpressionNames {
       return Value::Of(Scalar::Platform(written.append(name)));
     }
     if (table_ == nullptr) return Value::Of(Scalar::Unknown("the program's constant"));
-    decided = true;
+    decided = program = true;
     return table_->Constant(module, name);
   }
   Value Defined(std::string_view name, std::string_view type) override {
     if (table_ == nullptr) return Value::Of(Scalar::Unknown("Defined()"));
-    decided = true;
+    decided = program = true;
     return table_->Defined(name, type);
   }
 
@@ -81,9 +83,10 @@ const Condition kUnknownCondition{ConditionKind::kUnknown, false, {}, false, {}}
 
 }  // namespace
 
-Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool value_list,
-                            const ConditionContext* context) {
-  ConditionNames names(in_main_file, context != nullptr ? context->constants : nullptr);
+namespace {
+
+Condition Classify(std::string_view expression, bool value_list,
+                   const ConditionContext* context, ConditionNames& names) {
   OnePlace one_place;
   Places& places = context != nullptr && context->constants != nullptr
                        ? context->constants->places()
@@ -135,6 +138,16 @@ Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool
     text += only.kind == Scalar::kPlatform ? only.text : Literal(only);
   }
   return {ConditionKind::kPlatform, false, std::move(text), false, {}};
+}
+
+}  // namespace
+
+Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool value_list,
+                            const ConditionContext* context) {
+  ConditionNames names(in_main_file, context != nullptr ? context->constants : nullptr);
+  Condition condition = Classify(expression, value_list, context, names);
+  condition.program = names.program;
+  return condition;
 }
 
 }  // namespace quorvane::compiler_reading

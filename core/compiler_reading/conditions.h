@@ -42,6 +42,9 @@ struct Condition {
   // by a caller that does not look, which is right, if less than it could.)
   bool per_place = false;
   Value value;
+  // The program's constants or Defined() took part: what it is holds where
+  // the context's place says, in compile order at the statement.
+  bool program = false;
 };
 
 // The program's constants as they stand where a condition is met, and the

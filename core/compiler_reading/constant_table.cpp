@@ -348,6 +348,14 @@ Value ConstantTable::Constant(std::string_view module, std::string_view name) {
   return AsValue(*slots, missing);
 }
 
+std::vector<std::string> ConstantTable::NamesDefinedLate() const {
+  std::vector<std::string> late;
+  for (const std::string& name : asked_unknown_)
+    if (program_names_.count(name) > 0) late.push_back(name);
+  std::sort(late.begin(), late.end());
+  return late;
+}
+
 Value ConstantTable::Defined(std::string_view name, std::string_view type) {
   const DefinedTypeRow* row = FindDefinedType(type);
   if (row == nullptr) return Value::Of(Scalar::Unknown("a type Defined() does not know"));
@@ -370,12 +378,21 @@ Value ConstantTable::Defined(std::string_view name, std::string_view type) {
   switch (row->type) {
     case DefinedType::kConstant: {
       // A name the program defines nowhere may be one of the compiler's.
-      const Scalar missing = follows_program_ && program_names_.count(upper) > 0 &&
-                                     !IsIdeConstant(upper)
+      // The compiler's own names begin with PB_: one of them a program
+      // defines under a guard may still be built into another version.
+      const bool compilers = upper.rfind("PB_", 0) == 0;
+      const bool program = follows_program_ && program_names_.count(upper) > 0 && !compilers;
+      if (follows_program_ && !program && !compilers && !IsIdeConstant(upper) &&
+          asked_unknown_.size() < kMostAlternatives * 1024)
+        asked_unknown_.insert(upper);
+      const Scalar missing = program && !IsIdeConstant(upper)
                                  ? Scalar::Number(0)
                                  : Scalar::Unknown("perhaps one of the compiler's constants");
       if (!module.empty()) return defined(find(constants_, PublicKey(Upper(module), upper)), missing);
-      if (compiler_.count(upper) > 0 || IsPlatformConstant(item)) return Value::Of(One());
+      // #PB_Compiler_OS and the like; not every #PB_OS_... value, which the
+      // reading writes as it stands without knowing them all.
+      if (compiler_.count(upper) > 0 || (IsPlatformConstant(item) && upper.rfind("PB_COMPILER_", 0) == 0))
+        return Value::Of(One());
       if (scope_.kind == Scope::kMain && given_.count(upper) > 0) return Value::Of(One());
       bool given_hidden = false;
       const Slots* slots = Visible(upper, &given_hidden);

@@ -71,6 +71,13 @@ class ConstantTable final : public ExpressionNames {
   Definition EnumerationItem(std::string_view name, std::string_view expression, Place place,
                              bool unknown = false);
   void CloseEnumeration();
+  bool InEnumeration() const { return !open_enumeration_.empty(); }
+  // Whether the program defined anything here yet (what is given from
+  // outside holds alike everywhere and from the start).
+  bool HasProgramItems() const {
+    return !constants_.empty() || !procedures_.empty() || !modules_.empty() ||
+           !enumeration_names_.empty();
+  }
 
   // A procedure defined in the current scope, at place.
   void NoteProcedure(std::string_view name, Place place);
@@ -79,6 +86,11 @@ class ConstantTable final : public ExpressionNames {
   Evaluation Evaluate(std::string_view expression, Place place);
 
   Places& places() { return places_; }
+
+  // The names Defined(name, #PB_Constant) left undecided, as perhaps the
+  // compiler's, that the program defines after all: a walk that knows them
+  // from the start decides those.
+  std::vector<std::string> NamesDefinedLate() const;
 
   // Whether the current scope is a module's (constants given from outside
   // are not known to be seen there).
@@ -133,6 +145,7 @@ class ConstantTable final : public ExpressionNames {
   std::unordered_map<std::string, Scalar> given_;     // by upper name
   std::unordered_map<std::string, Value> compiler_;   // by upper name
   std::unordered_set<std::string> program_names_;     // upper case
+  mutable std::unordered_set<std::string> asked_unknown_;  // see NamesDefinedLate
   std::unordered_map<std::string, Slots> modules_;    // upper name: where its DeclareModule is
   std::unordered_map<std::string, std::vector<std::string>> imports_;  // scope key: modules
   std::unordered_map<std::string, Slots> procedures_;  // by KeyHere

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/compiler_reading/conditions.h"
+#include "core/compiler_reading/constant_statements.h"
 #include "core/compiler_reading/constant_table.h"
 #include "core/compiler_reading/include_name.h"
 #include "core/compiler_reading/paths.h"
@@ -110,6 +111,50 @@ struct Level {
   std::optional<HeldStatement> held;
 };
 
+// The walk's places are its regions, one lower, so that every place's
+// kAllPlaces is the regions' kEverywhere.
+class RegionPlaces final : public Places {
+ public:
+  explicit RegionPlaces(Regions& regions) : regions_(regions) {}
+  static Region RegionAt(Place place) { return place + 1; }
+  static Place PlaceOf(Region region) { return region - 1; }
+
+  bool Both(Place a, Place b, Place* both) override {
+    return Is(regions_.And(RegionAt(a), RegionAt(b)), both);
+  }
+  bool Without(Place a, Place b, Place* rest) override {
+    return Is(regions_.Minus(RegionAt(a), RegionAt(b)), rest);
+  }
+  Place Either(Place a, Place b) override {
+    return PlaceOf(regions_.Or(RegionAt(a), RegionAt(b)));
+  }
+
+ private:
+  static bool Is(Region region, Place* place) {
+    *place = PlaceOf(region);
+    return region != kNowhere;
+  }
+  Regions& regions_;
+};
+
+// The program's constants where a statement is compiled: the values there
+// only, so that a name built from a constant defined on every platform
+// alike is one string.
+class NamesAt final : public ExpressionNames {
+ public:
+  NamesAt(ConstantTable& table, Place place) : table_(table), place_(place) {}
+  Value Constant(std::string_view module, std::string_view name) override {
+    return Restrict(table_.Constant(module, name), place_, table_.places());
+  }
+  Value Defined(std::string_view name, std::string_view type) override {
+    return Restrict(table_.Defined(name, type), place_, table_.places());
+  }
+
+ private:
+  ConstantTable& table_;
+  Place place_;
+};
+
 // What follows the keyword that begins text, blanks trimmed.
 std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
   return TrimBlanks(text.substr(keyword.size()));
@@ -118,15 +163,21 @@ std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
 class Walker {
  public:
   Walker(FileSystem& files, const CompilerReadingOptions& options, bool changed_is_unreadable,
-         WalkResult& result)
+         WalkResult& result, const std::vector<std::string>& program_names)
       : files_(files),
         options_(options),
         changed_is_unreadable_(changed_is_unreadable),
         result_(result),
-        regions_(result.regions) {
+        regions_(result.regions),
+        constants_(places_, options.program_constants) {
     for (const compiler_reading::GivenConstant& constant : options_.constants)
-      given_.Give(constant.name, constant.value);
+      constants_.Give(constant.name, constant.value);
+    for (const std::string& name : program_names) constants_.NoteProgramConstant(name);
   }
+
+  // The names Defined(, #PB_Constant) was asked about before the program
+  // defined them (see Walk).
+  std::vector<std::string> NamesDefinedLate() const { return constants_.NamesDefinedLate(); }
 
   void Run(const std::string& main_file) {
     List(main_file);
@@ -239,6 +290,7 @@ class Walker {
       return;
     }
     walked.read = true;
+    walked.first_walked = region;
     std::unique_ptr<ByteSource> source = chain_.OpenNested(
         files_, walked.path, levels_.size(), [&](std::size_t waiting) { LetGo(waiting); });
     if (!source) {
@@ -294,8 +346,10 @@ class Walker {
   // does not wait, so that constructs keep their order.
   bool CanWait(const Level& level, const Statement& statement) const {
     const ReadingKeyword* keyword = KeywordOf(statement.text);
-    if (keyword == nullptr) return true;
     if (Dropped(level)) return true;  // only the nesting counts
+    // A constant's definition comes after what the visit defines.
+    if (keyword == nullptr)
+      return ConstantStatementOf(statement.text).kind == ConstantStatement::kNone;
     switch (keyword->action) {
       case KeywordAction::kProcedure:
       case KeywordAction::kRuntime:
@@ -308,7 +362,8 @@ class Walker {
         std::string name;
         return EvaluateName(AfterKeyword(statement.text, keyword->spelling),
                             {DirectoryPart(result_.files[level.file].path), options_.pb_home},
-                            &name);
+                            &name) &&
+               level.macro_depth == 0;
       }
       case KeywordAction::kCompilerElse:
       case KeywordAction::kCompilerDefault:
@@ -427,6 +482,7 @@ class Walker {
   unsigned PlacesHere(const Level& level) const {
     if (Dropped(level)) return kInEveryBranch;
     unsigned places = kInEveryBranch | kInCompiledCode;
+    if (level.macro_depth == 0 && options_.program_constants) places |= kDefinitionLines;
     if (!Suppressed(level) || BlockModule(level) != kNoModule) places |= kWhereListed;
     if (DeclaresForModule(level)) places |= kInModules;
     return places;
@@ -435,10 +491,15 @@ class Walker {
   void Handle(Level& level, const Statement& statement) {
     const std::string_view text = statement.text;
     const ReadingKeyword* keyword = KeywordOf(text);
-    if (keyword == nullptr) return;
+    if (keyword == nullptr) {
+      if (!Dropped(level) && level.macro_depth == 0 && options_.program_constants)
+        Define(level, ConstantStatementOf(text));
+      return;
+    }
     const KeywordAction action = keyword->action;
     if (action == KeywordAction::kProcedure || action == KeywordAction::kRuntime) {
       if (Dropped(level)) return;
+      NoteProcedure(level, text);
       if (const std::size_t module = BlockModule(level); module != kNoModule) {
         AddModuleProcedure(level, module, text);
       } else if (!Suppressed(level)) {
@@ -479,16 +540,38 @@ class Walker {
           // Its list is headed by the name as the Module statement writes it.
           if (level.open_module != kNoModule)
             result_.modules[level.open_module].name = FirstWord(rest);
+          constants_.OpenModule(FirstWord(rest));
         }
         break;
       case KeywordAction::kEndModule:
-        if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
+        if (level.module_depth > 0 && --level.module_depth == 0) {
+          level.open_module = kNoModule;
+          if (level.macro_depth == 0) constants_.CloseModule();
+        }
         break;
       case KeywordAction::kDeclareModule:
-        if (level.macro_depth == 0) level.declaring = ModuleNamed(rest);
+        if (level.macro_depth == 0) {
+          level.declaring = ModuleNamed(rest);
+          constants_.OpenDeclareModule(FirstWord(rest), PlaceHere(level));
+        }
         break;
       case KeywordAction::kEndDeclareModule:
         level.declaring = kNoModule;
+        if (level.macro_depth == 0) constants_.CloseModule();
+        break;
+      case KeywordAction::kEnumeration:
+      case KeywordAction::kEnumerationBinary:
+        if (level.macro_depth == 0 && options_.program_constants)
+          constants_.OpenEnumeration(rest, action == KeywordAction::kEnumerationBinary,
+                                     PlaceHere(level));
+        break;
+      case KeywordAction::kEndEnumeration:
+        if (level.macro_depth == 0 && options_.program_constants) constants_.CloseEnumeration();
+        break;
+      case KeywordAction::kUseModule:
+      case KeywordAction::kUnuseModule:
+        if (level.macro_depth == 0 && options_.program_constants)
+          Define(level, ConstantStatementOf(text));
         break;
       case KeywordAction::kMacro:
         ++level.macro_depth;
@@ -499,6 +582,45 @@ class Walker {
       default:
         break;
     }
+  }
+
+  // Where a statement standing here is compiled, as a place of the
+  // constants' table.
+  Place PlaceHere(Level& level) {
+    return RegionPlaces::PlaceOf(regions_.And(level.region, RegionOf(level.frames)));
+  }
+
+  // A statement that defines constants, where it is compiled (in compile
+  // order: none is handled while a visit waits).
+  void Define(Level& level, const ConstantStatement& statement) {
+    const bool unknown = level.suppressing > 0;
+    switch (statement.kind) {
+      case ConstantStatement::kItem:
+        if (!constants_.InEnumeration()) break;  // no definition outside one
+        [[fallthrough]];
+      case ConstantStatement::kDefine:
+        constants_.EnumerationItem(statement.name, statement.expression, PlaceHere(level),
+                                   unknown);
+        break;
+      case ConstantStatement::kUseModule:
+        constants_.UseModule(statement.name);
+        break;
+      case ConstantStatement::kUnuseModule:
+        constants_.UnuseModule(statement.name);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A procedure's definition counts for Defined(, #PB_Procedure) after it,
+  // where it is surely compiled and in compile order.
+  void NoteProcedure(Level& level, std::string_view text) {
+    if (level.suppressing > 0 || level.macro_depth > 0 || !level.pending.empty() ||
+        !options_.program_constants)
+      return;
+    const std::string_view name = DeclaredName(text);
+    if (!name.empty()) constants_.NoteProcedure(name, PlaceHere(level));
   }
 
   void AddProcedure(Level& level, std::string_view text) {
@@ -616,7 +738,7 @@ class Walker {
     construct.select = select;
     construct.path_changes = path_changes_;
     construct.outer_frames = level.frames;
-    Condition classified = ClassifyCondition(condition, level.file == 0, false, ContextFor(level));
+    Condition classified = Classify(level, condition, false);
     if (select && classified.kind == ConditionKind::kDecided)
       classified.kind = ConditionKind::kUnknown;
     construct.mode = classified.kind;
@@ -658,7 +780,6 @@ class Walker {
     construct.otherwise_seen = otherwise;
     ++construct.branch;
     const Quiet quiet = QuietHere(level, true);
-    const bool in_main = level.file == 0;
     const auto unknown = [&] {
       construct.unknown_seen = true;
       SetState(level, Branch::kSuppressed);
@@ -675,7 +796,7 @@ class Walker {
           record.complete = true;
           SetState(level, Branch::kFramed);
         } else if (const Condition c =
-                       ClassifyCondition(condition, in_main, construct.select, ContextFor(level));
+                       Classify(level, condition, construct.select);
                    c.kind == ConditionKind::kPlatform) {
           AddStatement(&record, &result_.construct_statements,
                        construct.select ? "CompilerCase " : "CompilerElseIf ",
@@ -694,7 +815,7 @@ class Walker {
         } else if (otherwise) {
           construct.taken = true;
           SetState(level, Branch::kKept);
-        } else if (const Condition c = ClassifyCondition(condition, in_main, false, ContextFor(level));
+        } else if (const Condition c = Classify(level, condition, false);
                    c.kind == ConditionKind::kDecided) {
           construct.taken = c.holds;
           SetState(level, c.holds ? Branch::kKept : Branch::kDropped);
@@ -706,8 +827,7 @@ class Walker {
       case ConditionKind::kUnknown:
         SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet.quiet &&
-            ClassifyCondition(condition, in_main, construct.select, ContextFor(level)).kind ==
-                ConditionKind::kUnknown)
+            Classify(level, condition, construct.select).kind == ConditionKind::kUnknown)
           WarnCondition(level, statement, quiet.module, &construct);
         break;
     }
@@ -738,27 +858,22 @@ class Walker {
   // The region of the branches of a frame node.
   Region RegionOf(std::size_t frames);
 
-  // Constants given from outside hold from the first line on, wherever the
-  // main code is compiled: they decide its conditions. A module's body may
-  // not see them.
-  const ConditionContext* ContextFor(const Level& level) const {
-    if (options_.constants.empty() || level.module_depth > 0 || level.declaring != kNoModule ||
-        level.body_of != kNoModule || !level.reached)
-      return nullptr;
-    return &given_context_;
-  }
-  ExpressionNames* GivenNames(const Level& level) {
-    return ContextFor(level) != nullptr ? &given_ : nullptr;
-  }
+  // What a condition standing here means, with the program's constants as
+  // they stand here in compile order. One they decide differently per
+  // platform is written as the platform condition under which it holds.
+  Condition Classify(Level& level, std::string_view condition, bool value_list);
+  // The condition that holds exactly in region, in the words of the
+  // constructs it asks (their statements); false where one of them has none.
+  bool RegionCondition(Region region, std::string* text);
+  bool BranchCondition(const Frame& frame, std::string* text);
 
   FileSystem& files_;
   const CompilerReadingOptions& options_;
   const bool changed_is_unreadable_;
-  OnePlace given_places_;
-  ConstantTable given_{given_places_, /*follows_program=*/false};
-  const ConditionContext given_context_{&given_, kAllPlaces};
   WalkResult& result_;
   Regions& regions_;
+  RegionPlaces places_{regions_};
+  ConstantTable constants_;
   std::vector<Region> frame_regions_;  // per frame node, kNowhere until asked for
   std::unordered_map<std::string, std::size_t> keys_;
   std::unordered_map<std::string, std::size_t> module_keys_;  // upper-case names
@@ -781,7 +896,8 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
   WhereFilesBelong(level);
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
-  if (!EvaluateName(expression, {directory, options_.pb_home, GivenNames(level)}, &event.name)) {
+  NamesAt names(constants_, PlaceHere(level));
+  if (!EvaluateName(expression, {directory, options_.pb_home, level.macro_depth == 0 ? &names : nullptr}, &event.name)) {
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
     return;
   }
@@ -826,7 +942,8 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   event.kind = FileEvent::kIncludePath;
   event.frames = level.frames;
   std::string name;
-  if (!EvaluateName(expression, {directory, options_.pb_home, GivenNames(level)}, &name)) {
+  NamesAt names(constants_, PlaceHere(level));
+  if (!EvaluateName(expression, {directory, options_.pb_home, level.macro_depth == 0 ? &names : nullptr}, &name)) {
     event.path.kind = PathState::kUnknown;
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
   } else if (!name.empty()) {
@@ -834,6 +951,129 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
                   WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name)};
   }
   Record(level, std::move(event));
+}
+
+Condition Walker::Classify(Level& level, std::string_view condition, bool value_list) {
+  const bool in_main = level.file == 0;
+  if (level.macro_depth > 0) return ClassifyCondition(condition, in_main, value_list);
+  const Region here = regions_.And(level.region, RegionOf(level.frames));
+  const ConditionContext context{&constants_, RegionPlaces::PlaceOf(here)};
+  Condition c = ClassifyCondition(condition, in_main, value_list, &context);
+  if (!c.program) return c;
+  WalkedFile& file = result_.files[level.file];
+  if (c.kind != ConditionKind::kUnknown && constants_.HasProgramItems())
+    file.decided_by_constants = true;
+  if (c.kind != ConditionKind::kUnknown || !c.per_place || value_list) return c;
+  // Per place: where it holds, and under which platform condition there.
+  Region holds = kNowhere;
+  std::vector<std::string> parts;
+  for (const Alternative& a : c.value.alternatives) {
+    const Region region = RegionPlaces::RegionAt(a.place);
+    if (a.value.kind == Scalar::kNumber) {
+      if (a.value.number != 0) holds = regions_.Or(holds, region);
+      continue;
+    }
+    std::string where;
+    if (a.value.kind != Scalar::kPlatform || !RegionCondition(region, &where)) return c;
+    parts.push_back("(" + where + ") And (" + a.value.text + ")");
+  }
+  if (holds != kNowhere) {
+    std::string where;
+    if (!RegionCondition(holds, &where)) return c;
+    parts.insert(parts.begin(), std::move(where));
+  }
+  Condition platform;
+  platform.kind = ConditionKind::kPlatform;
+  platform.program = true;
+  file.decided_by_constants = true;
+  if (parts.empty()) platform.text = "#False";
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    platform.text += (i > 0 ? " Or (" : parts.size() > 1 ? "(" : "") + parts[i] +
+                     (parts.size() > 1 ? ")" : "");
+  return platform;
+}
+
+bool Walker::BranchCondition(const Frame& frame, std::string* text) {
+  const Construct& construct = result_.constructs[frame.construct];
+  if (construct.unknown) return false;
+  const ConstructStatements& statements = result_.construct_statements;
+  // A CompilerIf's branch: its own condition, none of those before it.
+  // A CompilerSelect's: its operand equal to one of its case's values, and
+  // none of the cases before it.
+  std::string operand;
+  if (construct.select) {
+    operand = std::string(TrimBlanks(StatementOf(construct, statements, 0).substr(15)));
+  }
+  const auto condition_of = [&](std::size_t branch) -> std::string {
+    const std::string_view statement =
+        StatementOf(construct, statements, construct.select ? branch + 1 : branch);
+    if (!construct.select) {
+      const std::size_t skip = branch == 0 ? 11 : 15;  // "CompilerIf ", "CompilerElseIf "
+      return "(" + std::string(TrimBlanks(statement.substr(skip))) + ")";
+    }
+    std::string any;
+    std::string_view values = TrimBlanks(statement.substr(13));  // "CompilerCase "
+    // The values, split at the commas outside literals and parentheses.
+    std::size_t depth = 0, begin = 0;
+    const auto add = [&](std::string_view value) {
+      any += (any.empty() ? "" : " Or ") + ("(" + operand + ") = (" +
+                                           std::string(TrimBlanks(value)) + ")");
+    };
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const char c = values[i];
+      if (c == '"' || c == '\'') {
+        const std::size_t close = values.find(c, i + 1);
+        if (close == std::string_view::npos) return {};
+        i = close;
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')') {
+        if (depth > 0) --depth;
+      } else if (c == ',' && depth == 0) {
+        add(values.substr(begin, i - begin));
+        begin = i + 1;
+      }
+    }
+    add(values.substr(begin));
+    return "(" + any + ")";
+  };
+  const std::size_t branches = construct.branch_count();
+  const bool otherwise_branch = construct.complete && frame.branch + 1 == branches;
+  std::string result;
+  for (std::size_t b = 0; b < frame.branch && b < branches; ++b) {
+    const std::string earlier = condition_of(b);
+    if (earlier.empty()) return false;
+    result += (result.empty() ? "" : " And ") + ("Not " + earlier);
+  }
+  if (frame.branch < branches && !otherwise_branch) {
+    const std::string own = condition_of(frame.branch);
+    if (own.empty()) return false;
+    result += (result.empty() ? "" : " And ") + own;
+  }
+  *text = result.empty() ? "#True" : result;
+  return true;
+}
+
+bool Walker::RegionCondition(Region region, std::string* text) {
+  if (region == kEverywhere) {
+    *text = "#True";
+    return true;
+  }
+  const std::vector<FramePath> paths = regions_.Paths(region);
+  if (paths.empty() || paths.size() > kMostAlternatives) return false;
+  std::string any;
+  for (const FramePath& path : paths) {
+    std::string all;
+    for (const Frame& frame : path) {
+      std::string branch;
+      if (!BranchCondition(frame, &branch)) return false;
+      all += (all.empty() ? "(" : " And (") + branch + ")";
+    }
+    if (all.empty()) all = "#True";
+    any += (any.empty() ? "(" : " Or (") + all + ")";
+  }
+  *text = any;
+  return true;
 }
 
 Region Walker::RegionOf(std::size_t frames) {
@@ -972,8 +1212,14 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
   } else {
     file = List(path);
   }
-  const bool live = level.live && !event.suppressed;
-  const bool reached = level.reached && !event.hidden;
+  // A file whose conditions the program's constants decided where the walk
+  // first met it is compiled elsewhere with what they are there, which the
+  // walk does not work out again: there it gives no Declare line.
+  const WalkedFile& met = result_.files[file];
+  const bool elsewhere = met.read && met.decided_by_constants &&
+                         regions_.Minus(region, met.first_walked) != kNowhere;
+  const bool live = level.live && !event.suppressed && !elsewhere;
+  const bool reached = level.reached && !event.hidden && !elsewhere;
   const std::size_t body_of = !reached                    ? kNoModule
                               : event.module != kNoModule ? event.module
                                                           : level.body_of;
@@ -984,7 +1230,7 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
   const Region fresh =
       regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
   if (fresh == kNowhere) return;
-  const bool certain = level.certain && !event.hidden && !event.unknown;
+  const bool certain = level.certain && !event.hidden && !event.unknown && !elsewhere;
   Account(file, fresh, live, reached, body_of);
   if (walked.read && walked.events.empty()) return;  // nothing to walk
   if (at_once) {
@@ -1005,7 +1251,20 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
 std::unique_ptr<WalkResult> Walk(FileSystem& files, const std::string& main_file,
                 const CompilerReadingOptions& options, bool changed_is_unreadable) {
   auto result = std::make_unique<WalkResult>();
-  Walker(files, options, changed_is_unreadable, *result).Run(main_file);
+  std::vector<std::string> late;
+  {
+    Walker walker(files, options, changed_is_unreadable, *result, {});
+    walker.Run(main_file);
+    late = walker.NamesDefinedLate();
+  }
+  // Defined(X, #PB_Constant) before the program's own definition of X (the
+  // pattern that gives a default a build may override): X is none of the
+  // compiler's, which it would clash with, so it was not defined there. A
+  // second walk that knows that from the start decides it.
+  if (!late.empty()) {
+    result = std::make_unique<WalkResult>();
+    Walker(files, options, changed_is_unreadable, *result, late).Run(main_file);
+  }
   return result;
 }
 

@@ -117,6 +117,10 @@ struct WalkedFile {
   // module whose body includes it, they get no line.
   std::vector<std::string> declared;
   bool read = false;
+  // A condition in it was decided by the program's constants, where the
+  // walk first met it (see Reach).
+  bool decided_by_constants = false;
+  Region first_walked = kNowhere;
   bool unreadable = false;
   bool read_failed = false;  // unreadable, but opened: its reading failed on the way
   bool begins_with_bom = false;
