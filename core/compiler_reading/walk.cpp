@@ -953,6 +953,38 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   Record(level, std::move(event));
 }
 
+// text as one operand of And / Or / Not, which PureBasic reads from left
+// to right at one level: in parentheses unless it is one word or one group.
+std::string Operand(std::string_view text) {
+  if (text.find(' ') == std::string_view::npos) return std::string(text);
+  // Not binds tighter than And and Or.
+  if (text.substr(0, 4) == "Not " && text.size() > 4 && text[4] == '(' &&
+      Operand(text.substr(4)).size() == text.size() - 4)
+    return std::string(text);
+  if (text.front() == '(') {
+    std::size_t depth = 0, i = 0;
+    for (; i < text.size(); ++i) {
+      if (text[i] == '"') i = std::min(text.find('"', i + 1), text.size() - 1);
+      else if (text[i] == '(') ++depth;
+      else if (text[i] == ')' && --depth == 0) break;
+    }
+    if (i + 1 == text.size()) return std::string(text);
+  }
+  return "(" + std::string(text) + ")";
+}
+
+// Joins operands with a word (" And ", " Or "), each as an operand where
+// there are several.
+std::string JoinOperands(const std::vector<std::string>& operands, std::string_view word) {
+  if (operands.size() == 1) return operands.front();
+  std::string text;
+  for (const std::string& operand : operands) {
+    if (!text.empty()) text += word;
+    text += Operand(operand);
+  }
+  return text;
+}
+
 Condition Walker::Classify(Level& level, std::string_view condition, bool value_list) {
   const bool in_main = level.file == 0;
   if (level.macro_depth > 0) return ClassifyCondition(condition, in_main, value_list);
@@ -975,7 +1007,7 @@ Condition Walker::Classify(Level& level, std::string_view condition, bool value_
     }
     std::string where;
     if (a.value.kind != Scalar::kPlatform || !RegionCondition(region, &where)) return c;
-    parts.push_back("(" + where + ") And (" + a.value.text + ")");
+    parts.push_back(where == "#True" ? a.value.text : JoinOperands({where, a.value.text}, " And "));
   }
   if (holds != kNowhere) {
     std::string where;
@@ -985,11 +1017,8 @@ Condition Walker::Classify(Level& level, std::string_view condition, bool value_
   Condition platform;
   platform.kind = ConditionKind::kPlatform;
   platform.program = true;
+  platform.text = parts.empty() ? "#False" : JoinOperands(parts, " Or ");
   file.decided_by_constants = true;
-  if (parts.empty()) platform.text = "#False";
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    platform.text += (i > 0 ? " Or (" : parts.size() > 1 ? "(" : "") + parts[i] +
-                     (parts.size() > 1 ? ")" : "");
   return platform;
 }
 
@@ -1000,24 +1029,23 @@ bool Walker::BranchCondition(const Frame& frame, std::string* text) {
   // A CompilerIf's branch: its own condition, none of those before it.
   // A CompilerSelect's: its operand equal to one of its case's values, and
   // none of the cases before it.
-  std::string operand;
-  if (construct.select) {
-    operand = std::string(TrimBlanks(StatementOf(construct, statements, 0).substr(15)));
-  }
+  const std::string operand =
+      construct.select
+          ? Operand(TrimBlanks(StatementOf(construct, statements, 0).substr(15)))  // "CompilerSelect "
+          : std::string();
   const auto condition_of = [&](std::size_t branch) -> std::string {
     const std::string_view statement =
         StatementOf(construct, statements, construct.select ? branch + 1 : branch);
     if (!construct.select) {
       const std::size_t skip = branch == 0 ? 11 : 15;  // "CompilerIf ", "CompilerElseIf "
-      return "(" + std::string(TrimBlanks(statement.substr(skip))) + ")";
+      return std::string(TrimBlanks(statement.substr(skip)));
     }
-    std::string any;
-    std::string_view values = TrimBlanks(statement.substr(13));  // "CompilerCase "
+    std::vector<std::string> any;
+    const std::string_view values = TrimBlanks(statement.substr(13));  // "CompilerCase "
     // The values, split at the commas outside literals and parentheses.
     std::size_t depth = 0, begin = 0;
     const auto add = [&](std::string_view value) {
-      any += (any.empty() ? "" : " Or ") + ("(" + operand + ") = (" +
-                                           std::string(TrimBlanks(value)) + ")");
+      any.push_back(operand + " = " + Operand(TrimBlanks(value)));
     };
     for (std::size_t i = 0; i < values.size(); ++i) {
       const char c = values[i];
@@ -1035,22 +1063,22 @@ bool Walker::BranchCondition(const Frame& frame, std::string* text) {
       }
     }
     add(values.substr(begin));
-    return "(" + any + ")";
+    return JoinOperands(any, " Or ");
   };
   const std::size_t branches = construct.branch_count();
   const bool otherwise_branch = construct.complete && frame.branch + 1 == branches;
-  std::string result;
+  std::vector<std::string> all;
   for (std::size_t b = 0; b < frame.branch && b < branches; ++b) {
     const std::string earlier = condition_of(b);
     if (earlier.empty()) return false;
-    result += (result.empty() ? "" : " And ") + ("Not " + earlier);
+    all.push_back("Not " + Operand(earlier));
   }
   if (frame.branch < branches && !otherwise_branch) {
     const std::string own = condition_of(frame.branch);
     if (own.empty()) return false;
-    result += (result.empty() ? "" : " And ") + own;
+    all.push_back(own);
   }
-  *text = result.empty() ? "#True" : result;
+  *text = all.empty() ? "#True" : JoinOperands(all, " And ");
   return true;
 }
 
@@ -1061,18 +1089,17 @@ bool Walker::RegionCondition(Region region, std::string* text) {
   }
   const std::vector<FramePath> paths = regions_.Paths(region);
   if (paths.empty() || paths.size() > kMostAlternatives) return false;
-  std::string any;
+  std::vector<std::string> any;
   for (const FramePath& path : paths) {
-    std::string all;
+    std::vector<std::string> all;
     for (const Frame& frame : path) {
       std::string branch;
       if (!BranchCondition(frame, &branch)) return false;
-      all += (all.empty() ? "(" : " And (") + branch + ")";
+      all.push_back(std::move(branch));
     }
-    if (all.empty()) all = "#True";
-    any += (any.empty() ? "(" : " Or (") + all + ")";
+    any.push_back(all.empty() ? "#True" : JoinOperands(all, " And "));
   }
-  *text = any;
+  *text = JoinOperands(any, " Or ");
   return true;
 }
 
