@@ -901,6 +901,127 @@ INSTANTIATE_TEST_SUITE_P(Given, CompilerReadingProjects, ::testing::ValuesIn(kGi
                            return "Project" + std::to_string(info.index);
                          });
 
+// The program's own constants, in compile order and per platform: a
+// condition they decide alike everywhere gives no frame; one they decide
+// per platform is written as the platform condition under which it holds.
+const std::string kFlagsFile =
+    "CompilerSelect #PB_Compiler_OS\n"
+    "  CompilerCase #PB_OS_Windows\n"
+    "    #CompileWindows = 1\n    #CompileLinux = 0\n    #CompileMac = 0\n"
+    "  CompilerCase #PB_OS_Linux\n"
+    "    #CompileWindows = 0\n    #CompileLinux = 1\n    #CompileMac = 0\n"
+    "  CompilerDefault\n"
+    "    #CompileWindows = 0\n    #CompileLinux = 0\n    #CompileMac = 1\n"
+    "CompilerEndSelect\n"
+    "CompilerIf Defined(DEMO, #PB_Constant) = 0 : #DEMO = 0 : CompilerEndIf\n"
+    "CompilerIf Defined(SpiderBasic, #PB_Constant) = 0\n  #SpiderBasic = 0\nCompilerEndIf\n";
+const std::string kFlagsMain =
+    "XIncludeFile \"CompilerFlags.pb\"\n"
+    "CompilerIf #CompileWindows\n  Procedure WinOnly()\n  EndProcedure\n"
+    "CompilerElse\n  Procedure NotWindows()\n  EndProcedure\nCompilerEndIf\n"
+    "CompilerIf #CompileMac | #CompileLinux\n  Procedure Unix()\n  EndProcedure\nCompilerEndIf\n"
+    "CompilerIf #DEMO\n  Procedure Demo()\n  EndProcedure\nCompilerEndIf\n"
+    "CompilerIf Not #SpiderBasic\n  Procedure Full()\n  EndProcedure\nCompilerEndIf\n";
+const std::string kNotWindowsOrLinux =
+    "CompilerIf (Not (#PB_Compiler_OS = #PB_OS_Windows) And (#PB_Compiler_OS = #PB_OS_Linux)) Or "
+    "(Not (#PB_Compiler_OS = #PB_OS_Windows) And Not (#PB_Compiler_OS = #PB_OS_Linux))";
+
+const Project kProgramConstantProjects[] = {
+    {"a flags file under CompilerSelect #PB_Compiler_OS, with defaults a build may override",
+     {{"/p/main.pb", kFlagsMain}, {"/p/CompilerFlags.pb", kFlagsFile}},
+     {{"/p/main.pb",
+       {kIfWindows, "Declare WinOnly()", "CompilerElse", "Declare NotWindows()", "CompilerEndIf",
+        kNotWindowsOrLinux, "Declare Unix()", "CompilerEndIf", "Declare Full()"}},
+      {"/p/CompilerFlags.pb", {}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare WinOnly()", "Declare Full()"}},
+      {kWindowsX86, {"Declare WinOnly()", "Declare Full()"}},
+      {kLinuxX64, {"Declare NotWindows()", "Declare Unix()", "Declare Full()"}},
+      {kMacArm64, {"Declare NotWindows()", "Declare Unix()", "Declare Full()"}}}},
+
+    {"the same flags file with --constant DEMO=1: the given value wins over the default",
+     {{"/p/main.pb", kFlagsMain}, {"/p/CompilerFlags.pb", kFlagsFile}},
+     {{"/p/main.pb",
+       {kIfWindows, "Declare WinOnly()", "CompilerElse", "Declare NotWindows()", "CompilerEndIf",
+        kNotWindowsOrLinux, "Declare Unix()", "CompilerEndIf", "Declare Demo()", "Declare Full()"}},
+      {"/p/CompilerFlags.pb", {}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare WinOnly()", "Declare Demo()", "Declare Full()"}},
+      {kLinuxX64, {"Declare NotWindows()", "Declare Unix()", "Declare Demo()", "Declare Full()"}}},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"DEMO=1"}},
+
+    {"compile order: a constant before its definition, one defined under an undecided branch, "
+     "Enumeration blocks, a module's constants, Defined() of procedures and modules",
+     {{"/p/main.pb",
+       "CompilerIf #Later\n  Procedure Early()\n  EndProcedure\nCompilerEndIf\n"          // 1
+       "#Later = 1\n"                                                                      // 5
+       "CompilerIf #Later\n  Procedure AfterIt()\n  EndProcedure\nCompilerEndIf\n"        // 6
+       "Enumeration\n  #A\n  #B\n  #C = 10\n  #D\nEndEnumeration\n"                       // 10
+       "CompilerIf #D = 11 And #B = 1\n  Procedure Counted()\n  EndProcedure\nCompilerEndIf\n"  // 16
+       "EnumerationBinary\n  #F1\n  #F2\n  #F3\nEndEnumeration\n"                         // 20
+       "CompilerIf #F3 = 4\n  Procedure Binary()\n  EndProcedure\nCompilerEndIf\n"       // 25
+       "CompilerIf SizeOf(Integer) = 8\n  #Maybe = 1\nCompilerEndIf\n"                    // 29
+       "CompilerIf #Maybe\n  Procedure Perhaps()\n  EndProcedure\nCompilerEndIf\n"       // 32
+       "DeclareModule M\n  #Public = 2\nEndDeclareModule\n"                                // 36
+       "Module M\n  #Private = 3\nEndModule\n"                                             // 39
+       "CompilerIf M::#Public = 2\n  Procedure Qualified()\n  EndProcedure\nCompilerEndIf\n"  // 42
+       "CompilerIf Defined(Private, #PB_Constant)\n  Procedure SeesPrivate()\n  EndProcedure\n"
+       "CompilerEndIf\n"                                                                   // 46
+       "Procedure Helper()\nEndProcedure\n"                                                // 50
+       "CompilerIf Defined(Helper, #PB_Procedure) And Defined(M, #PB_Module)\n"           // 52
+       "  Procedure AfterHelper()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf Defined(Nobody, #PB_Procedure)\n  Procedure IfListed()\n  EndProcedure\n"  // 56
+       "CompilerEndIf\n"}},
+     {{"/p/main.pb",
+       {"Declare AfterIt()", "Declare Counted()", "Declare Binary()", "Declare Qualified()",
+        "Declare Helper()", "Declare AfterHelper()"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf #Later"},
+      {kCondition, "/p/main.pb", 29, "CompilerIf SizeOf(Integer) = 8"},
+      {kCondition, "/p/main.pb", 32, "CompilerIf #Maybe"},
+      {kCondition, "/p/main.pb", 56, "CompilerIf Defined(Nobody, #PB_Procedure)"}}},
+
+    {"a string constant with a value per platform, compared",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n  #Separator$ = \"\\\"\n"
+       "CompilerElse\n  #Separator$ = \"/\"\nCompilerEndIf\n"
+       "CompilerIf #Separator$ = \"/\"\n  Procedure Slashes()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf #Separator$ <> \"\"\n  Procedure Everywhere()\n  EndProcedure\nCompilerEndIf\n"}},
+     {{"/p/main.pb",
+       {"CompilerIf Not (#PB_Compiler_OS = #PB_OS_Windows)", "Declare Slashes()", "CompilerEndIf",
+        "Declare Everywhere()"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX86, {"Declare Everywhere()"}},
+      {kLinuxX64, {"Declare Slashes()", "Declare Everywhere()"}},
+      {kMacArm64, {"Declare Slashes()", "Declare Everywhere()"}}}},
+
+    {"a file the constants decide in, met again on other platforms with other values",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n  #Mode = 1\n  XIncludeFile \"a.pbi\"\n"
+       "CompilerElse\n  #Mode = 2\nCompilerEndIf\n"
+       "XIncludeFile \"a.pbi\"\n"},
+      {"/p/a.pbi", "CompilerIf #Mode = 1\n  Procedure ModeOne()\n  EndProcedure\nCompilerEndIf\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {kIfWindows, "Declare ModeOne()", "CompilerEndIf"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare ModeOne()"}}, {kLinuxX64, {}}, {kMacArm64, {}}}},
+};
+INSTANTIATE_TEST_SUITE_P(Program, CompilerReadingProjects,
+                         ::testing::ValuesIn(kProgramConstantProjects),
+                         [](const ::testing::TestParamInfo<Project>& info) {
+                           return "Project" + std::to_string(info.index);
+                         });
+
 // A module's own declare file.
 struct ModuleList {
   std::string name;
