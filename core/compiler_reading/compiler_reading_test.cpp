@@ -1015,6 +1015,36 @@ const Project kProgramConstantProjects[] = {
      false,
      {},
      {{kWindowsX64, {"Declare ModeOne()"}}, {kLinuxX64, {}}, {kMacArm64, {}}}},
+
+    {"include names and an IncludePath built from a string constant with a value per platform",
+     {{"/p/main.pb",
+       "XIncludeFile \"flags.pbi\"\n"
+       "XIncludeFile #Dir$ + \"common.pbi\"\n"
+       "IncludePath \"inc-\" + #Dir$\n"
+       "XIncludeFile \"x.pbi\"\n"},
+      {"/p/flags.pbi",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n  #Dir$ = \"win/\"\n"
+       "CompilerElse\n  #Dir$ = \"unix/\"\nCompilerEndIf\n"},
+      {"/p/win/common.pbi", "Procedure WinCommon()\nEndProcedure\n"},
+      {"/p/unix/common.pbi", "Procedure UnixCommon()\nEndProcedure\n"},
+      {"/p/inc-win/x.pbi", "Procedure WinX()\nEndProcedure\n"},
+      {"/p/inc-unix/x.pbi", "Procedure UnixX()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/flags.pbi", {}},
+      {"/p/win/common.pbi", {kIfWindows, "Declare WinCommon()", "CompilerEndIf"}, "win/common.pbi"},
+      {"/p/unix/common.pbi",
+       {kIfWindows, "CompilerElse", "Declare UnixCommon()", "CompilerEndIf"},
+       "unix/common.pbi"},
+      {"/p/inc-win/x.pbi", {kIfWindows, "Declare WinX()", "CompilerEndIf"}, "inc-win/x.pbi"},
+      {"/p/inc-unix/x.pbi",
+       {kIfWindows, "CompilerElse", "Declare UnixX()", "CompilerEndIf"},
+       "inc-unix/x.pbi"}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare WinCommon()", "Declare WinX()"}},
+      {kLinuxX64, {"Declare UnixCommon()", "Declare UnixX()"}},
+      {kMacArm64, {"Declare UnixCommon()", "Declare UnixX()"}}}},
 };
 INSTANTIATE_TEST_SUITE_P(Program, CompilerReadingProjects,
                          ::testing::ValuesIn(kProgramConstantProjects),

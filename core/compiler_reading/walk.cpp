@@ -144,8 +144,14 @@ class NamesAt final : public ExpressionNames {
  public:
   NamesAt(ConstantTable& table, Place place) : table_(table), place_(place) {}
   Value Constant(std::string_view module, std::string_view name) override {
-    return Restrict(table_.Constant(module, name), place_, table_.places());
+    Value value = Restrict(table_.Constant(module, name), place_, table_.places());
+    if (value.alternatives.size() > 1)
+      for (const Alternative& a : value.alternatives) apart.push_back(a.place);
+    return value;
   }
+  // The places of the values that differ there: a name may be one string
+  // in each of them.
+  std::vector<Place> apart;
   Value Defined(std::string_view name, std::string_view type) override {
     return Restrict(table_.Defined(name, type), place_, table_.places());
   }
@@ -836,6 +842,10 @@ class Walker {
   void Include(Level& level, const Statement& statement, std::string_view expression, bool once);
   void TakeMarker(Level& level, const Statement& statement, FileEvent* event);
   void SetIncludePath(Level& level, const Statement& statement, std::string_view expression);
+  // The names an include or IncludePath statement gives, each with where it
+  // holds (one everywhere when the constants are alike there); none when
+  // one of them cannot be worked out.
+  std::vector<std::pair<Region, std::string>> NamesHere(Level& level, std::string_view expression);
   // Keeps the event with the file being read and does it (after the visit
   // waiting here, when it has to wait for it).
   void Record(Level& level, FileEvent event) {
@@ -894,10 +904,9 @@ class Walker {
 void Walker::Include(Level& level, const Statement& statement, std::string_view expression,
                      bool once) {
   WhereFilesBelong(level);
-  const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
-  NamesAt names(constants_, PlaceHere(level));
-  if (!EvaluateName(expression, {directory, options_.pb_home, level.macro_depth == 0 ? &names : nullptr}, &event.name)) {
+  const std::vector<std::pair<Region, std::string>> names = NamesHere(level, expression);
+  if (names.empty()) {
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
     return;
   }
@@ -912,11 +921,54 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
   event.declare_marker = statement.comment.find("%DECLAREFILE") != std::string_view::npos;
   if (event.declare_marker) TakeMarker(level, statement, &event);
   event.ignore_marker = statement.comment.find("%IGNOREFILE") != std::string_view::npos;
-  if (!IsAbsolutePath(event.name)) {  // for a warning where the IncludePath is unknown
-    event.line = statement.line != 0 ? statement.line : level.statements.LineNumber();
-    event.statement = statement.text;
+  // One event per name, each where its name holds.
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    FileEvent one = i + 1 < names.size() ? event : std::move(event);
+    one.name = names[i].second;
+    one.only = names[i].first;
+    if (!IsAbsolutePath(one.name)) {  // for a warning where the IncludePath is unknown
+      one.line = statement.line != 0 ? statement.line : level.statements.LineNumber();
+      one.statement = statement.text;
+    }
+    Record(level, std::move(one));
   }
-  Record(level, std::move(event));
+}
+
+std::vector<std::pair<Region, std::string>> Walker::NamesHere(Level& level,
+                                                              std::string_view expression) {
+  const std::string directory = DirectoryPart(result_.files[level.file].path);
+  const Region here = regions_.And(level.region, RegionOf(level.frames));
+  std::vector<std::pair<Region, std::string>> names;
+  std::string name;
+  if (level.macro_depth > 0) {
+    if (EvaluateName(expression, {directory, options_.pb_home, nullptr}, &name))
+      names.emplace_back(kEverywhere, std::move(name));
+    return names;
+  }
+  NamesAt all(constants_, RegionPlaces::PlaceOf(here));
+  if (EvaluateName(expression, {directory, options_.pb_home, &all}, &name)) {
+    names.emplace_back(kEverywhere, std::move(name));
+    return names;
+  }
+  if (all.apart.empty()) return names;
+  // The places where the constants' values differ, cut into the pieces
+  // where each is one value: a name per piece.
+  std::vector<Region> pieces{here};
+  for (const Place place : all.apart) {
+    const Region region = RegionPlaces::RegionAt(place);
+    std::vector<Region> cut;
+    for (const Region piece : pieces)
+      for (const Region part : {regions_.And(piece, region), regions_.Minus(piece, region)})
+        if (part != kNowhere) cut.push_back(part);
+    pieces = std::move(cut);
+    if (pieces.size() > kMostAlternatives) return {};
+  }
+  for (const Region piece : pieces) {
+    NamesAt at(constants_, RegionPlaces::PlaceOf(piece));
+    if (!EvaluateName(expression, {directory, options_.pb_home, &at}, &name)) return {};
+    names.emplace_back(piece, std::move(name));
+  }
+  return names;
 }
 
 // A marker names the program's declare file, or in a module's body the
@@ -941,16 +993,21 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   FileEvent event;
   event.kind = FileEvent::kIncludePath;
   event.frames = level.frames;
-  std::string name;
-  NamesAt names(constants_, PlaceHere(level));
-  if (!EvaluateName(expression, {directory, options_.pb_home, level.macro_depth == 0 ? &names : nullptr}, &name)) {
+  const std::vector<std::pair<Region, std::string>> names = NamesHere(level, expression);
+  if (names.empty()) {
     event.path.kind = PathState::kUnknown;
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
-  } else if (!name.empty()) {
-    event.path = {PathState::kSet,
-                  WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name)};
+    Record(level, std::move(event));
+    return;
   }
-  Record(level, std::move(event));
+  for (const auto& [only, name] : names) {
+    FileEvent one = event;
+    one.only = only;
+    if (!name.empty())
+      one.path = {PathState::kSet,
+                  WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name)};
+    Record(level, std::move(one));
+  }
 }
 
 // text as one operand of And / Or / Not, which PureBasic reads from left
@@ -1167,7 +1224,8 @@ bool Walker::OnlyReaches(const Level& level, const FileEvent& event, Region here
 bool Walker::Apply(Level& level, std::size_t index, Region where) {
   // The event is copied: the walk may list files, and move the one it lies in.
   const FileEvent event = result_.files[level.file].events[index];
-  const Region here = regions_.And(regions_.And(level.region, RegionOf(event.frames)), where);
+  const Region here = regions_.And(
+      regions_.And(regions_.And(level.region, RegionOf(event.frames)), where), event.only);
   if (here == kNowhere) return true;
   if (!level.pending.empty()) {
     if (!OnlyReaches(level, event, here)) {
