@@ -183,7 +183,7 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
   options.pb_home = compiler_reading::FromWorkingDirectory(working_directory, options.pb_home);
   // Each file is read once a walk; the walk's state runs through every file.
   // (Held where it is made: its regions refer to its constructs.)
-  std::unique_ptr<WalkResult> walked = WalkUntilFilesHoldStill(
+  const std::unique_ptr<WalkResult> walked = WalkUntilFilesHoldStill(
       [&](bool last_try) { return compiler_reading::Walk(files, main_file, options, last_try); },
       [](const std::unique_ptr<WalkResult>& result) { return result->changed; });
   WalkResult& walk = *walked;

@@ -667,18 +667,19 @@ const Project kProjects[] = {
 
     {"many constructs one after another under an undecided branch, each including the file in "
      "its middle branch, then the file at the top level: one Declare line",
-     {{"/p/main.pb",
-       "CompilerIf SizeOf(Unknowable) = 8\n" +
-           [] {
-             std::string constructs;
-             for (int i = 0; i < 12; ++i)
-               constructs += std::string("CompilerIf #PB_Compiler_Version < ") + std::to_string(500 + i) +
-                             "\nCompilerElseIf #PB_Compiler_Version < " +
-                             std::to_string(600 + i) +
-                             "\nXIncludeFile \"a.pbi\"\nCompilerElse\nCompilerEndIf\n";
-             return constructs;
-           }() +
-           "CompilerEndIf\nXIncludeFile \"a.pbi\"\n"},
+     {{"/p/main.pb", "CompilerIf SizeOf(Unknowable) = 8\n" +
+                         [] {
+                           std::string constructs;
+                           for (int i = 0; i < 12; ++i)
+                             constructs +=
+                                 std::string("CompilerIf #PB_Compiler_Version < ") +
+                                 std::to_string(500 + i) +
+                                 "\nCompilerElseIf #PB_Compiler_Version < " +
+                                 std::to_string(600 + i) +
+                                 "\nXIncludeFile \"a.pbi\"\nCompilerElse\nCompilerEndIf\n";
+                           return constructs;
+                         }() +
+                         "CompilerEndIf\nXIncludeFile \"a.pbi\"\n"},
       {"/p/a.pbi", "Procedure A()\nEndProcedure\n"}},
      {{"/p/main.pb", {}}, {"/p/a.pbi", {"Declare A()"}}},
      {{kCondition, "/p/main.pb", 1, "CompilerIf SizeOf(Unknowable) = 8"}}},
@@ -714,8 +715,7 @@ const Project kProjects[] = {
      {},
      false,
      {},
-     {{kWindowsX64, {"Declare Setup()", "Declare IncSetup()"}},
-      {kLinuxX64, {"Declare Setup()"}}}},
+     {{kWindowsX64, {"Declare Setup()", "Declare IncSetup()"}}, {kLinuxX64, {"Declare Setup()"}}}},
 
     {"nested Windows branches, each with a procedure before the next level",
      {{"/p/main.pb",
@@ -1452,10 +1452,12 @@ TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
   constexpr int kDepth = 300;
   testing::MemoryFileSystem files;
   auto name = [](int i) { return "/p/f" + std::to_string(i) + ".pbi"; };
-  files.AddFile("/p/main.pb", "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\n"
-                                             "XIncludeFile \"last.pbi\"\n");
+  files.AddFile("/p/main.pb",
+                "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\n"
+                "XIncludeFile \"last.pbi\"\n");
   for (int i = 0; i < kDepth; ++i) {
-    const std::string next = i + 1 < kDepth ? std::string("f") + std::to_string(i + 1) + ".pbi" : "main.pb";
+    const std::string next =
+        i + 1 < kDepth ? std::string("f") + std::to_string(i + 1) + ".pbi" : "main.pb";
     files.AddFile(name(i), "XIncludeFile \"" + next +
                                "\" : XIncludeFile \"last.pbi\"\r\nProcedure P" + std::to_string(i) +
                                "()\r\nEndProcedure\r\nXIncludeFile \"last.pbi\"\r\n");
@@ -1520,6 +1522,27 @@ TEST(CompilerReading, ShapesThatOnceGrewByPowersGiveTheirSmallLists) {
       EXPECT_EQ(run.sections[i].text, std::string("Declare F") + std::to_string(i) + "()") << i;
   }
   {
+    SCOPED_TRACE("a chain of 1,000 files, each included under Windows, under Linux and after");
+    constexpr int kFiles = 1000;
+    testing::MemoryFileSystem files;
+    const auto name = [](int i) { return std::string("f") + std::to_string(i) + ".pbi"; };
+    files.AddFile("/p/main.pb", "XIncludeFile \"f1.pbi\"\n");
+    for (int i = 1; i <= kFiles; ++i) {
+      std::string text = std::string("Procedure F") + std::to_string(i) + "()\nEndProcedure\n";
+      if (i < kFiles) {
+        const std::string include = "XIncludeFile \"" + name(i + 1) + "\"";
+        text += std::string(kIfWindows) + " : " + include + " : CompilerEndIf\n" +
+                "CompilerIf #PB_Compiler_OS = #PB_OS_Linux : " + include + " : CompilerEndIf\n" +
+                include + "\n";
+      }
+      files.AddFile("/p/" + name(i), text);
+    }
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), std::size_t{kFiles + 1});
+    for (int i = 1; i <= kFiles; ++i)
+      EXPECT_EQ(run.sections[i].text, std::string("Declare F") + std::to_string(i) + "()") << i;
+  }
+  {
     SCOPED_TRACE("32,000 nested Windows branches, a procedure at each level");
     constexpr int kLevels = 32000;
     testing::MemoryFileSystem files;
@@ -1533,7 +1556,8 @@ TEST(CompilerReading, ShapesThatOnceGrewByPowersGiveTheirSmallLists) {
     std::string expected;
     for (int i = 0; i < kLevels; ++i)
       expected += std::string(kIfWindows) + "\r\nDeclare P" + std::to_string(i) + "()\r\n";
-    for (int i = 0; i < kLevels; ++i) expected += i + 1 < kLevels ? "CompilerEndIf\r\n" : "CompilerEndIf";
+    for (int i = 0; i < kLevels; ++i)
+      expected += i + 1 < kLevels ? "CompilerEndIf\r\n" : "CompilerEndIf";
     EXPECT_TRUE(run.sections[0].text == expected);
   }
 }

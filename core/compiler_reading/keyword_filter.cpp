@@ -20,9 +20,9 @@ constexpr std::size_t kPrefix = 4;  // letters of each searched part the block t
 // bits per place in the block test), and for each the rows it finds and
 // where in their spelling it stands.
 struct SearchedParts {
-  std::string_view part[8] = {};
+  std::string_view part[kKeywordCount] = {};
   std::size_t count = 0;
-  std::uint64_t rows[8] = {};  // the rows whose searched part each is
+  std::uint64_t rows[kKeywordCount] = {};  // the rows whose searched part each is
   std::size_t offset[kKeywordCount] = {};  // where a row's searched part begins in its spelling
   unsigned bits[kEveryPlace + 1] = {};     // the parts looked for in each set of places
   constexpr SearchedParts() {
@@ -34,6 +34,7 @@ struct SearchedParts {
       if (bit == count) part[count++] = row.searched;
       rows[bit] |= std::uint64_t{1} << r;
       offset[r] = row.spelling.find(row.searched);
+      if (bit >= 8) continue;  // more than the search holds: see below
       for (unsigned places = 0; places <= kEveryPlace; ++places)
         if ((places & row.place) != 0) bits[places] |= 1u << bit;
     }

@@ -5,6 +5,16 @@ namespace {
 
 static_assert(kKeywordCount <= 64, "the rows by first letter are one 64-bit set");
 
+// SpelledAt compares letters by folding their case, which holds for the
+// letters A to Z only.
+constexpr bool SpelledInCapitals() {
+  for (const ReadingKeyword& row : kReadingKeywords)
+    for (const char c : row.spelling)
+      if (c < 'A' || c > 'Z') return false;
+  return true;
+}
+static_assert(SpelledInCapitals(), "a keyword other than capital letters needs its own test");
+
 // For each byte, the rows whose keyword begins with it (in either case).
 struct RowsByFirstByte {
   std::uint64_t rows[256] = {};

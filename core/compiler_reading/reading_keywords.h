@@ -70,7 +70,7 @@ enum class Follow : std::uint8_t {
 inline constexpr std::string_view kProcedureKinds[] = {"CDLL", "DLL", "C", ""};
 
 struct ReadingKeyword {
-  std::string_view spelling;  // upper case
+  std::string_view spelling;  // in capitals, A to Z
   // The part of the spelling the line search looks for, at least four
   // letters long; rows that share it share the search's bit. Empty: the
   // keyword behind it on its line is found instead.

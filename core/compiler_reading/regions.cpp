@@ -73,7 +73,9 @@ Region Regions::Branch(std::size_t construct, std::size_t branch) {
   const std::size_t begin = edges_.size();
   if (branch > 0) edges_.push_back({0, kNowhere});
   edges_.push_back({branch, kEverywhere});
-  edges_.push_back({branch + 1, kNowhere});
+  // Where none is taken reaches on over the branches met later.
+  const Construct& c = constructs_[construct];
+  if (c.complete || branch < c.branch_count()) edges_.push_back({branch + 1, kNowhere});
   return Make(construct, begin);
 }
 

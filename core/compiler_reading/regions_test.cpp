@@ -104,6 +104,10 @@ const Case kCases[] = {
      {{1}, {2}},
      {Branch(0, 0), Branch(1, 1), kOr, ElseIf(0), kDup, Branch(0, 1), kMinus, Else(1), Branch(1, 2),
       kOr}},
+    {"where none is taken, before a branch whose condition is unknown, reaches over the "
+     "branches met after it",
+     {{1}},
+     {Branch(0, 1), ElseIf(0), kDup, Branch(0, 1), kMinus, Branch(0, 2), kMinus}},
     {"the rest of a construct that then gets its CompilerElse is that branch",
      {{2}},
      {Branch(0, 0), Branch(0, 1), kOr, Else(0), Branch(0, 2), kOr}},

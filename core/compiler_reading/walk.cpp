@@ -79,7 +79,7 @@ struct HeldStatement {
 struct Level {
   std::size_t file = 0;
   Region region = kNowhere;  // where the file is compiled from here
-  bool live = false;  // and its procedures get Declare lines
+  bool live = false;         // and its procedures get Declare lines
   bool replay = false;
   std::size_t next_event = 0;  // replay: the next of the file's events
   StatementStream statements;
@@ -87,6 +87,10 @@ struct Level {
   std::size_t frames = kNoFrames;  // the branches around what stands here
   std::size_t suppressing = 0;    // those in a kSuppressed branch
   std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
+  // The first of the constructs that may hold module warnings (see
+  // OpenConstruct): an include looks at those only, so that deep nesting
+  // costs it nothing.
+  std::size_t module_warnings_from = static_cast<std::size_t>(-1);
   int module_depth = 0, macro_depth = 0;
   // Reached outside every Macro and unknown branch, and inside the body of
   // this module (kNoModule: none): where the file is compiled from here.
@@ -348,8 +352,7 @@ class Walker {
 
   // Whether statement may be handled while the visit waits: what it does
   // neither depends on the visit nor changes what the visit finds, and it
-  // warns of nothing (the visit's warnings come first). Opening a construct
-  // does not wait, so that constructs keep their order.
+  // warns of nothing (the visit's warnings come first).
   bool CanWait(const Level& level, const Statement& statement) const {
     const ReadingKeyword* keyword = KeywordOf(statement.text);
     if (Dropped(level)) return true;  // only the nesting counts
@@ -371,6 +374,18 @@ class Walker {
                             &name) &&
                level.macro_depth == 0;
       }
+      case KeywordAction::kCompilerIf:
+      case KeywordAction::kCompilerSelect: {
+        // One whose condition the tool decides, or the platform does, is
+        // not warned about. (Its construct is then numbered before those of
+        // the waiting file, which nothing but the order of the diagram's
+        // questions depends on.)
+        const ConditionKind kind =
+            ClassifyCondition(AfterKeyword(statement.text, keyword->spelling), level.file == 0)
+                .kind;
+        return kind == ConditionKind::kPlatform ||
+               (kind == ConditionKind::kDecided && keyword->action == KeywordAction::kCompilerIf);
+      }
       case KeywordAction::kCompilerElse:
       case KeywordAction::kCompilerDefault:
       case KeywordAction::kCompilerEndIf:
@@ -381,7 +396,6 @@ class Walker {
         return false;
     }
   }
-
 
   void Leave() {
     Level& level = levels_.back();
@@ -686,8 +700,8 @@ class Walker {
       Close(level);
     } else {
       EndBranch(level);
-      const bool otherwise = directive == KeywordAction::kCompilerElse ||
-                             directive == KeywordAction::kCompilerDefault;
+      const bool otherwise =
+          directive == KeywordAction::kCompilerElse || directive == KeywordAction::kCompilerDefault;
       NextBranch(level, statement, otherwise, rest);
     }
   }
@@ -710,6 +724,7 @@ class Walker {
     EndBranch(level);
     SetState(level, Branch::kDropped);
     level.constructs.pop_back();
+    level.module_warnings_from = std::min(level.module_warnings_from, level.constructs.size());
   }
 
   void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement,
@@ -718,12 +733,15 @@ class Walker {
          statement.text);
     result_.warnings.back().module = module;
   }
-  // Warns the condition where a construct begins or goes on; in a Module
-  // block, for the module's list only until WhereFilesBelong says more.
+  // Warns the condition where a construct begins or goes on (the construct
+  // the level's at-th); in a Module block, for the module's list only until
+  // WhereFilesBelong says more.
   void WarnCondition(Level& level, const Statement& statement, std::size_t module,
-                     OpenConstruct* construct) {
+                     OpenConstruct* construct, std::size_t at) {
     WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement, module);
-    if (module != kNoModule) construct->module_warnings.push_back(result_.warnings.size() - 1);
+    if (module == kNoModule) return;
+    construct->module_warnings.push_back(result_.warnings.size() - 1);
+    level.module_warnings_from = std::min(level.module_warnings_from, at);
   }
 
   // An include statement (or an IncludePath) in a branch not decided, in a
@@ -731,11 +749,12 @@ class Walker {
   // the program's list as well, and are warned as any other.
   void WhereFilesBelong(Level& level) {
     if (level.module_depth == 0 || level.suppressing == 0) return;
-    for (OpenConstruct& construct : level.constructs) {
-      for (const std::size_t warning : construct.module_warnings)
+    for (std::size_t i = level.module_warnings_from; i < level.constructs.size(); ++i) {
+      for (const std::size_t warning : level.constructs[i].module_warnings)
         result_.warnings[warning].module = kNoModule;
-      construct.module_warnings.clear();
+      level.constructs[i].module_warnings.clear();
     }
+    level.module_warnings_from = level.constructs.size();
   }
 
   void Open(Level& level, const Statement& statement, bool select, std::string_view condition) {
@@ -768,7 +787,8 @@ class Walker {
       case ConditionKind::kUnknown:
         construct.unknown_seen = true;
         state = Branch::kSuppressed;
-        if (!quiet.quiet) WarnCondition(level, statement, quiet.module, &construct);
+        if (!quiet.quiet)
+          WarnCondition(level, statement, quiet.module, &construct, level.constructs.size());
         break;
     }
     if (select) construct.branch = static_cast<std::size_t>(-1);  // the first case is branch 0
@@ -789,7 +809,8 @@ class Walker {
     const auto unknown = [&] {
       construct.unknown_seen = true;
       SetState(level, Branch::kSuppressed);
-      if (!quiet.quiet) WarnCondition(level, statement, quiet.module, &construct);
+      if (!quiet.quiet)
+        WarnCondition(level, statement, quiet.module, &construct, level.constructs.size() - 1);
     };
     switch (construct.mode) {
       case ConditionKind::kPlatform: {
@@ -834,7 +855,7 @@ class Walker {
         SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet.quiet &&
             Classify(level, condition, construct.select).kind == ConditionKind::kUnknown)
-          WarnCondition(level, statement, quiet.module, &construct);
+          WarnCondition(level, statement, quiet.module, &construct, level.constructs.size() - 1);
         break;
     }
   }
@@ -1198,8 +1219,8 @@ bool Walker::OnlyReaches(const Level& level, const FileEvent& event, Region here
     return false;
   // Most names name another file: told by its last part alone.
   const std::string& waiting = result_.files[visit.file].path;
-  const std::string_view last = FileNamePart(event.name);
-  const std::string_view waiting_last = FileNamePart(waiting);
+  const std::string last = FileNamePart(event.name);
+  const std::string waiting_last = FileNamePart(waiting);
   const auto alike = [](std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -1312,8 +1333,7 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
   // compiles it again, but for the list only where it gives Declare lines
   // anew counts.
   const WalkedFile& walked = result_.files[file];
-  const Region fresh =
-      regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
+  const Region fresh = regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
   if (fresh == kNowhere) return;
   const bool certain = level.certain && !event.hidden && !event.unknown && !elsewhere;
   Account(file, fresh, live, reached, body_of);
@@ -1334,7 +1354,8 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
 }  // namespace
 
 std::unique_ptr<WalkResult> Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options, bool changed_is_unreadable) {
+                                 const CompilerReadingOptions& options,
+                                 bool changed_is_unreadable) {
   auto result = std::make_unique<WalkResult>();
   std::vector<std::string> late;
   {

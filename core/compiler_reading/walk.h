@@ -38,7 +38,7 @@ struct FileEvent {
   // Inside a Macro: what it brings in gives no line in a module's list
   // either.
   bool hidden = false;
-  bool unknown = false;  // inside an unknown branch
+  bool unknown = false;            // inside an unknown branch
   std::size_t module = kNoModule;  // the Module block of its file it stands in
   // declare_marker: the module whose own declare file it names (kNoModule:
   // the program's).
@@ -167,6 +167,7 @@ struct WalkResult {
 // one that cannot be read. (Held where it is made: its regions refer to its
 // constructs.)
 std::unique_ptr<WalkResult> Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options, bool changed_is_unreadable = false);
+                                 const CompilerReadingOptions& options,
+                                 bool changed_is_unreadable = false);
 
 }  // namespace quorvane::compiler_reading
