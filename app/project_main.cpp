@@ -53,8 +53,12 @@ bool TakeProjectMain(ProgramState& state, Frontend& frontend, bool from_ide) {
   compiler_reading::ProjectRun run;
   ProjectProblem problem;
   if (compiler_reading::IsProjectFile(workspace.main_file)) {
-    if (!compiler_reading::ReadProjectRun(*workspace.files, workspace.main_file, state.target,
-                                          environment, &run, &problem)) {
+    // Its input file is taken from its directory: a full path, whatever
+    // the working directory.
+    const std::string project = compiler_reading::FromWorkingDirectory(
+        workspace.files->WorkingDirectory(), workspace.main_file);
+    if (!compiler_reading::ReadProjectRun(*workspace.files, project, state.target, environment,
+                                          &run, &problem)) {
       frontend.ShowError(MessageFor(problem.kind),
                          problem.what.empty() ? workspace.main_file : problem.what);
       workspace.main_file_valid = false;
