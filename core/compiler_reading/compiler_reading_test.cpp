@@ -1045,6 +1045,27 @@ const Project kProgramConstantProjects[] = {
      {{kWindowsX64, {"Declare WinCommon()", "Declare WinX()"}},
       {kLinuxX64, {"Declare UnixCommon()", "Declare UnixX()"}},
       {kMacArm64, {"Declare UnixCommon()", "Declare UnixX()"}}}},
+
+    {"CompilerSelect on a constant the same everywhere, and on one with a value per platform",
+     {{"/p/main.pb",
+       "#Example = 2\n"
+       "CompilerSelect #Example\n"
+       "  CompilerCase 1\n    Procedure One()\n    EndProcedure\n"
+       "  CompilerCase 2, 3\n    Procedure TwoOrThree()\n    EndProcedure\n"
+       "  CompilerDefault\n    Procedure Other()\n    EndProcedure\n"
+       "CompilerEndSelect\n"                                                            // 12
+       "CompilerSelect #Example * 10\n  CompilerCase 5\n"
+       "  CompilerDefault\n    Procedure NotFive()\n    EndProcedure\nCompilerEndSelect\n"  // 13
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux : #Mode = 1 : CompilerElse : #Mode = 2 : "
+       "CompilerEndIf\n"                                                                // 19
+       "CompilerSelect #Mode\n  CompilerCase 1\n    Procedure ModeOne()\n    EndProcedure\n"
+       "CompilerEndSelect\n"}},                                                         // 20
+     {{"/p/main.pb", {"Declare TwoOrThree()", "Declare NotFive()"}}},
+     {{kCondition, "/p/main.pb", 20, "CompilerSelect #Mode"}},
+     false,
+     {},
+     {{kWindowsX64, {"Declare TwoOrThree()", "Declare NotFive()"}},
+      {kLinuxX64, {"Declare TwoOrThree()", "Declare NotFive()"}}}},
 };
 INSTANTIATE_TEST_SUITE_P(Program, CompilerReadingProjects,
                          ::testing::ValuesIn(kProgramConstantProjects),

@@ -50,6 +50,9 @@ struct OpenConstruct {
   // program's (see WhereFilesBelong).
   std::vector<std::size_t> module_warnings;
   std::size_t outer_frames = kNoFrames;  // the frames around it
+  // A CompilerSelect the program's constants decide: its operand, which
+  // each CompilerCase compares with its values.
+  std::string operand;
   // From the first branch whose condition is unknown on, the branches are
   // those of an unknown construct of their own (see Regions::Surely).
   std::size_t unknown_id = kNoConstruct;
@@ -763,9 +766,11 @@ class Walker {
     construct.select = select;
     construct.path_changes = path_changes_;
     construct.outer_frames = level.frames;
-    Condition classified = Classify(level, condition, false);
-    if (select && classified.kind == ConditionKind::kDecided)
-      classified.kind = ConditionKind::kUnknown;
+    Condition classified = Classify(level, condition, false, select);
+    if (select && classified.kind == ConditionKind::kDecided) {
+      if (classified.program) construct.operand = std::string(condition);
+      else classified.kind = ConditionKind::kUnknown;
+    }
     construct.mode = classified.kind;
     Branch state = Branch::kDropped;
     switch (classified.kind) {
@@ -781,8 +786,9 @@ class Walker {
         break;
       }
       case ConditionKind::kDecided:
-        construct.taken = classified.holds;
-        state = classified.holds ? Branch::kKept : Branch::kDropped;
+        // Before its first CompilerCase a CompilerSelect holds nothing.
+        construct.taken = !select && classified.holds;
+        state = construct.taken ? Branch::kKept : Branch::kDropped;
         break;
       case ConditionKind::kUnknown:
         construct.unknown_seen = true;
@@ -842,7 +848,10 @@ class Walker {
         } else if (otherwise) {
           construct.taken = true;
           SetState(level, Branch::kKept);
-        } else if (const Condition c = Classify(level, condition, false);
+        } else if (const Condition c =
+                       Classify(level, construct.select ? CaseCondition(construct, condition)
+                                                        : std::string(condition),
+                                false);
                    c.kind == ConditionKind::kDecided) {
           construct.taken = c.holds;
           SetState(level, c.holds ? Branch::kKept : Branch::kDropped);
@@ -892,10 +901,15 @@ class Walker {
   // What a condition standing here means, with the program's constants as
   // they stand here in compile order. One they decide differently per
   // platform is written as the platform condition under which it holds.
-  Condition Classify(Level& level, std::string_view condition, bool value_list);
+  // operand: a CompilerSelect's, a value rather than a truth.
+  Condition Classify(Level& level, std::string_view condition, bool value_list,
+                     bool operand = false);
   // The condition that holds exactly in region, in the words of the
   // constructs it asks (their statements); false where one of them has none.
   bool RegionCondition(Region region, std::string* text);
+  // A CompilerCase of a select the constants decide, as the condition that
+  // it holds: its operand equal to one of its values.
+  static std::string CaseCondition(const OpenConstruct& construct, std::string_view values);
   bool BranchCondition(const Frame& frame, std::string* text);
 
   FileSystem& files_;
@@ -1063,7 +1077,8 @@ std::string JoinOperands(const std::vector<std::string>& operands, std::string_v
   return text;
 }
 
-Condition Walker::Classify(Level& level, std::string_view condition, bool value_list) {
+Condition Walker::Classify(Level& level, std::string_view condition, bool value_list,
+                           bool operand) {
   const bool in_main = level.file == 0;
   if (level.macro_depth > 0) return ClassifyCondition(condition, in_main, value_list);
   const Region here = regions_.And(level.region, RegionOf(level.frames));
@@ -1073,7 +1088,7 @@ Condition Walker::Classify(Level& level, std::string_view condition, bool value_
   WalkedFile& file = result_.files[level.file];
   if (c.kind != ConditionKind::kUnknown && constants_.HasProgramItems())
     file.decided_by_constants = true;
-  if (c.kind != ConditionKind::kUnknown || !c.per_place || value_list) return c;
+  if (c.kind != ConditionKind::kUnknown || !c.per_place || value_list || operand) return c;
   // Per place: where it holds, and under which platform condition there.
   Region holds = kNowhere;
   std::vector<std::string> parts;
@@ -1100,6 +1115,39 @@ Condition Walker::Classify(Level& level, std::string_view condition, bool value_
   return platform;
 }
 
+// The values of a CompilerCase, split at the commas outside literals and
+// parentheses; empty when a literal does not end.
+std::vector<std::string_view> CaseValues(std::string_view values) {
+  std::vector<std::string_view> list;
+  std::size_t depth = 0, begin = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const char c = values[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t close = values.find(c, i + 1);
+      if (close == std::string_view::npos) return {};
+      i = close;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (c == ',' && depth == 0) {
+      list.push_back(TrimBlanks(values.substr(begin, i - begin)));
+      begin = i + 1;
+    }
+  }
+  list.push_back(TrimBlanks(values.substr(begin)));
+  return list;
+}
+
+std::string Walker::CaseCondition(const OpenConstruct& construct, std::string_view values) {
+  std::vector<std::string> any;
+  const std::string operand = Operand(TrimBlanks(construct.operand));
+  for (const std::string_view value : CaseValues(values))
+    any.push_back(operand + " = " + Operand(value));
+  // A list that does not parse: a condition that does not either.
+  return any.empty() ? std::string("(") : JoinOperands(any, " Or ");
+}
+
 bool Walker::BranchCondition(const Frame& frame, std::string* text) {
   const Construct& construct = result_.constructs[frame.construct];
   if (construct.unknown) return false;
@@ -1119,29 +1167,9 @@ bool Walker::BranchCondition(const Frame& frame, std::string* text) {
       return std::string(TrimBlanks(statement.substr(skip)));
     }
     std::vector<std::string> any;
-    const std::string_view values = TrimBlanks(statement.substr(13));  // "CompilerCase "
-    // The values, split at the commas outside literals and parentheses.
-    std::size_t depth = 0, begin = 0;
-    const auto add = [&](std::string_view value) {
-      any.push_back(operand + " = " + Operand(TrimBlanks(value)));
-    };
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const char c = values[i];
-      if (c == '"' || c == '\'') {
-        const std::size_t close = values.find(c, i + 1);
-        if (close == std::string_view::npos) return {};
-        i = close;
-      } else if (c == '(') {
-        ++depth;
-      } else if (c == ')') {
-        if (depth > 0) --depth;
-      } else if (c == ',' && depth == 0) {
-        add(values.substr(begin, i - begin));
-        begin = i + 1;
-      }
-    }
-    add(values.substr(begin));
-    return JoinOperands(any, " Or ");
+    for (const std::string_view value : CaseValues(TrimBlanks(statement.substr(13))))  // "CompilerCase "
+      any.push_back(operand + " = " + Operand(value));
+    return any.empty() ? std::string() : JoinOperands(any, " Or ");
   };
   const std::size_t branches = construct.branch_count();
   const bool otherwise_branch = construct.complete && frame.branch + 1 == branches;
