@@ -382,7 +382,7 @@ Value ConstantTable::Defined(std::string_view name, std::string_view type) {
       // defines under a guard may still be built into another version.
       const bool compilers = upper.rfind("PB_", 0) == 0;
       const bool program = follows_program_ && program_names_.count(upper) > 0 && !compilers;
-      if (follows_program_ && !program && !compilers && !IsIdeConstant(upper) &&
+      if (keep_asked_ && follows_program_ && !program && !compilers && !IsIdeConstant(upper) &&
           asked_unknown_.size() < kMostAlternatives * 1024)
         asked_unknown_.insert(upper);
       const Scalar missing = program && !IsIdeConstant(upper)

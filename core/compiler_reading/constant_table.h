@@ -91,6 +91,9 @@ class ConstantTable final : public ExpressionNames {
   // compiler's, that the program defines after all: a walk that knows them
   // from the start decides those.
   std::vector<std::string> NamesDefinedLate() const;
+  // Those names are kept only while asked to: a walk keeps them for the
+  // conditions whose answer matters to a list.
+  void KeepNamesAsked(bool keep) { keep_asked_ = keep; }
 
   // Whether the current scope is a module's (constants given from outside
   // are not known to be seen there).
@@ -145,7 +148,8 @@ class ConstantTable final : public ExpressionNames {
   std::unordered_map<std::string, Scalar> given_;     // by upper name
   std::unordered_map<std::string, Value> compiler_;   // by upper name
   std::unordered_set<std::string> program_names_;     // upper case
-  mutable std::unordered_set<std::string> asked_unknown_;  // see NamesDefinedLate
+  std::unordered_set<std::string> asked_unknown_;  // see NamesDefinedLate
+  bool keep_asked_ = true;
   std::unordered_map<std::string, Slots> modules_;    // upper name: where its DeclareModule is
   std::unordered_map<std::string, std::vector<std::string>> imports_;  // scope key: modules
   std::unordered_map<std::string, Slots> procedures_;  // by KeyHere

@@ -1,5 +1,6 @@
 #include "core/compiler_reading/keyword_filter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -183,6 +184,14 @@ std::size_t FindDefinition(std::string_view text, std::size_t from, std::size_t 
   }
   return std::string_view::npos;
 }
+
+}  // namespace
+
+std::size_t FindConstantDefinition(std::string_view text, std::size_t from, std::size_t to) {
+  return FindDefinition(text, from, std::min(to, text.size()));
+}
+
+namespace {
 
 std::size_t WithDefinitions(std::string_view text, std::size_t from, std::size_t hit,
                             unsigned places) {

@@ -1083,6 +1083,9 @@ Condition Walker::Classify(Level& level, std::string_view condition, bool value_
   if (level.macro_depth > 0) return ClassifyCondition(condition, in_main, value_list);
   const Region here = regions_.And(level.region, RegionOf(level.frames));
   const ConditionContext context{&constants_, RegionPlaces::PlaceOf(here)};
+  // A Defined() left open for a name the program defines later decides
+  // again in a second walk, where the condition's answer matters to a list.
+  constants_.KeepNamesAsked(!QuietHere(level, true).quiet);
   Condition c = ClassifyCondition(condition, in_main, value_list, &context);
   if (!c.program) return c;
   WalkedFile& file = result_.files[level.file];
