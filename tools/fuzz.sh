@@ -57,7 +57,7 @@ for entry in $fixed_runs; do
     # among them), no timer signal that interrupts a read now and then (a
     # hang is caught by the wall-clock limit instead).
     limit="-runs=${entry#*:} -seed=$seed -reload=0 -use_cmp=0 -timeout=0"
-    guard="timeout -k 10 1800"
+    guard="timeout -k 10 900"
   else
     found="$build/corpus/$t"
     mkdir -p "$found"
