@@ -313,7 +313,12 @@ void ConstantTable::CloseEnumeration() {
 }
 
 void ConstantTable::NoteProcedure(std::string_view name, Place place) {
-  Put(&procedures_[KeyHere(Upper(name))], Value::Of(One(), place), place, false);
+  std::string key = KeyHere(Upper(name));
+  if (!procedures_asked_) {
+    noted_procedures_.emplace_back(std::move(key), place);
+    return;
+  }
+  Put(&procedures_[key], Value::Of(One(), place), place, false);
 }
 
 Evaluation ConstantTable::Evaluate(std::string_view expression, Place place) {
@@ -405,6 +410,12 @@ Value ConstantTable::Defined(std::string_view name, std::string_view type) {
     case DefinedType::kProcedure:
       // Before its definition the declaration list may declare it.
       if (!module.empty()) break;
+      if (!procedures_asked_) {
+        procedures_asked_ = true;
+        for (auto& [key, place] : noted_procedures_)
+          Put(&procedures_[key], Value::Of(One(), place), place, false);
+        noted_procedures_ = {};
+      }
       return defined(find(procedures_, KeyHere(upper)),
                      Scalar::Unknown("perhaps declared by the declaration list"));
     default:

@@ -75,7 +75,8 @@ class ConstantTable final : public ExpressionNames {
   // Whether the program defined anything here yet (what is given from
   // outside holds alike everywhere and from the start).
   bool HasProgramItems() const {
-    return !constants_.empty() || !procedures_.empty() || !modules_.empty() ||
+    return !constants_.empty() || !procedures_.empty() || !noted_procedures_.empty() ||
+           !modules_.empty() ||
            !enumeration_names_.empty();
   }
 
@@ -153,6 +154,11 @@ class ConstantTable final : public ExpressionNames {
   std::unordered_map<std::string, Slots> modules_;    // upper name: where its DeclareModule is
   std::unordered_map<std::string, std::vector<std::string>> imports_;  // scope key: modules
   std::unordered_map<std::string, Slots> procedures_;  // by KeyHere
+  // The procedures noted before Defined(, #PB_Procedure) was first asked,
+  // by KeyHere, to be put into procedures_ then: most programs never ask,
+  // and a note costs less than a slot.
+  std::vector<std::pair<std::string, Place>> noted_procedures_;
+  bool procedures_asked_ = false;
   std::vector<Enumeration> open_enumeration_;          // one at most
   std::unordered_map<std::string, NamedEnumeration> named_enumerations_;
   std::unordered_map<std::string, Slots> enumeration_names_;  // Defined(, #PB_Enumeration)
