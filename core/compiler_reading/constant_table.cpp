@@ -56,9 +56,11 @@ std::string ConstantTable::Upper(std::string_view text) {
 }
 
 std::string ConstantTable::KeyHere(std::string_view upper_name) const {
-  std::string key(1, scope_.kind == Scope::kMain            ? '='
-                     : scope_.kind == Scope::kDeclareModule ? '+'
-                                                            : '-');
+  std::string key;
+  key.reserve(2 + scope_.module.size() + upper_name.size());
+  key.push_back(scope_.kind == Scope::kMain            ? '='
+                : scope_.kind == Scope::kDeclareModule ? '+'
+                                                       : '-');
   if (scope_.kind != Scope::kMain) key.append(scope_.module).append(1, ':');
   return key.append(upper_name);
 }
@@ -322,6 +324,15 @@ void ConstantTable::NoteProcedure(std::string_view name, Place place) {
 }
 
 Evaluation ConstantTable::Evaluate(std::string_view expression, Place place) {
+  // Most definitions give a plain decimal number: taken as it stands (18
+  // digits fit in 64 bits), without the folder.
+  if (!expression.empty() && expression.size() <= 18 &&
+      std::all_of(expression.begin(), expression.end(),
+                  [](char c) { return c >= '0' && c <= '9'; })) {
+    std::int64_t number = 0;
+    for (const char c : expression) number = number * 10 + (c - '0');
+    return {true, Value::Of(Scalar::Number(number), place)};
+  }
   return EvaluateConstant(expression, *this, places_, place);
 }
 
