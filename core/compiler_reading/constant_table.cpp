@@ -116,7 +116,7 @@ Value ConstantTable::AsValue(const Slots& slots, const Scalar& missing) const {
   return value;
 }
 
-Definition ConstantTable::Put(Slots* slots, const Value& value, Place place, bool perhaps) {
+Definition ConstantTable::Put(Slots* slots, Value value, Place place, bool perhaps) {
   Definition outcome = Definition::kDefined;
   Place rest = place;
   bool any_rest = true;
@@ -133,7 +133,12 @@ Definition ConstantTable::Put(Slots* slots, const Value& value, Place place, boo
     if (any_rest) any_rest = places_.Without(rest, slot.place, &rest);
   }
   if (!any_rest) return outcome;
-  for (Alternative& a : Restrict(value, rest, places_).alternatives) {
+  // A name's first definition: its value lies where it is defined already.
+  Value kept = slots->empty() ? std::move(value) : Restrict(value, rest, places_);
+  for (Alternative& a : kept.alternatives) {
+    Place both;
+    if (!places_.Both(a.place, rest, &both)) continue;
+    a.place = both;
     if (a.value.kind == Scalar::kString || a.value.kind == Scalar::kPlatform) {
       if (string_bytes_ + a.value.text.size() > kMostStringBytes)
         a.value = Scalar::Unknown("the program's strings too long");
@@ -208,7 +213,7 @@ Definition ConstantTable::Define(std::string_view name, std::string_view express
       return Definition::kSameAgain;
     }
   }
-  return Put(&constants_[KeyHere(upper)], value, place, false);
+  return Put(&constants_[KeyHere(upper)], std::move(value), place, false);
 }
 
 void ConstantTable::DefineUnknown(std::string_view name, Place place) {

@@ -137,7 +137,7 @@ class ConstantTable final : public ExpressionNames {
   const Slots* Visible(std::string_view upper_name, bool* given_hidden) const;
   // Defines slots at place (outside those already there); the outcome
   // compared with what stood there.
-  Definition Put(Slots* slots, const Value& value, Place place, bool perhaps);
+  Definition Put(Slots* slots, Value value, Place place, bool perhaps);
   // The slots as a value over everywhere; where none stands, missing.
   Value AsValue(const Slots& slots, const Scalar& missing) const;
   Value Advance(const Enumeration& e, const Value& value);
