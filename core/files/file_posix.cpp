@@ -60,6 +60,9 @@ bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp)
   return true;
 }
 
+// Nothing keeps another program from writing a file that is open here.
+bool ReadingShutsOutWriters() { return false; }
+
 bool OpenRawForReading(const std::string& path, RawFile* file) {
   FileStamp stamp;
   return OpenRawForReading(path, file, &stamp);
