@@ -36,5 +36,10 @@ inline constexpr std::string_view kXIncludeLinesBefore = "HINWEIS: ";
 inline constexpr std::string_view kXIncludeLinesAfter =
     " XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt "
     "ihnen.";
+// The window's form of that hint names the check box in front of the user,
+// on two lines that the include panel shows whole.
+inline constexpr std::string_view kXIncludeLinesAfterInWindow = " XIncludeFile-Zeilen nicht gelesen.";
+inline constexpr std::string_view kXIncludeLinesCheckBox =
+    "Zum Lesen: Haken bei \"Wie der Compiler lesen\".";
 
 }  // namespace quorvane

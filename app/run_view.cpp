@@ -54,11 +54,34 @@ std::string WarningText(const RunWarning& warning) {
   return {};
 }
 
+std::vector<std::string> PanelWarningLines(const RunWarning& warning) {
+  if (warning.kind != RunWarning::Kind::kXIncludeLinesPassed) return {WarningText(warning)};
+  return {std::string(kXIncludeLinesBefore) + std::to_string(warning.line) +
+              std::string(kXIncludeLinesAfterInWindow),
+          std::string(kXIncludeLinesCheckBox)};
+}
+
+namespace {
+
+void AppendWarning(const RunWarning& warning, TextPanel& panel) {
+  for (const std::string& line : PanelWarningLines(warning)) panel.AppendLine(line);
+}
+
+std::string PanelPath(const std::string& path, PanelPaths paths) {
+  return paths == PanelPaths::kSystemSeparators ? WithSystemSeparators(path) : path;
+}
+
+}  // namespace
+
 void ShowRun(const DeclarationRun& run, std::string_view list, TextPanel& include_panel,
-             TextPanel& declaration_panel) {
+             TextPanel& declaration_panel, PanelPaths paths) {
   include_panel.Clear();
-  for (const std::string& path : run.listed_files) include_panel.AppendLine(path);
-  for (const RunWarning& warning : run.warnings) include_panel.AppendLine(WarningText(warning));
+  for (const std::string& path : run.listed_files)
+    include_panel.AppendLine(PanelPath(path, paths));
+  for (RunWarning warning : run.warnings) {
+    warning.path = PanelPath(warning.path, paths);
+    AppendWarning(warning, include_panel);
+  }
   declaration_panel.ShowText(list);
 }
 
@@ -73,6 +96,12 @@ void AppendModuleLists(ProgramState& state) {
 }
 
 namespace {
+
+// The compiler-rules reading forms a path from the main file's directory,
+// IncludePath and the include names, each written with either separator.
+PanelPaths PanelPathsOf(const ProgramState& state) {
+  return state.compiler_rules ? PanelPaths::kSystemSeparators : PanelPaths::kAsFormed;
+}
 
 // One run of the reading the program was started with; nothing while the
 // main file is not valid.
@@ -95,7 +124,7 @@ void RunDeclarations(ProgramState& state) {
   if (state.show_module_lists) AppendModuleLists(state);
   state.unread_sources = UnreadSources(*run, *state.workspace.files);
   state.marked_declare_file = std::move(run->declare_file);
-  ShowRun(*run, state.list, state.include_panel, state.declaration_panel);
+  ShowRun(*run, state.list, state.include_panel, state.declaration_panel, PanelPathsOf(state));
   state.warnings = std::move(run->warnings);
 }
 
@@ -115,12 +144,12 @@ void ListIncludes(ProgramState& state) {
   state.unread_sources.clear();
   state.include_panel.Clear();
   state.declaration_panel.Clear();
-  for (const std::string& path : paths) state.include_panel.AppendLine(path);
+  for (const std::string& path : paths)
+    state.include_panel.AppendLine(PanelPath(path, PanelPathsOf(state)));
   // The list of a default reading that passed over XIncludeFile lines says so.
   const std::size_t passed = state.compiler_rules ? 0 : state.workspace.xinclude_lines_passed;
   if (passed > 0)
-    state.include_panel.AppendLine(
-        WarningText({RunWarning::Kind::kXIncludeLinesPassed, {}, passed, {}}));
+    AppendWarning({RunWarning::Kind::kXIncludeLinesPassed, {}, passed, {}}, state.include_panel);
 }
 
 }  // namespace quorvane

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/program_state.h"
 #include "core/declaration_run.h"
@@ -14,11 +15,20 @@ namespace quorvane {
 // The line that reports a warning, in the include panel and on the terminal.
 std::string WarningText(const RunWarning& warning);
 
-// Fills both panels afresh: the include panel with the listed files, then one
-// line per warning in the order met; the declaration panel with the run's
-// list (DeclarationListText).
+// The lines that report a warning in the include panel, which only the
+// window shows: WarningText's line, but for the XIncludeFile hint, which
+// names the window's check box where the terminal names the option.
+std::vector<std::string> PanelWarningLines(const RunWarning& warning);
+
+// How the include panel shows a path: as the reading formed it, or with the
+// system's own separator throughout (see WithSystemSeparators).
+enum class PanelPaths { kAsFormed, kSystemSeparators };
+
+// Fills both panels afresh: the include panel with the listed files, then
+// the lines of each warning in the order met; the declaration panel with the
+// run's list (DeclarationListText).
 void ShowRun(const DeclarationRun& run, std::string_view list, TextPanel& include_panel,
-             TextPanel& declaration_panel);
+             TextPanel& declaration_panel, PanelPaths paths = PanelPaths::kAsFormed);
 
 // Puts the modules' lists below the program's list in the state's list, as
 // they are shown where no declare file is written: per module an empty line,

@@ -52,6 +52,20 @@ TEST(ShowRun, PanelsFromTheData) {
             "ACHTUNG: Include-Anweisung nicht ausgewertet: C:\\p\\lib/a.pbi:7: XIncludeFile x$");
   EXPECT_EQ(declarations.Text(), list);
   EXPECT_EQ(declarations.LineCount(), 4u);
+
+  // The compiler-rules reading's paths with the system's separator, in the
+  // list and in the warnings alike (a path written with '/' in a source).
+  ShowRun(run, list, includes, declarations, PanelPaths::kSystemSeparators);
+#if defined(_WIN32)
+  const std::string a_pbi = "C:\\p\\lib\\a.pbi";
+#else
+  const std::string a_pbi = "C:\\p\\lib/a.pbi";
+#endif
+  EXPECT_EQ(includes.Text(),
+            "C:\\p\\m.pb\r\n" + a_pbi + "\r\nC:\\p\\gone.pbi\r\nC:\\p\\\r\n"
+            "ACHTUNG: Bedingung nicht ausgewertet: C:\\p\\m.pb:2: CompilerIf #A\r\n"
+            "ACHTUNG: Datei C:\\p\\gone.pbi konnte nicht gelesen werden!\r\n"
+            "ACHTUNG: Include-Anweisung nicht ausgewertet: " + a_pbi + ":7: XIncludeFile x$");
 }
 
 class RunDeclarationsTest : public ::testing::Test {
@@ -128,9 +142,10 @@ TEST_F(RunDeclarationsTest, HintForXIncludeLinesInTheDefaultReading) {
   files.AddFile("/p/a.pbi", "Procedure A()\n");
   state.workspace.main_file = "/p/m.pb";
   state.workspace.main_file_valid = true;
+  // The window names its check box where the terminal names the option.
   const std::string hint =
-      "HINWEIS: 2 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
-      "(--compiler-rules) folgt ihnen.";
+      "HINWEIS: 2 XIncludeFile-Zeilen nicht gelesen.\r\n"
+      "Zum Lesen: Haken bei \"Wie der Compiler lesen\".";
   ListIncludes(state);
   EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/missing.pbi\r\n" + hint);
   RunDeclarations(state);
@@ -141,9 +156,15 @@ TEST_F(RunDeclarationsTest, HintForXIncludeLinesInTheDefaultReading) {
   EXPECT_EQ(declarations.Text(),
             kHeader + "\r\n\r\n; --- m.pb\r\nDeclare M()\r\n\r\n; --- missing.pbi");
 
+  // (The window lists the compiler's reading's paths with the system's
+  // separator.)
   state.compiler_rules = true;
   ListIncludes(state);
+#if defined(_WIN32)
+  EXPECT_EQ(includes.Text(), "\\p\\m.pb\r\n\\p\\a.pbi\r\n\\p\\missing.pbi");
+#else
   EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/a.pbi\r\n/p/missing.pbi");
+#endif
   RunDeclarations(state);
   EXPECT_EQ(includes.Text().find("HINWEIS"), std::string::npos) << includes.Text();
 }

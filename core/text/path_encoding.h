@@ -21,4 +21,9 @@ std::string FromSourceBytes(std::string_view text);
 // of the path.
 std::string ListNameOf(std::string_view name);
 
+// A path with the system's own separator throughout: on Windows each '/'
+// as a backslash (a source may write either, and a path is formed from
+// several); elsewhere as it is.
+std::string WithSystemSeparators(std::string_view path);
+
 }  // namespace quorvane

@@ -7,4 +7,6 @@ std::string FromSourceBytes(std::string_view text) { return std::string(text); }
 
 std::string ListNameOf(std::string_view name) { return std::string(name); }
 
+std::string WithSystemSeparators(std::string_view path) { return std::string(path); }
+
 }  // namespace quorvane

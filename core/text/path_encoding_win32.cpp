@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/text/path_encoding.h"
 #include "core/text/wide_text_win32.h"
 
@@ -71,6 +73,12 @@ std::string ListNameOf(std::string_view name) {
   std::string ansi;
   if (AnsiFromUtf8(name, &ansi)) return ansi;
   return std::string(name);
+}
+
+std::string WithSystemSeparators(std::string_view path) {
+  std::string native(path);
+  std::replace(native.begin(), native.end(), '/', '\\');
+  return native;
 }
 
 }  // namespace quorvane
