@@ -31,6 +31,11 @@ inline constexpr std::string_view kIncludeNotEvaluated =
 inline constexpr std::string_view kConditionNotEvaluated = "ACHTUNG: Bedingung nicht ausgewertet: ";
 inline constexpr std::string_view kMarkerNotTaken =
     "ACHTUNG: %DECLAREFILE hier nicht möglich, als Include gelesen: ";
+// Behind the count of warnings a batch run of the compiler-rules reading
+// wrote into its declare files, before their names: the line its notice
+// adds below kDeclarationsWritten. ASCII, as the names beside it are UTF-8.
+inline constexpr std::string_view kWarningInLists = " Warnung als ACHTUNG-Zeile in ";
+inline constexpr std::string_view kWarningsInLists = " Warnungen als ACHTUNG-Zeilen in ";
 // Around the count of XIncludeFile lines the default reading passed over.
 inline constexpr std::string_view kXIncludeLinesBefore = "HINWEIS: ";
 inline constexpr std::string_view kXIncludeLinesAfter =

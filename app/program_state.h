@@ -17,6 +17,7 @@ struct ModuleList {
   std::string name;  // as its Module statement writes it
   std::string declare_file;
   std::string list;
+  std::size_t warnings = 0;  // the run's warnings it holds as comment lines
 };
 
 struct ProgramState {
@@ -44,6 +45,8 @@ struct ProgramState {
   // The list, formatted once: the declaration panel shows it (and the user
   // may then edit the panel), standard output and the declare file get it.
   std::string list;
+  // The warnings it holds as comment lines (the compiler-rules reading's).
+  std::size_t list_warnings = 0;
   // Listed files that exist but could not be read (see UnreadSources).
   std::vector<std::string> unread_sources;
   // The file a marker named, empty when none did.

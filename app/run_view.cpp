@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/list_warnings.h"
 #include "app/messages.h"
 #include "app/unread_sources.h"
 #include "core/compiler_reading/compiler_reading.h"
@@ -117,10 +118,21 @@ std::optional<DeclarationRun> RunReading(ProgramState& state) {
 void RunDeclarations(ProgramState& state) {
   std::optional<DeclarationRun> run = RunReading(state);
   if (!run) return;
-  state.list = DeclarationListText(*run);
+  // The compiler-rules reading's warnings stand in its lists as well.
+  const bool warnings_in_lists = state.compiler_rules;
+  std::vector<std::string> comments;
+  if (warnings_in_lists)
+    comments = ListWarningLines(run->warnings, run->sections, run->begins_with_bom);
+  state.list_warnings = comments.size();
+  state.list = DeclarationListText(*run, comments);
   state.module_lists.clear();
-  for (ModuleDeclarations& module : run->modules)
-    state.module_lists.push_back({module.name, module.declare_file, ModuleListText(module)});
+  for (ModuleDeclarations& module : run->modules) {
+    comments.clear();
+    if (warnings_in_lists)
+      comments = ListWarningLines(module.warnings, module.sections, module.begins_with_bom);
+    state.module_lists.push_back(
+        {module.name, module.declare_file, ModuleListText(module, comments), comments.size()});
+  }
   if (state.show_module_lists) AppendModuleLists(state);
   state.unread_sources = UnreadSources(*run, *state.workspace.files);
   state.marked_declare_file = std::move(run->declare_file);
@@ -141,6 +153,7 @@ void ListIncludes(ProgramState& state) {
   state.warnings.clear();
   state.module_lists.clear();
   state.list.clear();
+  state.list_warnings = 0;
   state.unread_sources.clear();
   state.include_panel.Clear();
   state.declaration_panel.Clear();

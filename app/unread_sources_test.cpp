@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,11 +92,14 @@ TEST_P(UnreadSourcesTest, ThoseThatExistFailTheBatchRun) {
       EXPECT_EQ(frontend.notices, 0);
       EXPECT_EQ(testing::ReadFileBytes(out), old_list);
     }
-    // The window and standard output show the run as before.
-    EXPECT_EQ(includes.Text().rfind("/p/m.pb\r\n", 0), 0u);
+    // The window and standard output show the run as before (the window
+    // may write the paths with the system's separator).
+    std::string shown = includes.Text();
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    EXPECT_EQ(shown.rfind("/p/m.pb\r\n", 0), 0u);
     for (const std::string& path : c.unread) {
       if (c.warned) {
-        EXPECT_NE(includes.Text().find("ACHTUNG: Datei " + path + " konnte nicht gelesen werden!"),
+        EXPECT_NE(shown.find("ACHTUNG: Datei " + path + " konnte nicht gelesen werden!"),
                   std::string::npos);
       }
     }

@@ -129,9 +129,14 @@ TEST(UnreadableSources, FailTheBatchRunInBothReadings) {
       run = RunTool(arguments, user);
       EXPECT_EQ(run.exit_code, 0);
       EXPECT_EQ(run.err, warnings);
-      EXPECT_EQ(run.out, DeclarationList({{"M.pb", {"Declare Main()"}},
-                                          {c.include.substr(c.include.rfind('/') + 1), {}},
-                                          {"gone.pbi", {}}}));
+      // The compiler-rules reading's list holds its warnings too, each
+      // naming its file as the list does.
+      const std::string name = c.include.substr(c.include.rfind('/') + 1);
+      std::vector<std::string> comments;
+      if (*option)
+        comments = {"; " + Warning(name), "; " + Warning("gone.pbi")};
+      EXPECT_EQ(run.out, DeclarationList({{"M.pb", {"Declare Main()"}}, {name, {}}, {"gone.pbi", {}}},
+                                         comments));
     }
   }
 }

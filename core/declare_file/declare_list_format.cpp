@@ -26,13 +26,15 @@ std::string SectionName(const RunSection& section) {
 
 namespace {
 
-std::string ListText(bool begins_with_bom, std::vector<RunSection>& sections) {
+std::string ListText(bool begins_with_bom, const std::vector<std::string>& comments,
+                     std::vector<RunSection>& sections) {
   MemoryTextPanel list;
   if (begins_with_bom) {
     list.AppendLine(std::string(kByteOrderMark) + std::string(kHeaderLine));
   } else {
     list.AppendLine(kHeaderLine);
   }
+  for (const std::string& comment : comments) list.AppendLine(comment);
   for (RunSection& section : sections) {
     list.AppendLine("");
     list.AppendLine("; --- " + SectionName(section));
@@ -44,12 +46,12 @@ std::string ListText(bool begins_with_bom, std::vector<RunSection>& sections) {
 
 }  // namespace
 
-std::string DeclarationListText(DeclarationRun& run) {
-  return ListText(run.begins_with_bom, run.sections);
+std::string DeclarationListText(DeclarationRun& run, const std::vector<std::string>& comments) {
+  return ListText(run.begins_with_bom, comments, run.sections);
 }
 
-std::string ModuleListText(ModuleDeclarations& module) {
-  return ListText(module.begins_with_bom, module.sections);
+std::string ModuleListText(ModuleDeclarations& module, const std::vector<std::string>& comments) {
+  return ListText(module.begins_with_bom, comments, module.sections);
 }
 
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/declaration_run.h"
 
@@ -20,14 +21,17 @@ inline constexpr std::string_view kHeaderLine =
 std::string SectionName(const RunSection& section);
 
 // The header line (behind a UTF-8 byte-order mark when the run begins with
-// one), then per section an empty line, "; --- " and its name, and the
-// section's lines; joined by CR LF, nothing after the last line. The
-// sections' texts are taken over, not copied: a large one's storage becomes
-// the list's, so the list is never held twice.
-std::string DeclarationListText(DeclarationRun& run);
+// one), the comment lines given (each a line that begins with ';'), then
+// per section an empty line, "; --- " and its name, and the section's
+// lines; joined by CR LF, nothing after the last line. The sections' texts
+// are taken over, not copied: a large one's storage becomes the list's, so
+// the list is never held twice.
+std::string DeclarationListText(DeclarationRun& run, const std::vector<std::string>& comments = {});
 
 // A module's own declare file in the same form: the header line (behind a
-// mark when one of its files begins with one) and its sections, taken over.
-std::string ModuleListText(ModuleDeclarations& module);
+// mark when one of its files begins with one), the comment lines and its
+// sections, taken over.
+std::string ModuleListText(ModuleDeclarations& module,
+                           const std::vector<std::string>& comments = {});
 
 }  // namespace quorvane

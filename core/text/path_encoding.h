@@ -21,6 +21,13 @@ std::string FromSourceBytes(std::string_view text);
 // of the path.
 std::string ListNameOf(std::string_view name);
 
+// A text of the program's own (a message: the ANSI code page's bytes on
+// Windows, UTF-8 elsewhere) as a list holds it: UTF-8 in a list that begins
+// with a byte-order mark, as the compiler reads such a file; otherwise in
+// the code page (elsewhere Windows-1252, whose letters the messages use),
+// so that a run gives the same bytes everywhere.
+std::string ProgramTextInList(std::string_view text, bool utf8_list);
+
 // A path with the system's own separator throughout: on Windows each '/'
 // as a backslash (a source may write either, and a path is formed from
 // several); elsewhere as it is.

@@ -75,6 +75,11 @@ std::string ListNameOf(std::string_view name) {
   return std::string(name);
 }
 
+std::string ProgramTextInList(std::string_view text, bool utf8_list) {
+  if (!utf8_list) return std::string(text);
+  return Utf8FromWide(WideFromAnsi(text));
+}
+
 std::string WithSystemSeparators(std::string_view path) {
   std::string native(path);
   std::replace(native.begin(), native.end(), '/', '\\');

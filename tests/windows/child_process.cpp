@@ -128,6 +128,7 @@ BOOL CALLBACK LookAt(HWND window, LPARAM context) {
     ++run.notices;
     run.notice_title = RemoteText(window);
     run.notice_text = RemoteText(GetDlgItem(window, 0));
+    if (HWND second = GetDlgItem(window, 1)) run.notice_second_line = RemoteTextUtf8(second);
     watch.handled.insert(window);
   } else if (class_name == "QuorvaneMainWindow" && IsWindowVisible(window)) {
     run.window_shown = true;
