@@ -7,6 +7,7 @@
 #include "core/compiler_reading/compiler_reading.h"
 #include "core/declaration_run.h"
 #include "core/declare_file/declare_file_calls.h"
+#include "core/declare_file/declare_list_format.h"
 #include "core/text/text_panel.h"
 #include "core/workspace.h"
 
@@ -18,6 +19,7 @@ struct ModuleList {
   std::string declare_file;
   std::string list;
   std::size_t warnings = 0;  // the run's warnings it holds as comment lines
+  std::vector<Utf8Span> utf8;  // where it holds UTF-8 text
 };
 
 struct ProgramState {
@@ -47,6 +49,8 @@ struct ProgramState {
   std::string list;
   // The warnings it holds as comment lines (the compiler-rules reading's).
   std::size_t list_warnings = 0;
+  // Where it holds UTF-8 text, for the panel (see ShownList).
+  std::vector<Utf8Span> list_utf8;
   // Listed files that exist but could not be read (see UnreadSources).
   std::vector<std::string> unread_sources;
   // The file a marker named, empty when none did.
@@ -56,8 +60,9 @@ struct ProgramState {
   // them into their files, any other road shows them below the program's
   // list.
   std::vector<ModuleList> module_lists;
-  // Whether a run shows them in the declaration panel at once. A run from
-  // the command line leaves them to the road it takes.
+  // Whether a run shows them and its list in the declaration panel at once.
+  // A run from the command line leaves both to the road it takes: a batch
+  // run shows no panel.
   bool show_module_lists = true;
 };
 

@@ -74,7 +74,20 @@ std::string PanelPath(const std::string& path, PanelPaths paths) {
 
 }  // namespace
 
-void ShowRun(const DeclarationRun& run, std::string_view list, TextPanel& include_panel,
+std::string ShownList(std::string_view list, const std::vector<Utf8Span>& utf8) {
+  std::size_t at = list.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  std::string shown;
+  shown.reserve(list.size());
+  for (const Utf8Span& span : utf8) {
+    if (span.begin > at) shown += TextFromCodePage(list.substr(at, span.begin - at));
+    shown.append(list.substr(span.begin, span.end - span.begin));
+    at = span.end;
+  }
+  if (at < list.size()) shown += TextFromCodePage(list.substr(at));
+  return shown;
+}
+
+void ShowRun(const DeclarationRun& run, std::string_view shown_list, TextPanel& include_panel,
              TextPanel& declaration_panel, PanelPaths paths) {
   include_panel.Clear();
   for (const std::string& path : run.listed_files)
@@ -83,7 +96,7 @@ void ShowRun(const DeclarationRun& run, std::string_view list, TextPanel& includ
     warning.path = PanelPath(warning.path, paths);
     AppendWarning(warning, include_panel);
   }
-  declaration_panel.ShowText(list);
+  declaration_panel.ShowText(shown_list);
 }
 
 void AppendModuleLists(ProgramState& state) {
@@ -92,8 +105,18 @@ void AppendModuleLists(ProgramState& state) {
     state.list += module.name;
     // Its sections as its own file has them, behind that file's header line.
     const std::size_t sections = module.list.find("\r\n");
-    if (sections != std::string::npos) state.list.append(module.list, sections);
+    if (sections == std::string::npos) continue;
+    const std::size_t shift = state.list.size() - sections;
+    state.list.append(module.list, sections);
+    for (const Utf8Span& span : module.utf8)
+      if (span.begin >= sections) state.list_utf8.push_back({span.begin + shift, span.end + shift});
   }
+}
+
+void ShowList(ProgramState& state) {
+  if (!state.show_module_lists) AppendModuleLists(state);
+  state.show_module_lists = true;
+  state.declaration_panel.ShowText(ShownList(state.list, state.list_utf8));
 }
 
 namespace {
@@ -124,19 +147,27 @@ void RunDeclarations(ProgramState& state) {
   if (warnings_in_lists)
     comments = ListWarningLines(run->warnings, run->sections, run->begins_with_bom);
   state.list_warnings = comments.size();
-  state.list = DeclarationListText(*run, comments);
+  state.list_utf8.clear();
+  state.list = DeclarationListText(*run, comments, &state.list_utf8);
   state.module_lists.clear();
   for (ModuleDeclarations& module : run->modules) {
     comments.clear();
     if (warnings_in_lists)
       comments = ListWarningLines(module.warnings, module.sections, module.begins_with_bom);
-    state.module_lists.push_back(
-        {module.name, module.declare_file, ModuleListText(module, comments), comments.size()});
+    ModuleList& list = state.module_lists.emplace_back();
+    list.name = module.name;
+    list.declare_file = module.declare_file;
+    list.list = ModuleListText(module, comments, &list.utf8);
+    list.warnings = comments.size();
   }
   if (state.show_module_lists) AppendModuleLists(state);
   state.unread_sources = UnreadSources(*run, *state.workspace.files);
   state.marked_declare_file = std::move(run->declare_file);
-  ShowRun(*run, state.list, state.include_panel, state.declaration_panel, PanelPathsOf(state));
+  // A run from the command line leaves the list to the road: a batch run
+  // shows no panel.
+  const std::string shown =
+      state.show_module_lists ? ShownList(state.list, state.list_utf8) : std::string();
+  ShowRun(*run, shown, state.include_panel, state.declaration_panel, PanelPathsOf(state));
   state.warnings = std::move(run->warnings);
 }
 
@@ -154,6 +185,7 @@ void ListIncludes(ProgramState& state) {
   state.module_lists.clear();
   state.list.clear();
   state.list_warnings = 0;
+  state.list_utf8.clear();
   state.unread_sources.clear();
   state.include_panel.Clear();
   state.declaration_panel.Clear();

@@ -79,11 +79,7 @@ void RunProgram(ProgramState& state, Frontend& frontend,
   if (ChoosesBatchRun(state)) {
     RunBatch(state, frontend);
   } else {
-    if (!state.show_module_lists && !state.module_lists.empty()) {
-      AppendModuleLists(state);
-      state.declaration_panel.ShowText(state.list);
-    }
-    state.show_module_lists = true;  // for the runs the window makes
+    ShowList(state);  // from here on the window's runs show their lists at once
     frontend.RunInteractive();
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/run_view.h"
 #include "app/startup.h"
 #include "tests/recording_frontend.h"
 #include "tests/support/memory_file_system.h"
@@ -103,6 +104,9 @@ TEST_P(UnreadSourcesTest, ThoseThatExistFailTheBatchRun) {
                   std::string::npos);
       }
     }
+    // A batch run shows no panel; the window's road would show the list.
+    EXPECT_EQ(declarations.Text(), "");
+    ShowList(state);
     EXPECT_EQ(declarations.Text(), state.list);
     files = saved;
   }

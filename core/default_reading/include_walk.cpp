@@ -109,6 +109,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
         } else if (side && level.reader.changed()) {
           side->changed(level.side_file);
         }
+        if (side && side->marked && level.reader.begins_with_bom()) side->marked(level.side_file);
         levels.pop_back();
         if (!levels.empty()) list.LastEntry();
         continue;

@@ -5,7 +5,12 @@ namespace quorvane {
 
 std::string FromSourceBytes(std::string_view text) { return std::string(text); }
 
-std::string ListNameOf(std::string_view name) { return std::string(name); }
+std::string ListNameOf(std::string_view name, bool* utf8) {
+  if (utf8) *utf8 = false;  // bytes, in no encoding of their own
+  return std::string(name);
+}
+
+std::string TextFromCodePage(std::string_view bytes) { return std::string(bytes); }
 
 // The messages' letters beyond ASCII (ä, ö, ü, ß) lie below U+0100, where
 // Windows-1252 and Unicode agree: two UTF-8 bytes become one.

@@ -137,6 +137,7 @@ BOOL CALLBACK LookAt(HWND window, LPARAM context) {
     run.declaration_panel = RemoteText(GetDlgItem(window, 7));
     run.path_field_utf8 = RemoteTextUtf8(GetDlgItem(window, 2));
     run.include_panel_utf8 = RemoteTextUtf8(GetDlgItem(window, 5));
+    run.declaration_panel_utf8 = RemoteTextUtf8(GetDlgItem(window, 7));
     PostMessageA(window, WM_CLOSE, 0, 0);
     watch.handled.insert(window);
   }

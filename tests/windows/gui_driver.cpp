@@ -244,6 +244,20 @@ bool ReadClipboard(std::string* text) {
   return found;
 }
 
+bool ReadClipboardUnicode(std::string* text) {
+  if (!WaitFor([] { return OpenClipboard(nullptr) != 0; }, 5000)) return false;
+  bool found = false;
+  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    if (const wchar_t* wide = static_cast<const wchar_t*>(GlobalLock(block))) {
+      *text = testing::Utf8(wide);
+      found = true;
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return found;
+}
+
 void WriteClipboard(const std::string& text) {
   if (!WaitFor([] { return OpenClipboard(nullptr) != 0; }, 5000)) return;
   EmptyClipboard();

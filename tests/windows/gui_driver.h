@@ -117,6 +117,8 @@ bool CancelDialog(HWND dialog);
 
 // The clipboard as CF_TEXT; false when it holds no text.
 bool ReadClipboard(std::string* text);
+// Its CF_UNICODETEXT, in UTF-8.
+bool ReadClipboardUnicode(std::string* text);
 void WriteClipboard(const std::string& text);
 
 // Real key input, as from the keyboard, to the foreground window.
