@@ -83,10 +83,11 @@ INSTANTIATE_TEST_SUITE_P(Projects, ModuleDeclareFiles, ::testing::ValuesIn(kCase
                            return std::string(info.param.project);
                          });
 
-// The README's example is this project: its source and the module's
-// declare file as they stand there (with LF line ends).
-TEST(ModuleDeclareFilesCli, ReadmeShowsTheExampleProject) {
-  const std::string readme = ReadFileBytes(std::string(QUORVANE_SOURCE_DIR) + "/README.md");
+// The compiler-rules page's example is this project: its source and the
+// module's declare file as they stand there (with LF line ends).
+TEST(ModuleDeclareFilesCli, DocsShowTheExampleProject) {
+  const std::string readme =
+      ReadFileBytes(std::string(QUORVANE_SOURCE_DIR) + "/docs/compiler-rules.md");
   const std::string root = testing::ModuleProjectsDirectory() + "readme_example/";
   for (const std::string path : {"project/main.pb", "expected/shapes_declares.pbi"}) {
     std::string text = Replaced(ReadFileBytes(root + path), "\r\n", "\n");
