@@ -18,9 +18,12 @@ TEST_F(Commands, FilterFillsBothPanels) {
   EXPECT_EQ(program.Text(kIncludePanel), IncludePanelAfterFilter(main_file));
 }
 
-// "Filtern" shows the wait cursor while it works, and the arrow again once
-// both panels are filled. The list is large enough to take a while.
-TEST_F(Commands, FilterShowsTheWaitCursorUntilItIsDone) {
+// After "Filtern" the window shows the arrow again, with both panels
+// filled. (That every file is read under the wait cursor is seen inside
+// the program's loop, EventLoop.FilterReadsUnderTheWaitCursorAndEndsWithTheArrow:
+// from outside, a look at the cursor while the command runs is a race with
+// the command on a busy machine.)
+TEST_F(Commands, FilterEndsWithTheArrowAndTheList) {
   std::string main;
   for (int i = 0; i < 3000; ++i) main += "Procedure.s Busy" + std::to_string(i) + "(a.s)\r\n";
   const std::string main_file = testing::Backslashed(tree.dir.Write("busy/main.pb", main));
@@ -28,12 +31,9 @@ TEST_F(Commands, FilterShowsTheWaitCursorUntilItIsDone) {
   ASSERT_TRUE(program.Activate());
   const HCURSOR arrow = program.ArrowOverBackground();
   ASSERT_NE(arrow, nullptr);
-  PostMessageA(program.Gadget(kFilter), BM_CLICK, 0, 0);
-  bool waited = WaitFor([&] { return CurrentCursor() != arrow; }, 20000);
-  ASSERT_TRUE(program.Settle());
-  EXPECT_TRUE(waited) << "no other cursor while \"Filtern\" ran";
+  program.Press(kFilter);
   EXPECT_NE(program.Text(kDeclarationPanel).find("Busy2999"), std::string::npos);
-  EXPECT_EQ(CurrentCursor(), arrow);
+  EXPECT_TRUE(WaitFor([&] { return CurrentCursor() == arrow; }, 5000));
 }
 
 // The check box picks the reading of every "Filtern" and file choice. The

@@ -1,6 +1,7 @@
 #include "tests/windows/gui_driver.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "tests/windows/child_process.h"
@@ -127,11 +128,22 @@ int RunningProgram::FocusedGadget() const {
   return GetDlgCtrlID(info.hwndFocus);
 }
 
+// Wine sets its keys' state to the X server's when one of its windows gets
+// the X focus: a Shift pressed by SendInput is then let go of on its own,
+// and on a busy machine the focus event may come in between the Shift and
+// the Tab. Such a press was not the one asked for: it is made again from
+// where it began, and said so. What the program does with a press whose
+// keys stayed down is what counts.
 int RunningProgram::TabAway(std::initializer_list<WORD> modifiers) {
-  int from = FocusedGadget();
-  PressKey(VK_TAB, modifiers);
-  WaitFor([&] { return FocusedGadget() != from; }, 5000);
-  return FocusedGadget();
+  constexpr int kPresses = 3;
+  for (int press = 1;; ++press) {
+    const int from = FocusedGadget();
+    const bool held =
+        PressKeyHeld(VK_TAB, modifiers, [&] { return FocusedGadget() != from; });
+    if (held || press == kPresses) return FocusedGadget();
+    std::fprintf(stderr, "the system let go of a modifier key before Tab was taken: pressed again\n");
+    if (FocusedGadget() != from && !TabTo(from)) return FocusedGadget();
+  }
 }
 
 bool RunningProgram::TabTo(int gadget) {
@@ -279,6 +291,38 @@ void PressKey(WORD key, std::initializer_list<WORD> modifiers) {
   for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
     inputs.push_back(KeyInput(*it, true));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+namespace {
+
+bool AllDown(std::initializer_list<WORD> keys, bool down) {
+  for (WORD key : keys)
+    if (((GetAsyncKeyState(key) & 0x8000) != 0) != down) return false;
+  return true;
+}
+
+void Send(std::vector<INPUT> inputs) {
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
+bool PressKeyHeld(WORD key, std::initializer_list<WORD> modifiers,
+                  const std::function<bool()>& taken) {
+  std::vector<INPUT> down, up;
+  for (WORD modifier : modifiers) down.push_back(KeyInput(modifier, false));
+  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+    up.push_back(KeyInput(*it, true));
+  Send(down);
+  bool held = WaitFor([&] { return AllDown(modifiers, true); }, 5000);
+  if (held) {
+    Send({KeyInput(key, false), KeyInput(key, true)});
+    WaitFor(taken, 5000);
+    held = AllDown(modifiers, true);
+  }
+  Send(up);
+  WaitFor([&] { return AllDown(modifiers, false); }, 5000);
+  return held;
 }
 
 void TypeText(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -125,5 +126,11 @@ void WriteClipboard(const std::string& text);
 // modifiers: any of VK_SHIFT, VK_CONTROL, VK_MENU held around the key.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 void TypeText(std::string_view text);
+// Presses key while the modifiers are held down: each of them down first,
+// the key once the system holds them, then, once taken() says the program
+// took the key (or 5 s passed), the modifiers let go again. False when the
+// system let go of a modifier before that (see TabAway).
+bool PressKeyHeld(WORD key, std::initializer_list<WORD> modifiers,
+                  const std::function<bool()>& taken);
 
 }  // namespace quorvane::gui_test
