@@ -1,6 +1,8 @@
 // Entry of the command-line tool for Linux and macOS:
 //   quorvane [--compiler-rules] [--pb-home DIR] [MAIN [DECLAREFILE]]
 // Exit code 0 when no error was reported, 1 when one was, 2 for a usage error.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -13,6 +15,10 @@
 int main(int argc, char** argv) {
   using namespace quorvane;
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // A pipe whose reader has gone (standard output into `| head`, a declare
+  // file that is a pipe) would end the process with SIGPIPE, without a
+  // word; ignored, the write fails with EPIPE and the run reports it.
+  ::signal(SIGPIPE, SIG_IGN);
   // Memory runs out only on sources far beyond any project's (a line of
   // gigabytes, say): the run ends with the error, and a declare file that
   // was being written keeps its old bytes.

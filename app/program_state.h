@@ -53,6 +53,9 @@ struct ProgramState {
   std::vector<Utf8Span> list_utf8;
   // Listed files that exist but could not be read (see UnreadSources).
   std::vector<std::string> unread_sources;
+  // The main file is one of them: it may name the declare file with a
+  // marker of its own, which the run could not see.
+  bool main_file_unread = false;
   // The file a marker named, empty when none did.
   std::string marked_declare_file;
   // The lists of the modules with a declare file of their own, from the last

@@ -162,6 +162,8 @@ void RunDeclarations(ProgramState& state) {
   }
   if (state.show_module_lists) AppendModuleLists(state);
   state.unread_sources = UnreadSources(*run, *state.workspace.files);
+  state.main_file_unread =
+      !state.unread_sources.empty() && state.unread_sources.front() == run->listed_files.front();
   state.marked_declare_file = std::move(run->declare_file);
   // A run from the command line leaves the list to the road: a batch run
   // shows no panel.
@@ -187,6 +189,7 @@ void ListIncludes(ProgramState& state) {
   state.list_warnings = 0;
   state.list_utf8.clear();
   state.unread_sources.clear();
+  state.main_file_unread = false;
   state.include_panel.Clear();
   state.declaration_panel.Clear();
   for (const std::string& path : paths)

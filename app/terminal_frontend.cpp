@@ -72,8 +72,15 @@ void TerminalFrontend::ShowNotice() {
 
 // Standard output stands in for the declare file here, so a list that does
 // not get there completely is reported like a declare file that could not
-// be written.
+// be written. A main file that exists but could not be read may name its
+// declare file by a marker of its own: its empty list on standard output
+// would pass for a run that did what the user set it up to do, so that is
+// the error it is on the batch run's road.
 void TerminalFrontend::RunInteractive() {
+  if (state_.main_file_unread) {
+    ShowError(kSourceNotRead, SeveralPaths(state_.unread_sources));
+    return;
+  }
   ReportWarnings();
   const std::string& text = state_.list;
   std::fwrite(text.data(), 1, text.size(), out_);

@@ -16,7 +16,8 @@ namespace quorvane {
 // The listed files, in list order, that the run opened but did not use
 // whole (DeclarationRun::incomplete_files), and the unreadable ones that
 // the file system says exist as files (held by another program, no right
-// to read them, or not a regular file).
+// to read them, or not a regular file; a name with a final separator names
+// no file).
 std::vector<std::string> UnreadSources(const DeclarationRun& run, FileSystem& files);
 
 }  // namespace quorvane

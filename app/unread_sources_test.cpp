@@ -127,5 +127,22 @@ TEST(UnreadSources, AFailedReadCountsWhenTheFileIsGone) {
   EXPECT_EQ(UnreadSources(run, files), (Paths{"/p/lost.pbi", "/p/held.pbi"}));
 }
 
+// The size query strips a final separator and finds the file; no open of
+// that name can succeed, so an include named so is a file that does not
+// exist. The main file keeps what the size query said before the run.
+TEST(UnreadSources, ANameWithAFinalSeparatorNamesNoFile) {
+  testing::MemoryFileSystem files;
+  files.AddFile("/p/m.pb", "");
+  files.AddFile("/p/c.pbi", "");
+  DeclarationRun run;
+  run.listed_files = {"/p/m.pb/", "/p/c.pbi/", "/p/c.pbi\\", "/p/c.pbi"};
+  run.unreadable_files = run.listed_files;
+  ASSERT_GE(files.SizeOf("/p/c.pbi/"), 0);
+  EXPECT_EQ(UnreadSources(run, files), (Paths{"/p/m.pb/", "/p/c.pbi"}));
+  // Read but not used whole, it counts whatever its name.
+  run.incomplete_files = {"/p/c.pbi/"};
+  EXPECT_EQ(UnreadSources(run, files), (Paths{"/p/m.pb/", "/p/c.pbi/", "/p/c.pbi"}));
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -7,8 +7,10 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -308,6 +310,93 @@ std::vector<std::string> TemporaryFiles(const std::string& directory) {
   return found;
 }
 
+// Sets the time of path's last change a minute back.
+void MakeOld(const std::string& path) {
+  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+}
+
+// A run on main and out, stopped while its temporary file is there and has
+// bytes in it: in the middle of its write. A run that ends before it can be
+// stopped so is started again, a few times.
+struct StoppedRun {
+  StartedTool tool;
+  std::string temporary;  // its name in the directory
+};
+bool StopWhileWriting(const std::string& directory, const std::vector<std::string>& arguments,
+                      StoppedRun* stopped) {
+  const std::vector<std::string> before = TemporaryFiles(directory);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    StartedTool tool = StartTool(arguments);
+    std::string seen;
+    siginfo_t ended{};
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (seen.empty() && std::chrono::steady_clock::now() < give_up) {
+      for (const std::string& name : TemporaryFiles(directory)) {
+        std::error_code error;
+        if (std::find(before.begin(), before.end(), name) == before.end() &&
+            fs::file_size(directory + name, error) > 0 && !error)
+          seen = name;
+      }
+      ended.si_pid = 0;
+      if (::waitid(P_PID, static_cast<id_t>(tool.pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          ended.si_pid != 0)
+        break;
+      if (seen.empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!seen.empty()) {
+      ::kill(tool.pid, SIGSTOP);
+      int status = 0;
+      ::waitpid(tool.pid, &status, WUNTRACED);
+      if (WIFSTOPPED(status) && fs::exists(directory + seen)) {
+        *stopped = {tool, seen};
+        return true;
+      }
+      ::kill(tool.pid, SIGCONT);
+    }
+    FinishTool(tool);
+  }
+  return false;
+}
+
+// A run killed in the middle of its write leaves its temporary file; the
+// next run removes it, but not the one of a run that is writing meanwhile,
+// though both look equally old: only the run's hold on its own tells them
+// apart. That run then ends with its whole list.
+TEST(DeclareFileRuns, AKilledRunsTemporaryGoesARunningOnesStays) {
+  TempDir dir;
+  dir.Write("M.pb", LargeSource("P", 500000));
+  dir.Write("S.pb", "Procedure Small()\n");
+  ASSERT_EQ(RunTool({dir.Path("M.pb"), dir.Path("whole.pbi")}).exit_code, 0);
+  const std::string large_list = ReadFileBytes(dir.Path("whole.pbi"));
+  fs::remove(dir.Path("whole.pbi"));
+  const std::string out = dir.Write("d.pbi", kOldList);
+  const std::vector<std::string> large = {dir.Path("M.pb"), out};
+
+  StoppedRun killed;
+  ASSERT_TRUE(StopWhileWriting(dir.path(), large, &killed)) << "no run was caught writing";
+  ::kill(killed.tool.pid, SIGKILL);
+  EXPECT_EQ(FinishTool(killed.tool).exit_code, -1);
+  ASSERT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{killed.temporary});
+
+  StoppedRun running;
+  ASSERT_TRUE(StopWhileWriting(dir.path(), large, &running)) << "no run was caught writing";
+  MakeOld(dir.Path(killed.temporary));
+  MakeOld(dir.Path(running.temporary));
+
+  ToolResult next = RunTool({dir.Path("S.pb"), out});
+  EXPECT_EQ(next.exit_code, 0);
+  EXPECT_EQ(next.out, kWritten);
+  EXPECT_EQ(ReadFileBytes(out), DeclarationList({{"S.pb", {"Declare Small()"}}}));
+  EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{running.temporary});
+
+  ::kill(running.tool.pid, SIGCONT);
+  ToolResult resumed = FinishTool(running.tool);
+  EXPECT_EQ(resumed.exit_code, 0);
+  EXPECT_EQ(resumed.out, kWritten);
+  EXPECT_TRUE(SameBytes(ReadFileBytes(out), large_list));
+  EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{});
+}
+
 // The disk itself fills up: a good declare file on a nearly full 64 KB file
 // system, and a new list that does not fit.
 TEST(DeclareFileFaults, FullDiskKeepsTheOldList) {
@@ -359,14 +448,14 @@ TEST(DeclareFileRuns, KilledWhileWritingLeavesTheOldOrTheNewList) {
     EXPECT_TRUE(now == kOldList || now == new_list) << now.size() << " bytes";
     if (killed.exit_code == -1) {
       ++cut_short;
-      // Killed outright: its temporary file may stay, and the next run
-      // leaves it alone.
-      const std::vector<std::string> left = TemporaryFiles(dir.path());
+      // Killed outright, it may leave its temporary file; once that has not
+      // changed for a while, the next run removes it.
+      for (const std::string& name : TemporaryFiles(dir.path())) MakeOld(dir.Path(name));
       ToolResult next = RunTool({dir.Path("M.pb"), out});
       EXPECT_EQ(next.exit_code, 0);
       EXPECT_EQ(next.out, kWritten);
       EXPECT_TRUE(ReadFileBytes(out) == new_list);
-      EXPECT_EQ(TemporaryFiles(dir.path()), left);
+      EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{});
     }
   }
   EXPECT_GT(cut_short, 0) << "every run ended before the kill";

@@ -141,20 +141,142 @@ TEST(UnreadableSources, FailTheBatchRunInBothReadings) {
   }
 }
 
+// No file can be opened under a name with a final separator, though the
+// size query, which strips it, finds the file: such an include is a file
+// that does not exist, warned, its section empty, and the list is written.
+TEST(UnreadableSources, AnIncludeWithAFinalSeparatorIsAMissingFile) {
+  TempDir dir;
+  dir.Write("c.pbi", "Procedure C()\n");
+  dir.Write("M.pb", "IncludeFile \"c.pbi/\"\nIncludeFile \"c.pbi\\\"\nProcedure Main()\n");
+  struct Reading {
+    const char* option;
+    std::vector<std::string> warned;  // as each reading names the files
+    std::vector<Section> sections;
+  };
+  const Reading readings[] = {
+      // Names are compared byte for byte: two files, each with an empty name.
+      {"", {dir.Path("c.pbi/"), dir.Path("c.pbi\\")}, {{"M.pb", {"Declare Main()"}}, {"", {}}, {"", {}}}},
+      // The compiler takes both separators for one: one file.
+      {"--compiler-rules", {dir.Path("c.pbi/")}, {{"M.pb", {"Declare Main()"}}, {"", {}}}},
+  };
+  for (const Reading& reading : readings) {
+    SCOPED_TRACE(reading.option);
+    std::string warnings;
+    for (const std::string& path : reading.warned) warnings += Warning(path) + "\n";
+    const std::string out = dir.Write("d.pbi", kOldDeclarations);
+    std::vector<std::string> arguments = {dir.Path("M.pb"), out};
+    if (*reading.option) arguments.insert(arguments.begin(), reading.option);
+    ToolResult run = RunTool(arguments);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, warnings);
+    EXPECT_EQ(run.out, kWritten);
+    EXPECT_EQ(ReadFileBytes(out), DeclarationList(reading.sections));
+
+    arguments.pop_back();
+    run = RunTool(arguments);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, warnings);
+    EXPECT_EQ(run.out, DeclarationList(reading.sections));
+  }
+}
+
+// A main file that exists but cannot be read may name its declare file by a
+// marker of its own, which the run cannot see: the tool must not print an
+// empty list and exit 0 as if it had done what the IDE set it up for. It is
+// an error on every road, in both readings; the marker's file is not made.
+TEST(UnreadableSources, AMainFileThatCannotBeReadFailsEveryRoad) {
+  if (::geteuid() != 0) GTEST_SKIP() << "root makes the file that nobody may read";
+  if (RunTool({"--version"}, {"", 0, kNobody}).exit_code != 0)
+    GTEST_SKIP() << "user " << kNobody << " cannot run " << QUORVANE_BINARY;
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const std::string main =
+      dir.Write("M.pb", "IncludeFile \"d.pbi\" ; %DECLAREFILE\nProcedure Main()\n");
+  ASSERT_EQ(::chmod(main.c_str(), 0), 0);
+  const std::string out = dir.Write("out.pbi", kOldDeclarations);
+  ASSERT_EQ(::chmod(out.c_str(), 0666), 0);
+  const std::string error =
+      Warning(main) + "\nFehler: Quelldatei konnte nicht gelesen werden!\n<" + main + ">\n";
+  for (const char* option : {"", "--compiler-rules"}) {
+    for (bool second_argument : {false, true}) {
+      SCOPED_TRACE(std::string(option) + (second_argument ? " with argument 2" : " alone"));
+      std::vector<std::string> arguments = {main};
+      if (second_argument) arguments.push_back(out);
+      if (*option) arguments.insert(arguments.begin(), option);
+      ToolResult run = RunTool(arguments, {"", 0, kNobody});
+      EXPECT_EQ(run.exit_code, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, error);
+      EXPECT_FALSE(fs::exists(dir.Path("d.pbi")));
+      EXPECT_EQ(ReadFileBytes(out), kOldDeclarations);
+    }
+  }
+}
+
+// Below the system's limit on open files a deep include chain is walked
+// with the waiting files' rest in memory, in both readings; the limit is
+// lower than the 64 files a walk would hold open otherwise.
+TEST(UnreadableSources, ALowLimitOnOpenFilesReadsEveryFile) {
+  for (int depth : {16, 200}) {
+    SCOPED_TRACE(depth);
+    TempDir dir;
+    std::vector<Section> sections = {{"M.pb", {"Declare Main()"}}};
+    dir.Write("M.pb", "IncludeFile \"i0.pbi\"\nProcedure Main()\n");
+    auto name_of = [](int i) { return std::string("i").append(std::to_string(i)).append(".pbi"); };
+    for (int i = 0; i < depth; ++i) {
+      const std::string name = name_of(i);
+      // The include stands first: each file waits for the next with its
+      // procedure still to be read.
+      std::string text = i + 1 < depth ? "IncludeFile \"" + name_of(i + 1) + "\"\n" : "";
+      text += "Procedure P" + std::to_string(i) + "()\n";
+      dir.Write(name, text);
+      sections.push_back({name, {"Declare P" + std::to_string(i) + "()"}});
+    }
+    for (const char* option : {"", "--compiler-rules"}) {
+      SCOPED_TRACE(option);
+      const std::string out = dir.Write("d.pbi", kOldDeclarations);
+      std::vector<std::string> arguments = {dir.Path("M.pb"), out};
+      if (*option) arguments.insert(arguments.begin(), option);
+      ToolOptions options;
+      options.open_files_limit = 20;
+      ToolResult run = RunTool(arguments, options);
+      EXPECT_EQ(run.exit_code, 0);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out, kWritten);
+      EXPECT_EQ(ReadFileBytes(out), DeclarationList(sections));
+    }
+  }
+}
+
+// A pipe whose reader has gone: the write fails and the run says so, in
+// both readings, instead of ending by SIGPIPE without a word.
+TEST(DeclareFileFaults, AListIntoAPipeWhoseReaderWentFails) {
+  TempDir dir;
+  dir.Write("M.pb", "Procedure Main()\n");
+  for (const char* option : {"", "--compiler-rules"}) {
+    SCOPED_TRACE(option);
+    std::vector<std::string> arguments = {dir.Path("M.pb")};
+    if (*option) arguments.insert(arguments.begin(), option);
+    ToolOptions options;
+    options.stdout_reader_gone = true;
+    ToolResult run = RunTool(arguments, options);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "Fehler: Ausgabedatei konnte nicht geschrieben werden!\n<Standardausgabe>\n");
+  }
+}
+
 // --- a main file named with a trailing separator ---------------------------
 
 // The size query takes "M.pb/" for the file M.pb, so the main file is valid;
-// opening it under that name fails, so the run lists it as unreadable, with
-// an empty file name in its comment line. It exists, so a list without its
-// Declare lines does not replace the declare file: that is an error. On
-// standard output the list goes out as it is, with the warning.
+// opening it under that name fails, so the run lists it as unreadable. It
+// exists, so a list without its Declare lines does not replace the declare
+// file: that is an error, on standard output's road as well.
 TEST(MainFileWithTrailingSeparator, ValidButUnreadable) {
   for (const char* separator : {"/", "\\"}) {
     SCOPED_TRACE(separator);
     TempDir dir;
     dir.Write("M.pb", "Procedure Main()\n");
     const std::string main = dir.Path("M.pb") + separator;
-    const std::string list = DeclarationList({{"", {}}});
     const std::string warning = Warning(main) + "\n";
 
     std::string out = dir.Write("declare.pbi", kOldDeclarations);
@@ -165,10 +287,13 @@ TEST(MainFileWithTrailingSeparator, ValidButUnreadable) {
               warning + "Fehler: Quelldatei konnte nicht gelesen werden!\n<" + main + ">\n");
     EXPECT_EQ(ReadFileBytes(out), kOldDeclarations);
 
+    // It may name its declare file by its own marker: standard output's
+    // road fails too.
     run = RunTool({main});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, list);
-    EXPECT_EQ(run.err, warning);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              warning + "Fehler: Quelldatei konnte nicht gelesen werden!\n<" + main + ">\n");
   }
 }
 

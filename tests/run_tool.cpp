@@ -52,12 +52,23 @@ StartedTool StartTool(const std::vector<std::string>& arguments, const ToolOptio
   if (child == 0) {
     int out_fd = fileno(out);
     if (!options.stdout_path.empty()) out_fd = open(options.stdout_path.c_str(), O_WRONLY);
+    int pipe_ends[2];
+    if (options.stdout_reader_gone && pipe(pipe_ends) == 0) {
+      close(pipe_ends[0]);
+      out_fd = pipe_ends[1];
+    }
+    // As a shell starts a program: a signal the test ignores is not passed on.
+    signal(SIGPIPE, SIG_DFL);
     dup2(out_fd, 1);
     dup2(fileno(err), 2);
     if (options.file_size_limit > 0) {
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
       struct rlimit limit = {options.file_size_limit, options.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (options.open_files_limit > 0) {
+      struct rlimit limit = {options.open_files_limit, options.open_files_limit};
+      setrlimit(RLIMIT_NOFILE, &limit);
     }
     if (options.address_space_limit > 0) {
       struct rlimit limit = {options.address_space_limit, options.address_space_limit};

@@ -26,6 +26,10 @@ struct ToolOptions {
   int user = -1;
   // The most address space the tool may take (RLIMIT_AS), 0 for no limit.
   std::uint64_t address_space_limit = 0;
+  // The most files the tool may have open (RLIMIT_NOFILE), 0 for no limit.
+  std::uint64_t open_files_limit = 0;
+  // Standard output is a pipe whose reader has gone before the tool starts.
+  bool stdout_reader_gone = false;
 };
 
 ToolResult RunTool(const std::vector<std::string>& arguments, const ToolOptions& options = {});

@@ -10,6 +10,7 @@
 #include "core/compiler_reading/procedures.h"
 #include "core/compiler_reading/regions.h"
 #include "core/compiler_reading/walk.h"
+#include "core/scan/walk_files.h"
 #include "core/text/text.h"
 
 namespace quorvane {
@@ -184,13 +185,10 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
       compiler_reading::FromWorkingDirectory(working_directory, given_main_file);
   CompilerReadingOptions options = given_options;
   options.pb_home = compiler_reading::FromWorkingDirectory(working_directory, options.pb_home);
-  // Each file is read once a walk. The walk's state runs through every
-  // file, so one that changed while it was read makes the whole walk be
-  // made again; on the last try such a file counts as one that cannot be
-  // read, so that no list mixes two states of a file.
-  WalkResult walk = compiler_reading::Walk(files, main_file, options);
-  for (int tries = 2; walk.changed && tries <= kRunsOnChange; ++tries)
-    walk = compiler_reading::Walk(files, main_file, options, tries == kRunsOnChange);
+  // Each file is read once a walk; the walk's state runs through every file.
+  WalkResult walk = WalkUntilFilesHoldStill(
+      [&](bool last_try) { return compiler_reading::Walk(files, main_file, options, last_try); },
+      [](const WalkResult& result) { return result.changed; });
   DeclarationRun run;
   run.declare_file = walk.declare_file;
   run.warnings = Warnings(walk);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/scan/walk_files.h"
 #include "tests/support/declare_file_rule.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/platform_eval.h"
@@ -994,8 +996,14 @@ TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
                                "()\r\nEndProcedure\r\nXIncludeFile \"last.pbi\"\r\n");
   }
   files.AddFile("/p/last.pbi", "Procedure Last()\nEndProcedure\n");
-  for (std::size_t block : {std::size_t{7}, kReadBlockSize}) {
-    SCOPED_TRACE(block);
+  // And under a limit on open files lower than the walk's own (0: none).
+  const std::pair<std::size_t, std::size_t> settings[] = {
+      {7, 0}, {kReadBlockSize, 0}, {7, 20}, {kReadBlockSize, 20}};
+  for (const auto& [block, limit] : settings) {
+    SCOPED_TRACE(std::to_string(block) + " bytes a block, open files limited to " +
+                 std::to_string(limit));
+    testing::MemoryFileSystem fresh = files;
+    files.open_limit = limit;
     CompilerReadingOptions options;
     options.read_block_size = block;
     const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", options);
@@ -1005,8 +1013,9 @@ TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
       EXPECT_EQ(run.sections[1 + i].text, "Declare P" + std::to_string(i) + "()") << i;
     EXPECT_EQ(run.sections.back().path, "/p/last.pbi");
     EXPECT_TRUE(run.unreadable_files.empty());
-    EXPECT_EQ(files.MostOpenAtOnce(), kMostOpenFiles);
+    EXPECT_EQ(files.MostOpenAtOnce(), limit == 0 ? kMostOpenFiles : limit);
     EXPECT_EQ(files.OpenNow(), 0u);
+    files = fresh;
   }
 }
 

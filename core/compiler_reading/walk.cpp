@@ -13,6 +13,7 @@
 #include "core/compiler_reading/procedures.h"
 #include "core/compiler_reading/statement_stream.h"
 #include "core/compiler_reading/statements.h"
+#include "core/scan/walk_files.h"
 #include "core/text/text.h"
 
 namespace quorvane::compiler_reading {
@@ -149,12 +150,10 @@ class Walker {
     result_.warnings.push_back({kind, file, line, std::string(text)});
   }
 
-  // The files an include chain passes through stay open up to a depth;
-  // beyond it the file being read waits for a nested one with its rest in
-  // memory, closed.
-  void WaitForNested() {
-    if (levels_.size() >= kMostOpenFiles && !levels_.back().replay)
-      levels_.back().statements.Detach();
+  // A file waiting for a nested one lets go of its open file (a file done
+  // again holds none).
+  void LetGo(std::size_t waiting) {
+    if (!levels_[waiting].replay) levels_[waiting].statements.Detach();
   }
 
   // Walks the file in region: reads it the first time, does its events
@@ -175,7 +174,7 @@ class Walker {
     if (walked.read) {
       if (walked.events.empty()) return;
       // What it includes may be read now.
-      WaitForNested();
+      chain_.MakeRoom(levels_.size(), [&](std::size_t waiting) { LetGo(waiting); });
       Level& level = levels_.emplace_back();
       level.file = file;
       level.region = std::move(region);
@@ -186,8 +185,8 @@ class Walker {
       return;
     }
     walked.read = true;
-    WaitForNested();
-    std::unique_ptr<ByteSource> source = files_.OpenForReading(walked.path);
+    std::unique_ptr<ByteSource> source = chain_.OpenNested(
+        files_, walked.path, levels_.size(), [&](std::size_t waiting) { LetGo(waiting); });
     if (!source) {
       walked.unreadable = true;
       Warn(RunWarning::Kind::kUnreadableFile, file, 0, {});
@@ -547,6 +546,7 @@ class Walker {
   std::unordered_set<std::string> declare_keys_;              // the files markers named
   std::vector<bool> module_marked_;  // a marker in the module's body named its file
   std::deque<Level> levels_;
+  ChainFiles chain_;
   // The IncludePath in force, per region; the regions lie apart and cover
   // every platform.
   struct PathInForce {

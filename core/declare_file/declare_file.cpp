@@ -34,22 +34,44 @@ DeclareFileResult WriteInPlace(const std::string& device, std::string_view text,
   return stored ? DeclareFileResult::kWritten : DeclareFileResult::kNotWritten;
 }
 
+// A run killed while it wrote its temporary file leaves it behind. Such a
+// file is no run's own any more: no run holds it, and it has not changed
+// for a while. Another run's, held or just made, is left alone.
+void RemoveStaleTemporaries(const std::string& directory, const std::string& prefix,
+                            DeclareFileCalls& calls) {
+  for (const std::string& name : calls.NamesIn(directory)) {
+    if (name.size() != kTemporaryNameLength || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    const std::string path = directory + name;
+    RawFile file;
+    if (!calls.OpenUnheld(path, &file)) continue;
+    if (calls.SecondsUnchanged(file) >= kStaleTemporarySeconds) calls.RemoveHeld(path, file);
+    calls.Close(&file);
+  }
+}
+
 // A new file beside target takes the text and then target's place. It is
 // made in target's own directory, as a rename cannot cross file systems.
 DeclareFileResult ReplaceByNewFile(const std::string& target, std::string_view text,
                                    bool keep_rights, DeclareFileCalls& calls) {
   const std::string name = FileNamePart(target);
   if (name.empty()) return DeclareFileResult::kNotOpened;
+  const std::string directory = DirectoryPart(target);
+  const std::string prefix = TemporaryPrefix(name);
+  RemoveStaleTemporaries(directory, prefix, calls);
   std::string temporary;
   RawFile file;
   for (int attempt = 0;; ++attempt) {
-    temporary = DirectoryPart(target) + "." + name + std::string(kTemporaryMark) + RandomSuffix();
+    temporary = directory + prefix + RandomSuffix();
     if (calls.CreateExclusive(temporary, &file)) break;
     std::string ignored;
     // Only a name taken by another run is worth another try.
     if (attempt == 50 || calls.KindOf(temporary, &ignored) == PathKind::kNothing)
       return DeclareFileResult::kNotOpened;
   }
+  // Not holding it is no reason to fail: the file is then only as safe from
+  // other runs as its age makes it.
+  calls.Lock(file);
   bool stored = calls.Write(file, text.data(), text.size()) && calls.Sync(file);
   if (stored && keep_rights) stored = calls.CopyRights(target, file, temporary);
   stored = calls.Close(&file) && stored;
@@ -59,6 +81,21 @@ DeclareFileResult ReplaceByNewFile(const std::string& target, std::string_view t
 }
 
 }  // namespace
+
+// FNV-1a: any spread will do, but the same name must give the same hash in
+// every run and build.
+std::string TemporaryPrefix(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : name) {
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    hash = (hash ^ static_cast<unsigned char>(lower)) * 16777619u;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string prefix(kTemporaryMark);
+  for (int shift = 28; shift >= 0; shift -= 4) prefix += kHex[(hash >> shift) & 0xF];
+  prefix += '-';
+  return prefix;
+}
 
 // A directory that does not let a new file be made refuses the run even
 // where the declare file itself could be written: writing it in place is

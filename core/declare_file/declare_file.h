@@ -3,6 +3,8 @@
 // program writes into a user's project is never left cut or lost.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,15 +20,31 @@ enum class DeclareFileResult {
   kNotAList,    // it holds something other than a declare list and was left alone
 };
 
-// The temporary file beside the declare file: a hidden name no user file has,
-// ".<name>" + kTemporaryMark + six letters and digits.
+// The temporary file beside the declare file: a hidden name no user file
+// has, of one length whatever the declare file's name, which may itself be
+// as long as the system allows: kTemporaryMark, eight hexadecimal digits of
+// a hash of the declare file's name (see TemporaryPrefix), '-' and six
+// letters and digits chosen at random.
 inline constexpr std::string_view kTemporaryMark = ".quorvane-";
+inline constexpr std::size_t kTemporaryNameLength = kTemporaryMark.size() + 8 + 1 + 6;
+
+// What the temporary files of the declare file named name (its file-name
+// part) begin with: kTemporaryMark, the hash and '-'. The hash is of the
+// name with ASCII letters in lower case, as Windows takes the name.
+std::string TemporaryPrefix(std::string_view name);
+
+// A temporary file that no run holds, unchanged for this long, is one a
+// killed run left. A run holds its own from right after it creates it: the
+// time covers that moment.
+inline constexpr std::int64_t kStaleTemporarySeconds = 10;
 
 // Writes text into the declare file at path. A regular file is replaced in
 // one step by a new file written beside it (beside a link's target, for a
 // link), after the checks that it may be written and holds a declare list,
 // and keeps its permission bits or attributes. A device or pipe is written
-// in place, unchecked; a pipe that nobody reads is not opened.
+// in place, unchecked; a pipe that nobody reads is not opened. Before a new
+// file is made, the temporary files of this declare file that killed runs
+// left beside it are removed.
 // Every file call goes through calls.
 DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view text,
                                    DeclareFileCalls& calls = SystemDeclareFileCalls());

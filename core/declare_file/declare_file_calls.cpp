@@ -37,6 +37,20 @@ bool DeclareFileCalls::MoveOver(const std::string& from, const std::string& to) 
   return MoveRawOver(from, to);
 }
 bool DeclareFileCalls::Remove(const std::string& path) { return RemoveRaw(path); }
+bool DeclareFileCalls::Lock(RawFile file) { return LockRawTemporary(file); }
+bool DeclareFileCalls::OpenUnheld(const std::string& path, RawFile* file) {
+  return OpenRawUnheld(path, file);
+}
+std::int64_t DeclareFileCalls::SecondsUnchanged(RawFile file) {
+  return SecondsSinceRawChange(file);
+}
+bool DeclareFileCalls::RemoveHeld(const std::string& path, RawFile file) {
+  return RemoveRawHeld(path, file);
+}
+
+std::vector<std::string> DeclareFileCalls::NamesIn(const std::string& directory) {
+  return NamesInRawDirectory(directory);
+}
 
 DeclareFileCalls& SystemDeclareFileCalls() {
   static DeclareFileCalls calls;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/files/raw_file.h"
 
@@ -27,6 +28,13 @@ class DeclareFileCalls {
   virtual bool Close(RawFile* file);
   virtual bool MoveOver(const std::string& from, const std::string& to);
   virtual bool Remove(const std::string& path);
+
+  // The temporary file's lock and the removal of a killed run's one.
+  virtual bool Lock(RawFile file);
+  virtual std::vector<std::string> NamesIn(const std::string& directory);
+  virtual bool OpenUnheld(const std::string& path, RawFile* file);
+  virtual std::int64_t SecondsUnchanged(RawFile file);
+  virtual bool RemoveHeld(const std::string& path, RawFile file);
 };
 
 // The system's calls.
@@ -44,5 +52,23 @@ bool IsPipeName(const std::string& path);
 // what it opens wait as writes do. Platform code: declare_file_posix.cpp,
 // declare_file_win32.cpp.
 bool OpenRawDeviceForWriting(const std::string& path, RawFile* file);
+
+// A run holds its temporary file from its creation until it is moved or
+// removed, so that no other run takes it for a killed run's leftover.
+// LockRawTemporary takes that hold on a file just created (POSIX: flock,
+// waiting while another run looks at the file; on Windows the file open for
+// writing without sharing is its own hold, so nothing is done).
+bool LockRawTemporary(RawFile file);
+// Opens the file at path if no process holds it, and holds it then; false
+// when another does, or it is no regular file to open.
+bool OpenRawUnheld(const std::string& path, RawFile* file);
+// The names in a directory (the working directory for ""), none when it
+// cannot be read.
+std::vector<std::string> NamesInRawDirectory(const std::string& directory);
+// Whole seconds since the open file's bytes last changed; -1 when unknown.
+std::int64_t SecondsSinceRawChange(RawFile file);
+// Removes the file held open as file (by OpenRawUnheld) at path; it may be
+// gone only once the file is closed (Windows).
+bool RemoveRawHeld(const std::string& path, RawFile file);
 
 }  // namespace quorvane

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "tests/temp_dir.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -88,7 +94,117 @@ TEST(WriteDeclareFile, NoFileCanBeMadeThere) {
   EXPECT_EQ(OtherNames(dir, {"sub"}), std::vector<std::string>{});
 }
 
+// Calls under which a run's temporary file stays where it is, as when the
+// run is killed while it writes: neither moved over the declare file nor
+// removed.
+class KeepTemporary : public DeclareFileCalls {
+ public:
+  bool MoveOver(const std::string&, const std::string&) override { return false; }
+  bool Remove(const std::string&) override { return false; }
+};
+
+// The temporary file that a run for path leaves when it cannot finish; known
+// learns its name.
+std::string LeftTemporary(const TempDir& dir, const std::string& path,
+                          std::vector<std::string>* known) {
+  KeepTemporary calls;
+  EXPECT_EQ(WriteDeclareFile(path, kNew, calls), DeclareFileResult::kNotWritten);
+  const std::vector<std::string> left = OtherNames(dir, *known);
+  EXPECT_EQ(left.size(), 1u);
+  if (left.size() != 1) return "";
+  known->push_back(left[0]);
+  return left[0];
+}
+
+// Holds a file as a run holds its temporary file while it writes it.
+class Holder {
+ public:
+  explicit Holder(const std::string& path) {
+#if defined(_WIN32)
+    handle_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE);
+#else
+    fd_ = ::open(path.c_str(), O_RDWR);
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+#endif
+  }
+  ~Holder() {
+#if defined(_WIN32)
+    CloseHandle(handle_);
+#else
+    ::close(fd_);
+#endif
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+ private:
+#if defined(_WIN32)
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  int fd_ = -1;
+#endif
+};
+
+// A run removes the temporary files that killed runs left beside its
+// declare file: those no run holds that have not changed for a while. One
+// another run holds, or may have just made and not yet taken hold of, and
+// another declare file's, stay.
+TEST(WriteDeclareFile, RemovesOnlyTheTemporaryFilesKilledRunsLeft) {
+  TempDir dir;
+  const std::string path = dir.Write("d.pbi", kOld);
+  const std::string other = dir.Write("other.pbi", kOld);
+  std::vector<std::string> known = {"d.pbi", "other.pbi"};
+  struct Case {
+    const char* what;
+    std::string name;
+    bool old;  // unchanged for a minute
+    bool held;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"a killed run's", LeftTemporary(dir, path, &known), true, false, true},
+      {"one just made, not held yet", LeftTemporary(dir, path, &known), false, false, false},
+      {"a run's that holds it", LeftTemporary(dir, path, &known), true, true, false},
+      {"another declare file's", LeftTemporary(dir, other, &known), true, false, false},
+  };
+  const auto minute_ago = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::vector<std::unique_ptr<Holder>> holders;
+  for (const Case& c : cases) {
+    if (c.old) fs::last_write_time(dir.Path(c.name), minute_ago);
+    if (c.held) holders.push_back(std::make_unique<Holder>(dir.Path(c.name)));
+  }
+  EXPECT_EQ(WriteDeclareFile(path, kNew), DeclareFileResult::kWritten);
+  EXPECT_EQ(ReadFileBytes(path), kNew);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.Path(c.name)), !c.removed) << c.what;
+  holders.clear();
+  // Let go, the held one is a leftover too.
+  EXPECT_EQ(WriteDeclareFile(path, kOld), DeclareFileResult::kWritten);
+  EXPECT_FALSE(fs::exists(dir.Path(cases[2].name)));
+  EXPECT_TRUE(fs::exists(dir.Path(cases[3].name)));
+}
+
 #if !defined(_WIN32)
+// A declare file's name may be as long as the system lets a name be; the
+// new file beside it is no longer than that. (On Windows the whole path's
+// limit comes first.)
+TEST(WriteDeclareFilePosix, ANameAsLongAsTheSystemAllows) {
+  TempDir dir;
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GE(most, 239);
+  for (long length : {239L, most}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(static_cast<std::size_t>(length) - 4, 'd') + ".pbi";
+    const std::string path = dir.Path(name);
+    EXPECT_EQ(WriteDeclareFile(path, kOld), DeclareFileResult::kWritten);
+    EXPECT_EQ(WriteDeclareFile(path, kNew), DeclareFileResult::kWritten);
+    EXPECT_EQ(ReadFileBytes(path), kNew);
+    EXPECT_EQ(OtherNames(dir, {name}), std::vector<std::string>{});
+    fs::remove(path);
+  }
+}
+
 mode_t ModeOf(const std::string& path) {
   struct stat info;
   EXPECT_EQ(::lstat(path.c_str(), &info), 0);

@@ -6,6 +6,7 @@
 #include "core/scan/line_reader.h"
 #include "core/scan/keyword_search.h"
 #include "core/scan/line_scan.h"
+#include "core/scan/walk_files.h"
 #include "core/text/path_encoding.h"
 
 namespace quorvane {
@@ -77,8 +78,8 @@ bool IsXIncludeLine(std::string_view text) {
 }
 
 // The walk keeps its own stack instead of recursing, so an include chain of
-// any depth neither overflows the call stack nor keeps more than
-// kMostOpenFiles files open.
+// any depth neither overflows the call stack nor keeps more files open than
+// ChainFiles lets it.
 void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* side) {
   IncludeList& list = workspace.include_list;
   const std::string directory = DirectoryPart(workspace.main_file);
@@ -86,14 +87,16 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
                                   side ? side->standing : Standing{});
   std::size_t files_opened = 0;
   std::deque<WalkLevel> levels;
+  ChainFiles chain;
   HeldLine held;
   auto enter = [&](const std::string& file) {
+    std::unique_ptr<ByteSource> source =
+        chain.OpenNested(*workspace.files, file, levels.size(),
+                         [&](std::size_t waiting) { levels[waiting].reader.Detach(); });
+    if (!source) return false;
     // a deque: references to the others stay valid
     WalkLevel& level = levels.emplace_back(workspace.read_block_size);
-    if (!level.reader.Open(file, *workspace.files)) {
-      levels.pop_back();
-      return false;
-    }
+    level.reader.Open(std::move(source));
     level.side_file = files_opened++;
     if (side) side->opened(file, level.reader.SourceSize());
     return true;
@@ -158,11 +161,8 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       list.RemoveCurrentEntry();
     } else if (RestHolds(level.last_ignore_marker, level.rest)) {
       list.RemoveCurrentEntry();
-    } else {
-      // The files an include chain passes through stay open up to a depth;
-      // beyond it each waits with its rest in memory.
-      if (levels.size() >= kMostOpenFiles) level.reader.Detach();
-      if (!enter(include_path)) list.LastEntry();
+    } else if (!enter(include_path)) {
+      list.LastEntry();
     }
   }
 }

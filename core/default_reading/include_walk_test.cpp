@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/scan/walk_files.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/reference_rules.h"
 
@@ -241,7 +242,8 @@ TEST_P(LargeIncludeWalk, ManyIncludesOnOneLine) {
 // A chain far deeper than the call stack or the descriptor limit allows, with
 // an include line after the nested one in every file (so each level must be
 // resumed) and a cycle back to the top at the bottom. Each file is opened
-// once, and no more than kMostOpenFiles are open at once.
+// once, and no more than kMostOpenFiles are open at once, or than the
+// system's limit where that is lower.
 TEST_P(IncludeWalk, DeepChainAndCycle) {
   constexpr int kDepth = 100000;
   auto name = [](int i) { return "chain/f" + std::to_string(i) + ".pbi"; };
@@ -255,11 +257,17 @@ TEST_P(IncludeWalk, DeepChainAndCycle) {
   for (int i = 0; i < kDepth; ++i) expected.push_back(P(name(i)));
   expected.push_back(P("tail1.pbi"));
   expected.push_back(P("tail0.pbi"));
-  EXPECT_EQ(Rebuild(P("M.pb"), false), expected);
-  EXPECT_EQ(files.MostOpenAtOnce(), kMostOpenFiles);
-  EXPECT_EQ(files.OpenNow(), 0u);
-  for (int i = 0; i < kDepth; i += 997) EXPECT_EQ(files.OpenCount(P(name(i))), 1u) << i;
-  EXPECT_EQ(files.OpenCount(P("M.pb")), 1u);
+  for (std::size_t limit : {std::size_t{0}, std::size_t{20}, std::size_t{1}}) {
+    SCOPED_TRACE(limit);
+    testing::MemoryFileSystem fresh = files;
+    files.open_limit = limit;
+    EXPECT_EQ(Rebuild(P("M.pb"), false), expected);
+    EXPECT_EQ(files.MostOpenAtOnce(), limit == 0 ? kMostOpenFiles : limit);
+    EXPECT_EQ(files.OpenNow(), 0u);
+    for (int i = 0; i < kDepth; i += 997) EXPECT_EQ(files.OpenCount(P(name(i))), 1u) << i;
+    EXPECT_EQ(files.OpenCount(P("M.pb")), 1u);
+    files = fresh;
+  }
 }
 
 }  // namespace

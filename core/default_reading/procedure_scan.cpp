@@ -8,6 +8,7 @@
 #include "core/default_reading/include_walk.h"
 #include "core/scan/keyword_search.h"
 #include "core/scan/line_scan.h"
+#include "core/scan/walk_files.h"
 #include "core/text/text.h"
 
 #if defined(__SSE2__)
@@ -223,14 +224,14 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
 
 }  // namespace
 
-// A file that changed while it was read makes the whole run be made again,
-// as its includes have been followed from what was read.
 std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
-  for (int run = 1;; ++run) {
-    bool changed = false;
-    std::optional<DeclarationRun> result = WalkAndScan(workspace, run == kRunsOnChange, &changed);
-    if (!changed || run == kRunsOnChange) return result;
-  }
+  bool changed = false;
+  return WalkUntilFilesHoldStill(
+      [&](bool last_try) {
+        changed = false;
+        return WalkAndScan(workspace, last_try, &changed);
+      },
+      [&](const std::optional<DeclarationRun>&) { return changed; });
 }
 
 }  // namespace quorvane

@@ -8,6 +8,7 @@
 #include "core/declare_file/declare_list_format.h"
 #include "core/scan/keyword_search.h"
 #include "core/text/text.h"
+#include "core/scan/walk_files.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/reference_rules.h"
 #include "tests/temp_dir.h"

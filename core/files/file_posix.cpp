@@ -47,8 +47,10 @@ FileStamp StampOfRaw(RawFile file) {
   return StampOf(info);
 }
 
-bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp) {
+bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp,
+                       bool* out_of_files) {
   int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  *out_of_files = fd < 0 && (errno == EMFILE || errno == ENFILE);
   if (fd < 0) return false;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -62,6 +64,11 @@ bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp)
 
 // Nothing keeps another program from writing a file that is open here.
 bool ReadingShutsOutWriters() { return false; }
+
+bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp) {
+  bool out_of_files = false;
+  return OpenRawForReading(path, file, stamp, &out_of_files);
+}
 
 bool OpenRawForReading(const std::string& path, RawFile* file) {
   FileStamp stamp;

@@ -39,9 +39,15 @@ class Disk : public FileSystem {
   std::int64_t SizeOf(const std::string& path) override { return FileSizeOf(path); }
 
   std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override {
+    bool out_of_files = false;
+    return OpenReportingLimit(path, &out_of_files);
+  }
+
+  std::unique_ptr<ByteSource> OpenReportingLimit(const std::string& path,
+                                                 bool* out_of_files) override {
     RawFile file;
     FileStamp stamp;
-    if (!OpenRawForReading(path, &file, &stamp)) return nullptr;
+    if (!OpenRawForReading(path, &file, &stamp, out_of_files)) return nullptr;
     return std::make_unique<DiskSource>(file, stamp);
   }
 

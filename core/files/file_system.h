@@ -39,6 +39,14 @@ class FileSystem {
   // The file opened for reading, or null when it cannot be opened (missing,
   // not a regular file, no right to read it).
   virtual std::unique_ptr<ByteSource> OpenForReading(const std::string& path) = 0;
+  // The same, and on a failure *out_of_files tells whether the system had
+  // no open file left to give (its limit on open files): closing others
+  // would let the open succeed.
+  virtual std::unique_ptr<ByteSource> OpenReportingLimit(const std::string& path,
+                                                         bool* out_of_files) {
+    *out_of_files = false;
+    return OpenForReading(path);
+  }
   // The directory a relative path is taken from; empty when the file system
   // has none (then relative paths stay as they are).
   virtual std::string WorkingDirectory() { return {}; }

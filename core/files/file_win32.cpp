@@ -57,6 +57,13 @@ bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp)
 // has it. Neither can it be renamed or deleted meanwhile.
 bool ReadingShutsOutWriters() { return true; }
 
+// A process's handles have no limit that a walk's files come near.
+bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp,
+                       bool* out_of_files) {
+  *out_of_files = false;
+  return OpenRawForReading(path, file, stamp);
+}
+
 FileStamp StampOfRaw(RawFile file) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(ToHandle(file), &info)) return {};

@@ -27,6 +27,10 @@ struct FileStamp {
 // second form also gives the file's stamp as it was opened.
 bool OpenRawForReading(const std::string& path, RawFile* file);
 bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp);
+// The second form again; on a failure *out_of_files tells whether the
+// process or the system had no open file left (EMFILE, ENFILE).
+bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp,
+                       bool* out_of_files);
 
 // The stamp of an open file as it is now.
 FileStamp StampOfRaw(RawFile file);

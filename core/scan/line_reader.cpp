@@ -170,7 +170,10 @@ void LineReader::Detach() {
   const std::size_t unread =
       source_ && size_ > bytes_read_ ? static_cast<std::size_t>(size_ - bytes_read_) : 0;
   const std::size_t capacity = buffered + unread + (source_ ? 1 : 0);
-  if (!source_ && capacity == capacity_) return;  // holds its rest only already
+  // A rest held already moves to a smaller buffer only once it fills half
+  // of its own or less: a file that waits again for each of its includes
+  // then copies its rest a few times in all, not once an include.
+  if (!source_ && capacity >= capacity_ / 2) return;
   std::unique_ptr<char[]> rest(capacity > 0 ? new char[capacity] : nullptr);
   if (buffered > 0) std::memcpy(rest.get(), buffer_.get() + pos_, buffered);
   buffer_ = std::move(rest);

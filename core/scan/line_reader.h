@@ -23,16 +23,6 @@ namespace quorvane {
 #endif
 inline constexpr std::size_t kReadBlockSize = QUORVANE_READ_BLOCK_SIZE;
 
-// The files a walk keeps open at once, one per level of an include chain:
-// deeper, a file that includes another waits with its rest in memory
-// instead, so that no chain runs out of the system's open files.
-inline constexpr std::size_t kMostOpenFiles = 64;
-
-// How often a run is made at most when a file changes while it is read: a
-// list never mixes two states of a file, so at the last try such a file
-// counts as one that cannot be read.
-inline constexpr int kRunsOnChange = 3;
-
 // Reads one file as lines: LF, CR LF, a lone CR and a NUL byte each end a
 // line and are dropped. Bytes are passed on unchanged (no byte-order mark is
 // removed). A terminator at the very end gives no extra empty line. Both

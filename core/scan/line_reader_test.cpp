@@ -198,6 +198,34 @@ TEST(LineReader, DetachKeepsTheRestWithoutTheFile) {
   EXPECT_TRUE(reader.AtEnd());
 }
 
+// A file that waits for each of its includes lets go of its file once and
+// keeps its rest, moving it to a smaller buffer only now and then: every
+// line still comes, as a reader that never waits gives them.
+TEST(LineReader, DetachedAfterEveryLineGivesEveryLine) {
+  TempDir dir;
+  std::string text;
+  const char* ends[] = {"\n", "\r\n", "\r"};
+  for (int i = 0; i < 3000; ++i)  // no empty line: each terminator ends one line
+    text += std::string(1 + i % 37, static_cast<char>('a' + i % 26)) + ends[i % 3];
+  text += "last";
+  const std::string path = dir.Write("d.pb", text);
+  for (std::size_t block : {std::size_t{7}, std::size_t{5000}, kReadBlockSize}) {
+    SCOPED_TRACE(block);
+    LineReader plain(block), waiting(block);
+    ASSERT_TRUE(plain.Open(path));
+    ASSERT_TRUE(waiting.Open(path));
+    std::size_t lines = 0;
+    while (!plain.AtEnd()) {
+      ASSERT_FALSE(waiting.AtEnd()) << lines;
+      ASSERT_EQ(waiting.ReadLine(), plain.ReadLine()) << lines;
+      waiting.Detach();
+      ++lines;
+    }
+    EXPECT_TRUE(waiting.AtEnd());
+    EXPECT_EQ(lines, 3001u);
+  }
+}
+
 TEST(LineReader, OpenFailsForMissingFileAndDirectory) {
   TempDir dir;
   LineReader reader;

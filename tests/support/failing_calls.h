@@ -45,7 +45,8 @@ class FailingDisk : public FileSystem {
 // The system's declare-file calls. Opens of every kind count as opens; a
 // sync and a close as flushes (a failed close still closes); a move over
 // the declare file as the rename. What path kinds, sizes, rights and
-// removals are made of is not counted.
+// removals are made of is not counted, nor the look at the files killed
+// runs left (their listing, opens, holds and removal).
 class FailingDeclareFileCalls : public DeclareFileCalls {
  public:
   explicit FailingDeclareFileCalls(CallCounter* counter) : counter_(counter) {}

@@ -150,9 +150,15 @@ std::int64_t MemoryFileSystem::SizeOf(const std::string& path) {
   return directories_.count(Key(path)) ? -2 : -1;
 }
 
+std::unique_ptr<ByteSource> MemoryFileSystem::OpenReportingLimit(const std::string& path,
+                                                                 bool* out_of_files) {
+  *out_of_files = open_limit > 0 && *open_now_ >= open_limit;
+  return OpenForReading(path);
+}
+
 std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(const std::string& path) {
   File* file = Find(path);
-  if (file == nullptr) return nullptr;
+  if (file == nullptr || (open_limit > 0 && *open_now_ >= open_limit)) return nullptr;
   if (file->refusals > 0) {
     --file->refusals;
     return nullptr;

@@ -52,8 +52,14 @@ class MemoryFileSystem : public FileSystem {
   std::string working_directory;
   std::string WorkingDirectory() override { return working_directory; }
 
+  // The most sources open at once, as the system's limit on open files
+  // (0: none): an open beyond it fails for want of a file.
+  std::size_t open_limit = 0;
+
   std::int64_t SizeOf(const std::string& path) override;
   std::unique_ptr<ByteSource> OpenForReading(const std::string& path) override;
+  std::unique_ptr<ByteSource> OpenReportingLimit(const std::string& path,
+                                                 bool* out_of_files) override;
 
  private:
   struct File {

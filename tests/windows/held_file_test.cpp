@@ -80,5 +80,33 @@ TEST(HeldFile, BatchRunFailsAndKeepsTheDeclareFile) {
   }
 }
 
+// The main file held, with the marker that names its declare file: the
+// program started with it alone cannot see the marker, so it opens its
+// window, as with any main file that names no declare file, and the window
+// shows the warning. Nothing is written.
+TEST(HeldFile, AHeldMainFileWithItsOwnMarkerShowsTheWindow) {
+  WorkedTree tree;
+  const std::string main = tree.marked + "main.pb";
+  for (const char* option : {"", " --compiler-rules"}) {
+    SCOPED_TRACE(option);
+    ChildRun run;
+    {
+      HeldFile holder(main);
+      ASSERT_TRUE(holder.held());
+      run = tree.Run(option + std::string(" \"") + main + "\"");
+    }
+    ASSERT_TRUE(run.started);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.exit_code, 0u);
+    EXPECT_TRUE(run.window_shown);
+    EXPECT_EQ(run.notices, 0);
+    EXPECT_TRUE(run.error_boxes.empty());
+    EXPECT_NE(run.include_panel.find("ACHTUNG: Datei " + main + " konnte nicht gelesen werden!"),
+              std::string::npos)
+        << run.include_panel;
+    EXPECT_FALSE(tree.Exists(tree.marked + "decl.pbi"));
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::testing
