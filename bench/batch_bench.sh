@@ -13,6 +13,7 @@
 # size). Installs what is missing (Debian, as root).
 #
 #   bench/batch_bench.sh [RUNS]
+#   PROGRAM=other/quorvane.exe bench/batch_bench.sh    # another build instead
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +21,7 @@ BUILD="$ROOT/build/windows"
 LOG_DIR="$BUILD/bench-logs"
 WORK="$ROOT/build/bench-batch"
 RUNS=${1:-5}
+PROGRAM=${PROGRAM:-$BUILD/quorvane.exe}
 SIZES="1 500 2000 5000"
 PROCEDURES_PER_FILE=10
 
@@ -50,7 +52,7 @@ timed() {
 }
 batch() {
   rm -f "$WORK/t$1.pbi"
-  timed "batch$1" wine "$BUILD/quorvane.exe" "$(to_windows "$WORK/t$1/main.pb")" \
+  timed "batch$1" wine "$PROGRAM" "$(to_windows "$WORK/t$1/main.pb")" \
     "$(to_windows "$WORK/t$1.pbi")"
   [ -f "$WORK/t$1.pbi" ] || { echo "no declare file written for $1 files" >&2; exit 1; }
 }
