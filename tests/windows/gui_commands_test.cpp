@@ -149,7 +149,8 @@ TEST_F(Commands, CopyTakesWhatTheUserTypedIntoTheList) {
   // Into the declaration panel by keyboard.
   ASSERT_TRUE(program.TabTo(kDeclarationPanel));
   // The list appears from its start; the user goes to its end.
-  PressKey(VK_END, {VK_CONTROL});
+  ASSERT_TRUE(PressKeyUntil(VK_END, {VK_CONTROL},
+                            [&] { return program.CaretOnLastLine(kDeclarationPanel); }));
   TypeText("; mine");
   const std::string edited = WorkedDeclarations() + "; mine";
   ASSERT_TRUE(WaitFor([&] { return program.Text(kDeclarationPanel) == edited; }))

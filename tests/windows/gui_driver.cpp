@@ -198,6 +198,15 @@ bool RunningProgram::ShowsStart(int gadget) const {
   return first_line == 0 && x >= 0 && x < client.right / 4 && y >= 0 && y < client.bottom / 4;
 }
 
+bool RunningProgram::CaretOnLastLine(int gadget) const {
+  HWND panel = Gadget(gadget);
+  DWORD_PTR caret_line = 0, lines = 0;
+  return SendMessageTimeoutA(panel, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0, SMTO_NORMAL, 5000,
+                             &caret_line) &&
+         SendMessageTimeoutA(panel, EM_GETLINECOUNT, 0, 0, SMTO_NORMAL, 5000, &lines) &&
+         lines > 0 && caret_line == lines - 1;
+}
+
 DWORD RunningProgram::WaitForExit(DWORD timeout_ms) {
   DWORD code = STILL_ACTIVE;
   if (WaitForSingleObject(process_.hProcess, timeout_ms) == WAIT_OBJECT_0)
@@ -323,6 +332,15 @@ bool PressKeyHeld(WORD key, std::initializer_list<WORD> modifiers,
   Send(up);
   WaitFor([&] { return AllDown(modifiers, false); }, 5000);
   return held;
+}
+
+bool PressKeyUntil(WORD key, std::initializer_list<WORD> modifiers,
+                   const std::function<bool()>& done) {
+  for (int press = 1; press <= 3; ++press) {
+    if (PressKeyHeld(key, modifiers, done) || done()) break;
+    std::fprintf(stderr, "the system let go of a modifier key before the key was taken: pressed again\n");
+  }
+  return done();
 }
 
 void TypeText(std::string_view text) {

@@ -91,6 +91,8 @@ class RunningProgram {
   // For a text panel: the first line in view is the first line, and its
   // first column is in view (nothing scrolled sideways).
   bool ShowsStart(int gadget) const;
+  // For a text panel: the caret stands on its last line.
+  bool CaretOnLastLine(int gadget) const;
 
   // Waits for the process to end; its exit code, or STILL_ACTIVE.
   DWORD WaitForExit(DWORD timeout_ms = 10000);
@@ -132,5 +134,10 @@ void TypeText(std::string_view text);
 // system let go of a modifier before that (see TabAway).
 bool PressKeyHeld(WORD key, std::initializer_list<WORD> modifiers,
                   const std::function<bool()>& taken);
+// PressKeyHeld until done() says the key had its effect: made again, up to
+// three presses in all, while the system let go of a modifier before that.
+// Whether done() holds in the end.
+bool PressKeyUntil(WORD key, std::initializer_list<WORD> modifiers,
+                   const std::function<bool()>& done);
 
 }  // namespace quorvane::gui_test
