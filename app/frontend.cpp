@@ -1,6 +1,12 @@
 #include "app/frontend.h"
 
+#include "app/messages.h"
+
 namespace quorvane {
+
+void Frontend::ShowStaleFile(std::string_view path, std::string_view) {
+  ShowError(kDeclareFileStale, path);
+}
 
 std::string ErrorText(std::string_view message, std::string_view path) {
   std::string text(message);

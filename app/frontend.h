@@ -15,8 +15,13 @@ class Frontend {
   virtual void ShowError(std::string_view message, std::string_view path) = 0;
   // Shows the main file in the path field.
   virtual void ShowMainFile(const std::string& path) = 0;
-  // The batch run's notice that the declare file has been written.
-  virtual void ShowNotice() = 0;
+  // The batch run's notice that every declare file holds its list: written
+  // now, held already, or (a check) found holding it.
+  enum class Notice { kWritten, kUnchanged, kCurrent };
+  virtual void ShowNotice(Notice notice) = 0;
+  // A check found a declare file not holding its list: diff is what a
+  // write would change. By default a "Fehler" message naming the file.
+  virtual void ShowStaleFile(std::string_view path, std::string_view diff);
   // The interactive road; returns when the user is done.
   virtual void RunInteractive() = 0;
   // Answers --help and --version.

@@ -1,6 +1,7 @@
 #include "app/main_file.h"
 
 #include "app/messages.h"
+#include "core/declare_file/list_diff.h"
 
 namespace quorvane {
 
@@ -22,22 +23,29 @@ std::vector<ListForFile> ListsToWrite(const ProgramState& state) {
   return lists;
 }
 
-bool SaveDeclareFile(Frontend& frontend, DeclareFileCalls& calls, const ListForFile& out) {
-  switch (WriteDeclareFile(out.path, out.list, calls)) {
+Settled SettleDeclareFile(Frontend& frontend, DeclareFileCalls& calls, const ListForFile& out,
+                          bool check) {
+  std::string now;
+  const DeclareFileResult result = check ? ProbeDeclareFile(out.path, out.list, &now, calls)
+                                         : WriteDeclareFile(out.path, out.list, calls);
+  switch (result) {
     case DeclareFileResult::kWritten:
+      if (!check) return Settled::kWritten;
+      frontend.ShowStaleFile(out.path, UnifiedDiff(now, out.list, out.path, out.path));
+      return Settled::kFailed;
     case DeclareFileResult::kUnchanged:
-      return true;
+      return Settled::kUnchanged;
     case DeclareFileResult::kNotOpened:
       frontend.ShowError(kDeclareFileNotOpened, out.path);
-      return false;
+      return Settled::kFailed;
     case DeclareFileResult::kNotWritten:
       frontend.ShowError(kDeclareFileNotWritten, out.path);
-      return false;
+      return Settled::kFailed;
     case DeclareFileResult::kNotAList:
       frontend.ShowError(kDeclareFileNotAList, out.path);
-      return false;
+      return Settled::kFailed;
   }
-  return false;
+  return Settled::kFailed;
 }
 
 }  // namespace quorvane

@@ -28,8 +28,15 @@ struct ListForFile {
 std::vector<ListForFile> ListsToWrite(const ProgramState& state);
 
 // Writes the list into its file (see WriteDeclareFile for how it is kept
-// whole) and reports a failure. Returns true when the file holds the list,
-// also when it held it already.
-bool SaveDeclareFile(Frontend& frontend, DeclareFileCalls& calls, const ListForFile& out);
+// whole) and reports a failure. For a check, writes nothing: a file the
+// write would refuse is reported as the write reports it, and one it would
+// write is shown with the lines that would change (ShowStaleFile).
+enum class Settled {
+  kFailed,     // reported: not written, or for a check not holding the list
+  kWritten,    // the file now holds the list
+  kUnchanged,  // it held the list already and was left as it was
+};
+Settled SettleDeclareFile(Frontend& frontend, DeclareFileCalls& calls, const ListForFile& out,
+                          bool check);
 
 }  // namespace quorvane

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/command_line.h"
 #include "app/run_view.h"
 #include "app/startup.h"
@@ -38,26 +40,42 @@ TEST_F(DeclareFileTest, BatchRunWritesTheRunsListNotThePanel) {
   EXPECT_TRUE(frontend.errors.empty());
 }
 
-TEST_F(DeclareFileTest, SaveReportsWhatFailed) {
+// A write and a check refuse the same files with the same message; a check
+// never reaches the write that fails on a full device.
+TEST_F(DeclareFileTest, SettleReportsWhatFailed) {
   DeclareFileCalls& calls = SystemDeclareFileCalls();
   const std::string list = "Declare A()";
-  std::string missing_dir = dir.Path("no/such/out.pbi");
-  std::string source = dir.Write("m.pb", "Procedure A()\r\nEndProcedure");
-  EXPECT_FALSE(SaveDeclareFile(frontend, calls, {missing_dir, list}));
-  EXPECT_FALSE(SaveDeclareFile(frontend, calls, {dir.path(), list}));
-  EXPECT_FALSE(SaveDeclareFile(frontend, calls, {source, list}));
-#if !defined(_WIN32)
-  EXPECT_FALSE(SaveDeclareFile(frontend, calls, {"/dev/full", list}));
-#endif
-  std::vector<std::string> expected = {
-    "Ausgabedatei konnte nicht geöffnet werden!\n<" + missing_dir + ">",
-    "Ausgabedatei konnte nicht geöffnet werden!\n<" + dir.path() + ">",
-    "Ausgabedatei ist keine Deklarationsdatei!\n<" + source + ">",
-#if !defined(_WIN32)
-    "Ausgabedatei konnte nicht geschrieben werden!\n</dev/full>",
-#endif
+  const std::string missing_dir = dir.Path("no/such/out.pbi");
+  const std::string source = dir.Write("m.pb", "Procedure A()\r\nEndProcedure");
+  struct Case {
+    std::string path;
+    std::string error;
+    bool on_check;  // a check reports it too
   };
-  EXPECT_EQ(frontend.errors, expected);
+  std::vector<Case> cases = {
+      {missing_dir, "Ausgabedatei konnte nicht geöffnet werden!", true},
+      {dir.path(), "Ausgabedatei konnte nicht geöffnet werden!", true},
+      {source, "Ausgabedatei ist keine Deklarationsdatei!", true},
+  };
+#if !defined(_WIN32)
+  cases.push_back({"/dev/full", "Ausgabedatei konnte nicht geschrieben werden!", false});
+#endif
+  for (bool check : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.path + (check ? " (check)" : ""));
+      frontend.errors.clear();
+      const Settled settled = SettleDeclareFile(frontend, calls, {c.path, list}, check);
+      EXPECT_EQ(settled, Settled::kFailed);
+      if (check && !c.on_check) {
+        EXPECT_EQ(frontend.errors, std::vector<std::string>{
+                                       "Deklarationsdatei nicht aktuell!\n<" + c.path + ">"});
+      } else {
+        EXPECT_EQ(frontend.errors, std::vector<std::string>{c.error + "\n<" + c.path + ">"});
+      }
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(source), "Procedure A()\r\nEndProcedure");
+  EXPECT_FALSE(std::filesystem::exists(missing_dir));
 }
 
 TEST_F(DeclareFileTest, BatchRunKeepsDeclareFileWhenMainFileInvalid) {

@@ -1,5 +1,5 @@
 // Entry of the command-line tool for Linux and macOS:
-//   quorvane [--compiler-rules] [--pb-home DIR] [MAIN [DECLAREFILE]]
+//   quorvane [OPTIONS] [--] MAIN [DECLAREFILE]   (options anywhere, see OptionTable)
 // Exit code 0 when no error was reported, 1 when one was, 2 for a usage error.
 #include <signal.h>
 

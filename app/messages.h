@@ -4,10 +4,10 @@
 
 #include <string_view>
 
+#include "core/version.h"  // kVersion, kCopyrightYears
+
 namespace quorvane {
 
-inline constexpr std::string_view kVersion = "1.04 [30.04.2015]";
-inline constexpr std::string_view kCopyrightYears = "2007 - 2015";
 inline constexpr std::string_view kErrorTitle = "Fehler";
 inline constexpr std::string_view kInvalidMainFile = "Ungültige Datei angegeben!";
 inline constexpr std::string_view kDeclareFileNotOpened =
@@ -17,6 +17,12 @@ inline constexpr std::string_view kDeclareFileNotWritten =
 inline constexpr std::string_view kDeclareFileNotAList =
     "Ausgabedatei ist keine Deklarationsdatei!";
 inline constexpr std::string_view kDeclarationsWritten = "Deklarationen erstellt!";
+// The command-line tool's lines for a batch run that found every declare
+// file holding its list already, and for a check that found so.
+inline constexpr std::string_view kDeclarationsUnchanged = "Deklarationen unverändert!";
+inline constexpr std::string_view kDeclarationsCurrent = "Deklarationen aktuell!";
+inline constexpr std::string_view kDeclareFileStale = "Deklarationsdatei nicht aktuell!";
+inline constexpr std::string_view kNoDeclareFileToCheck = "Keine Deklarationsdatei angegeben!";
 inline constexpr std::string_view kOutOfMemory = "Nicht genug Speicher!";
 inline constexpr std::string_view kSourceNotRead = "Quelldatei konnte nicht gelesen werden!";
 
@@ -26,6 +32,7 @@ inline constexpr std::string_view kUnreadableFileBefore = "ACHTUNG: Datei ";
 inline constexpr std::string_view kUnreadableFileAfter = " konnte nicht gelesen werden!";
 inline constexpr std::string_view kUnknownOption = "Unbekannte Option angegeben!";
 inline constexpr std::string_view kOptionNeedsDirectory = "Option braucht ein Verzeichnis!";
+inline constexpr std::string_view kTooManyArguments = "Zu viele Argumente angegeben!";
 inline constexpr std::string_view kIncludeNotEvaluated =
     "ACHTUNG: Include-Anweisung nicht ausgewertet: ";
 inline constexpr std::string_view kConditionNotEvaluated = "ACHTUNG: Bedingung nicht ausgewertet: ";
@@ -36,14 +43,16 @@ inline constexpr std::string_view kMarkerNotTaken =
 // adds below kDeclarationsWritten. ASCII, as the names beside it are UTF-8.
 inline constexpr std::string_view kWarningInLists = " Warnung als ACHTUNG-Zeile in ";
 inline constexpr std::string_view kWarningsInLists = " Warnungen als ACHTUNG-Zeilen in ";
-// Around the count of XIncludeFile lines the default reading passed over.
+// Around the count of XIncludeFile lines the default reading passed over:
+// "1 XIncludeFile-Zeile", "2 XIncludeFile-Zeilen".
 inline constexpr std::string_view kXIncludeLinesBefore = "HINWEIS: ";
+inline constexpr std::string_view kXIncludeLine = " XIncludeFile-Zeile";
+inline constexpr std::string_view kXIncludeLinesPlural = "n";
 inline constexpr std::string_view kXIncludeLinesAfter =
-    " XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt "
-    "ihnen.";
+    " nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt ihnen.";
 // The window's form of that hint names the check box in front of the user,
 // on two lines that the include panel shows whole.
-inline constexpr std::string_view kXIncludeLinesAfterInWindow = " XIncludeFile-Zeilen nicht gelesen.";
+inline constexpr std::string_view kXIncludeLinesAfterInWindow = " nicht gelesen.";
 inline constexpr std::string_view kXIncludeLinesCheckBox =
     "Zum Lesen: Haken bei \"Wie der Compiler lesen\".";
 

@@ -9,6 +9,7 @@
 #include "core/declare_file/declare_file_calls.h"
 #include "core/declare_file/declare_list_format.h"
 #include "core/text/text_panel.h"
+#include "core/default_reading/default_reading.h"
 #include "core/workspace.h"
 
 namespace quorvane {
@@ -26,13 +27,18 @@ struct ProgramState {
   ProgramState(TextPanel& includes, TextPanel& declarations)
       : include_panel(includes), declaration_panel(declarations) {}
 
-  Workspace workspace;             // MainFile, MainFileValid, the include list, the sources
+  Workspace workspace;             // MainFile, MainFileValid, the sources
+  DefaultReading reading;          // the default reading's include list and what it met
   bool command_line_mode = false;  // started with at least one argument
   // --compiler-rules: every run reads the sources as today's compiler does
   // (core/compiler_reading/), with these settings; otherwise the default
   // reading.
   bool compiler_rules = false;
   CompilerReadingOptions compiler_reading;
+  // --check: a batch run compares each declare file with its list and
+  // writes nothing. --quiet: the command-line tool prints no success line.
+  bool check = false;
+  bool quiet = false;
   // The file the batch run writes, decided once by the command line
   // (ReadCommandLine); empty when there is none. Written through these calls.
   std::string declare_file;

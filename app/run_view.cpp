@@ -34,6 +34,16 @@ std::string StatementText(std::string_view prefix, const RunWarning& warning) {
 
 }  // namespace
 
+namespace {
+
+// "HINWEIS: 1 XIncludeFile-Zeile", "HINWEIS: 2 XIncludeFile-Zeilen".
+std::string XIncludeLinesCounted(std::size_t count) {
+  return std::string(kXIncludeLinesBefore) + std::to_string(count) + std::string(kXIncludeLine) +
+         std::string(count == 1 ? "" : kXIncludeLinesPlural);
+}
+
+}  // namespace
+
 std::string WarningText(const RunWarning& warning) {
   switch (warning.kind) {
     case RunWarning::Kind::kUnreadableFile: {
@@ -49,16 +59,14 @@ std::string WarningText(const RunWarning& warning) {
     case RunWarning::Kind::kMarkerNotTaken:
       return StatementText(kMarkerNotTaken, warning);
     case RunWarning::Kind::kXIncludeLinesPassed:
-      return std::string(kXIncludeLinesBefore) + std::to_string(warning.line) +
-             std::string(kXIncludeLinesAfter);
+      return XIncludeLinesCounted(warning.line) + std::string(kXIncludeLinesAfter);
   }
   return {};
 }
 
 std::vector<std::string> PanelWarningLines(const RunWarning& warning) {
   if (warning.kind != RunWarning::Kind::kXIncludeLinesPassed) return {WarningText(warning)};
-  return {std::string(kXIncludeLinesBefore) + std::to_string(warning.line) +
-              std::string(kXIncludeLinesAfterInWindow),
+  return {XIncludeLinesCounted(warning.line) + std::string(kXIncludeLinesAfterInWindow),
           std::string(kXIncludeLinesCheckBox)};
 }
 
@@ -131,7 +139,7 @@ PanelPaths PanelPathsOf(const ProgramState& state) {
 // main file is not valid.
 std::optional<DeclarationRun> RunReading(ProgramState& state) {
   Workspace& workspace = state.workspace;
-  if (!state.compiler_rules) return GenerateDeclarations(workspace);
+  if (!state.compiler_rules) return GenerateDeclarations(workspace, state.reading);
   if (!workspace.main_file_valid) return std::nullopt;
   return RunCompilerReading(*workspace.files, workspace.main_file, state.compiler_reading);
 }
@@ -180,8 +188,8 @@ void ListIncludes(ProgramState& state) {
     if (!run) return;
     paths = std::move(run->listed_files);
   } else {
-    if (!RebuildIncludeList(state.workspace)) return;
-    paths = state.workspace.include_list.paths();
+    if (!RebuildIncludeList(state.workspace, state.reading)) return;
+    paths = state.reading.include_list.paths();
   }
   state.warnings.clear();
   state.module_lists.clear();
@@ -195,7 +203,7 @@ void ListIncludes(ProgramState& state) {
   for (const std::string& path : paths)
     state.include_panel.AppendLine(PanelPath(path, PanelPathsOf(state)));
   // The list of a default reading that passed over XIncludeFile lines says so.
-  const std::size_t passed = state.compiler_rules ? 0 : state.workspace.xinclude_lines_passed;
+  const std::size_t passed = state.compiler_rules ? 0 : state.reading.xinclude_lines_passed;
   if (passed > 0)
     AppendWarning({RunWarning::Kind::kXIncludeLinesPassed, {}, passed, {}}, state.include_panel);
 }

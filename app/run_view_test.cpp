@@ -25,9 +25,14 @@ TEST(WarningText, EachKind) {
   EXPECT_EQ(WarningText({Kind::kMarkerNotTaken, "m.pb", 4, "XIncludeFile \"d.pbi\""}),
             "ACHTUNG: %DECLAREFILE hier nicht möglich, als Include gelesen: m.pb:4: XIncludeFile "
             "\"d.pbi\"");
-  EXPECT_EQ(WarningText({Kind::kXIncludeLinesPassed, "", 12, ""}),
-            "HINWEIS: 12 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
-            "(--compiler-rules) folgt ihnen.");
+  // One line is "Zeile", any other count "Zeilen".
+  const std::pair<std::size_t, const char*> counts[] = {
+      {1, "1 XIncludeFile-Zeile"}, {2, "2 XIncludeFile-Zeilen"}, {10, "10 XIncludeFile-Zeilen"},
+      {11, "11 XIncludeFile-Zeilen"}, {21, "21 XIncludeFile-Zeilen"}};
+  for (const auto& [count, words] : counts)
+    EXPECT_EQ(WarningText({Kind::kXIncludeLinesPassed, "", count, ""}),
+              std::string("HINWEIS: ") + words +
+                  " nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt ihnen.");
 }
 
 // A run put together by hand, as the other reading of the sources returns

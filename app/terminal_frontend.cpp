@@ -1,27 +1,14 @@
 #include "app/terminal_frontend.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/messages.h"
+#include "app/options.h"
 #include "app/run_view.h"
+#include "app/version_line.h"
 
 namespace quorvane {
-
-const char kUsage[] =
-    "Aufruf: quorvane [--compiler-rules] [--pb-home VERZ] [HAUPTDATEI [DEKLARATIONSDATEI]]\n"
-    "\n"
-    "Folgt den IncludeFile-Zeilen der HAUPTDATEI und erzeugt für jede Procedure-Zeile\n"
-    "eine Declare-Zeile, nach Dateien gruppiert.\n"
-    "\n"
-    "Ist eine DEKLARATIONSDATEI angegeben oder hinter einer IncludeFile-Zeile mit\n"
-    "%DECLAREFILE markiert, wird die Liste in diese Datei geschrieben; sonst geht sie\n"
-    "auf die Standardausgabe (Zeilen durch CR LF getrennt).\n"
-    "\n"
-    "  --compiler-rules  die Quellen lesen, wie der Compiler sie liest: XIncludeFile,\n"
-    "                    IncludePath, Module-Blöcke, CompilerIf-Zweige (siehe README)\n"
-    "  --pb-home VERZ    das PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME\n"
-    "  --help            diese Hilfe anzeigen\n"
-    "  --version         die Version anzeigen\n";
 
 namespace {
 
@@ -30,7 +17,56 @@ void PutLine(std::FILE* stream, std::string_view text) {
   std::fputc('\n', stream);
 }
 
+constexpr std::size_t kUsageWidth = 80;
+constexpr std::size_t kHelpColumn = 22;
+
+// Appends words to text, a line at most kUsageWidth wide, each further line
+// indented to kHelpColumn.
+void AppendWrapped(std::string_view words, std::size_t column, std::string* text) {
+  while (!words.empty()) {
+    std::size_t take = words.size();
+    if (column + take > kUsageWidth) {
+      const std::size_t space = words.rfind(' ', kUsageWidth - column);
+      take = space == std::string_view::npos || space == 0 ? words.find(' ') : space;
+      if (take == std::string_view::npos) take = words.size();
+    }
+    text->append(words.substr(0, take));
+    words.remove_prefix(take);
+    while (!words.empty() && words.front() == ' ') words.remove_prefix(1);
+    if (!words.empty()) {
+      *text += '\n';
+      text->append(kHelpColumn, ' ');
+      column = kHelpColumn;
+    }
+  }
+}
+
 }  // namespace
+
+std::string UsageText() {
+  const OptionReader reader;
+  std::string text =
+      "Aufruf: quorvane [OPTIONEN] [--] HAUPTDATEI [DEKLARATIONSDATEI]\n"
+      "\n"
+      "Folgt den IncludeFile-Zeilen der HAUPTDATEI und erzeugt für jede Procedure-Zeile\n"
+      "eine Declare-Zeile, nach Dateien gruppiert.\n"
+      "\n"
+      "Ist eine DEKLARATIONSDATEI angegeben oder hinter einer IncludeFile-Zeile mit\n"
+      "%DECLAREFILE markiert, wird die Liste in diese Datei geschrieben; sonst geht sie\n"
+      "auf die Standardausgabe (Zeilen durch CR LF getrennt). Optionen dürfen vor,\n"
+      "zwischen und hinter den Dateien stehen; nach -- ist jedes Argument eine Datei.\n"
+      "\n";
+  for (const OptionRow& row : OptionTable()) {
+    if (!Offers(reader, row)) continue;
+    std::string spelling = "  " + UsageSpelling(reader, row);
+    spelling.resize(std::max(spelling.size() + 2, kHelpColumn), ' ');
+    text += spelling;
+    AppendWrapped(row.help, spelling.size(), &text);
+    text += '\n';
+  }
+  text += "\nExit-Code: 0 ohne Fehler, 1 nach einem Fehler, 2 bei falschem Aufruf.\n";
+  return text;
+}
 
 TerminalFrontend::TerminalFrontend(const ProgramState& state, std::FILE* out, std::FILE* err)
     : state_(state), out_(out), err_(err) {}
@@ -58,16 +94,33 @@ void TerminalFrontend::ReportWarnings() {
   if (!lines.empty()) std::fwrite(lines.data(), 1, lines.size(), err_);
 }
 
-void TerminalFrontend::ShowUsage() { std::fputs(kUsage, out_); }
+void TerminalFrontend::ShowUsage() { std::fputs(UsageText().c_str(), out_); }
 
 void TerminalFrontend::ShowVersion() {
-  std::fprintf(out_, "Quorvane %.*s\n", static_cast<int>(kVersion.size()), kVersion.data());
+  PutLine(out_, VersionLine());
 }
 
-void TerminalFrontend::ShowNotice() {
+void TerminalFrontend::ShowNotice(Notice notice) {
   ReportWarnings();
-  PutLine(out_, kDeclarationsWritten);
+  if (state_.quiet) return;
+  switch (notice) {
+    case Notice::kWritten:
+      PutLine(out_, kDeclarationsWritten);
+      break;
+    case Notice::kUnchanged:
+      PutLine(out_, kDeclarationsUnchanged);
+      break;
+    case Notice::kCurrent:
+      PutLine(out_, kDeclarationsCurrent);
+      break;
+  }
   std::fflush(out_);
+}
+
+// The error names the file; the diff below it shows what a run would write.
+void TerminalFrontend::ShowStaleFile(std::string_view path, std::string_view diff) {
+  ShowError(kDeclareFileStale, path);
+  std::fwrite(diff.data(), 1, diff.size(), err_);
 }
 
 // Standard output stands in for the declare file here, so a list that does

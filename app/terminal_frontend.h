@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "app/frontend.h"
 #include "app/program_state.h"
@@ -9,8 +10,9 @@
 
 namespace quorvane {
 
-// The usage text, for --help and after a usage error.
-extern const char kUsage[];
+// The usage text, for --help and after a usage error: the options as
+// OptionTable states them.
+std::string UsageText();
 
 // Message boxes become lines on standard error ("Fehler: " and the text);
 // the interactive road prints the run's list; the run's warnings go to
@@ -21,7 +23,8 @@ class TerminalFrontend : public Frontend {
 
   void ShowError(std::string_view message, std::string_view path) override;
   void ShowMainFile(const std::string& path) override;
-  void ShowNotice() override;
+  void ShowNotice(Notice notice) override;
+  void ShowStaleFile(std::string_view path, std::string_view diff) override;
   void RunInteractive() override;
   void ShowUsage() override;
   void ShowVersion() override;

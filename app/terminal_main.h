@@ -19,7 +19,10 @@ struct TerminalFiles {
 
 // Runs the tool on arguments (without the program's path) with
 // PUREBASIC_HOME's value (null when unset), and returns its exit code: 0
-// when no error was reported, 1 when one was, 2 for a usage error.
+// when no error was reported (for --check: every declare file holds its
+// list), 1 when one was, 2 for a usage error (an unknown option, one
+// without its value, no file, a third plain argument, a check with no
+// declare file).
 int RunTerminalProgram(const std::vector<std::string>& arguments, const char* environment_home,
                        std::FILE* out, std::FILE* err, const TerminalFiles& files = {});
 

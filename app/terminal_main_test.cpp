@@ -48,6 +48,14 @@ Ran RunWith(const std::vector<std::string>& arguments, CallCounter* counter) {
   return ran;
 }
 
+// The run with the n-th call of its kind failing.
+Ran RunFailingAt(const std::vector<std::string>& arguments, Call call, std::size_t n,
+                 CallCounter* counter) {
+  counter->failing = call;
+  counter->fail_at = n;
+  return RunWith(arguments, counter);
+}
+
 bool HoldsTemporaryFile(const std::string& directory) {
   for (const auto& entry : std::filesystem::directory_iterator(directory))
     if (entry.path().filename().string().find(".quorvane-") != std::string::npos) return true;
@@ -90,9 +98,7 @@ TEST(TerminalProgram, EachFileCallFailingInTurn) {
           SCOPED_TRACE(std::string(testing::CallName(call)) + " " + std::to_string(n));
           prepare();
           CallCounter counter;
-          counter.failing = call;
-          counter.fail_at = n;
-          const Ran ran = RunWith(arguments, &counter);
+          const Ran ran = RunFailingAt(arguments, call, n, &counter);
           EXPECT_GE(counter.Made(call), n);  // the fault was met
           const bool exists = std::filesystem::exists(out);
           const std::string now = exists ? testing::ReadFileBytes(out) : "";
@@ -109,6 +115,72 @@ TEST(TerminalProgram, EachFileCallFailingInTurn) {
             EXPECT_NE(ran.err.find("Fehler: "), std::string::npos) << ran.err;
           }
           EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
+        }
+      }
+    }
+  }
+}
+
+// A check writes nothing: no write or rename is made, whatever the
+// declare file holds (an older list, the new list, nothing yet), in either
+// reading and for a module's own file too; and when any open or read of it
+// fails in turn, it never says a file holds its list that does not.
+TEST(TerminalProgram, ACheckMakesNoWriteAndNeverPassesWhatItCouldNotRead) {
+  testing::TempDir dir;
+  dir.Write("M.pb",
+            "IncludeFile \"a.pbi\"\n"
+            "Module M\n  XIncludeFile \"m.pbi\" ; %DECLAREFILE\n  Procedure H()\n  EndProcedure\n"
+            "EndModule\nProcedure Main()\n");
+  dir.Write("a.pbi", "Procedure.s A(x.s)\n");
+  const std::string out = dir.Path("d.pbi");
+  for (const char* option : {"", "--compiler-rules"}) {
+    // The lists a run writes, for the states below.
+    std::vector<std::string> arguments = {dir.Path("M.pb"), out};
+    if (*option) arguments.push_back(option);
+    std::filesystem::remove(out);
+    std::filesystem::remove(dir.Path("m.pbi"));
+    CallCounter written;
+    ASSERT_EQ(RunWith(arguments, &written).exit_code, 0);
+    const std::string new_list = testing::ReadFileBytes(out);
+    const bool with_module = std::filesystem::exists(dir.Path("m.pbi"));
+    EXPECT_EQ(with_module, *option != '\0');
+    const std::string module_list = with_module ? testing::ReadFileBytes(dir.Path("m.pbi")) : "";
+    arguments.push_back("--check");
+
+    const std::string states[] = {"old", "new", "none", "module old"};
+    for (const std::string& state : states) {
+      if (state == "module old" && !with_module) continue;
+      SCOPED_TRACE(std::string(option) + " " + state);
+      auto prepare = [&] {
+        std::filesystem::remove(out);
+        if (state == "old") dir.Write("d.pbi", kOldList);
+        if (state == "new" || state == "module old") dir.Write("d.pbi", new_list);
+        if (with_module) dir.Write("m.pbi", state == "module old" ? kOldList : module_list);
+      };
+      prepare();
+      const bool current = state == "new";
+      CallCounter clean;
+      const Ran checked = RunWith(arguments, &clean);
+      EXPECT_EQ(checked.exit_code, current ? 0 : 1) << checked.err;
+      EXPECT_EQ(checked.out, current ? "Deklarationen aktuell!\n" : "");
+      // (Closes count as flushes: the files it reads are closed.)
+      for (Call call : {Call::kWrite, Call::kRename})
+        EXPECT_EQ(clean.Made(call), 0u) << testing::CallName(call);
+      EXPECT_FALSE(HoldsTemporaryFile(dir.path()));
+      for (Call call : {Call::kOpen, Call::kRead}) {
+        for (std::size_t n = 1; n <= clean.Made(call); ++n) {
+          SCOPED_TRACE(std::string(testing::CallName(call)) + " " + std::to_string(n));
+          prepare();
+          CallCounter counter;
+          const Ran ran = RunFailingAt(arguments, call, n, &counter);
+          if (ran.exit_code == 0) {
+            EXPECT_TRUE(current) << ran.err;
+          }
+          EXPECT_NE(ran.exit_code, 2);
+          EXPECT_EQ(std::filesystem::exists(out), state != "none");
+          if (state != "none") {
+            EXPECT_EQ(testing::ReadFileBytes(out), state == "old" ? kOldList : new_list);
+          }
         }
       }
     }
@@ -164,12 +236,16 @@ TEST(TerminalProgram, AMainFileThatCannotBeReadIsAnErrorOnEveryRoad) {
     bool second_argument;
     int exit_code;
     std::string main_text;
+    bool check = false;
   };
   const Road roads[] = {
       {"the main file, on standard output", main, false, 1, marked},
       {"the main file, into argument 2", main, true, 1, marked},
       {"an included file, on standard output", dir.Path("a.pbi"), false, 0,
        "IncludeFile \"a.pbi\"\n"},
+      // A check cannot see the marker it would compare by.
+      {"the main file, checked", main, false, 1, marked, true},
+      {"the main file, checked against argument 2", main, true, 1, marked, true},
   };
   for (const Road& road : roads) {
     for (const char* option : {"", "--compiler-rules"}) {
@@ -180,6 +256,7 @@ TEST(TerminalProgram, AMainFileThatCannotBeReadIsAnErrorOnEveryRoad) {
       std::vector<std::string> arguments = {main};
       if (road.second_argument) arguments.push_back(out);
       if (*option) arguments.insert(arguments.begin(), option);
+      if (road.check) arguments.push_back("--check");
       std::FILE* out_stream = std::tmpfile();
       std::FILE* err_stream = std::tmpfile();
       const int exit_code = RunTerminalProgram(arguments, nullptr, out_stream, err_stream,

@@ -51,11 +51,12 @@ double TimedFilter(RunningProgram& program) {
 // The declaration run alone, up to the list's text.
 double TimedCoreRun(const std::string& main_file) {
   quorvane::Workspace workspace;
+  quorvane::DefaultReading reading;
   workspace.main_file = main_file;
   workspace.main_file_valid = true;
   LARGE_INTEGER start, end;
   QueryPerformanceCounter(&start);
-  std::optional<quorvane::DeclarationRun> run = quorvane::GenerateDeclarations(workspace);
+  std::optional<quorvane::DeclarationRun> run = quorvane::GenerateDeclarations(workspace, reading);
   if (run) quorvane::DeclarationListText(*run);
   QueryPerformanceCounter(&end);
   return Seconds(start, end);

@@ -1,8 +1,16 @@
 #!/bin/sh
-# Times the --compiler-rules reading of main files whose CompilerIf
-# constructs nest N levels deep, for N in the arguments (default 25000,
-# 100000, 200000): platform conditions with a procedure in the innermost
-# branch, and conditions the tool cannot decide.
+# Times the --compiler-rules reading, and shows its peak memory, on main
+# files of N CompilerIf constructs, for N in the arguments (default 25000,
+# 100000, 200000):
+#   platform  nested N deep on a platform condition, a procedure innermost
+#   unknown   nested N deep on a condition the tool cannot decide
+#   each      nested N deep on a platform condition, a procedure at every
+#             level before the next (each Declare line under its frames)
+#   sequence  N constructs one after another inside a condition the tool
+#             cannot decide, each including one file in its middle branch,
+#             and the file included again at the top: the list is one line
+# Peak memory comes from GNU time (/usr/bin/time); without it the column
+# says so.
 #   bench/nesting_bench.sh [TOOL [N...]]
 set -eu
 tool=${1:-build/native/quorvane}
@@ -10,16 +18,44 @@ tool=${1:-build/native/quorvane}
 levels=${*:-25000 100000 200000}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+printf 'Procedure A()\nEndProcedure\n' >"$dir/a.pbi"
+printf '%9s  %-8s  %8s  %10s  %10s\n' constructs shape time "peak MB" "list KB"
 for n in $levels; do
-  for kind in platform unknown; do
-    if [ "$kind" = platform ]; then cond='#PB_Compiler_OS = #PB_OS_Linux'; else cond='#X'; fi
-    awk -v n="$n" -v c="$cond" 'BEGIN {
-      for (i = 0; i < n; i++) print "CompilerIf " c
-      print "Procedure Deep()"; print "EndProcedure"
-      for (i = 0; i < n; i++) { print "CompilerElse"; print "CompilerEndIf" } }' >"$dir/main.pb"
+  for kind in platform unknown each sequence; do
+    case $kind in
+      platform | unknown)
+        if [ "$kind" = platform ]; then cond='#PB_Compiler_OS = #PB_OS_Linux'; else cond='#X'; fi
+        awk -v n="$n" -v c="$cond" 'BEGIN {
+          for (i = 0; i < n; i++) print "CompilerIf " c
+          print "Procedure Deep()"; print "EndProcedure"
+          for (i = 0; i < n; i++) { print "CompilerElse"; print "CompilerEndIf" } }' >"$dir/main.pb" ;;
+      each)
+        awk -v n="$n" 'BEGIN {
+          for (i = 0; i < n; i++) {
+            print "CompilerIf #PB_Compiler_OS = #PB_OS_Windows"
+            print "Procedure P" i "()"; print "EndProcedure" }
+          for (i = 0; i < n; i++) print "CompilerEndIf" }' >"$dir/main.pb" ;;
+      sequence)
+        awk -v n="$n" 'BEGIN {
+          print "CompilerIf SizeOf(Unknowable) = 8"
+          for (i = 0; i < n; i++) {
+            print "CompilerIf #PB_Compiler_Version < " 500 + i
+            print "CompilerElseIf #PB_Compiler_Version < " 600 + i
+            print "XIncludeFile \"a.pbi\""
+            print "CompilerElse"; print "CompilerEndIf" }
+          print "CompilerEndIf"; print "XIncludeFile \"a.pbi\"" }' >"$dir/main.pb" ;;
+    esac
     start=$(date +%s.%N)
-    "$tool" --compiler-rules "$dir/main.pb" >/dev/null 2>&1 || true
+    if [ -x /usr/bin/time ]; then
+      /usr/bin/time -f '%M' -o "$dir/peak" "$tool" --compiler-rules "$dir/main.pb" \
+        >"$dir/list" 2>/dev/null || true
+      peak=$(awk '{ printf "%.1f", $1 / 1024 }' "$dir/peak")
+    else
+      "$tool" --compiler-rules "$dir/main.pb" >"$dir/list" 2>/dev/null || true
+      peak='(no time)'
+    fi
     end=$(date +%s.%N)
-    printf '%8s levels  %-8s  %6.2f s\n' "$n" "$kind" "$(echo "$end - $start" | bc)"
+    printf '%9s  %-8s  %6.2f s  %10s  %10s\n' "$n" "$kind" "$(echo "$end - $start" | bc)" \
+      "$peak" "$(( $(wc -c <"$dir/list") / 1024 ))"
   done
 done

@@ -15,10 +15,14 @@ of several rounds (each round runs every row once), MB/s, the ratios to cat
 and grep and the tool's peak memory. The project, where a run takes a few
 milliseconds, is timed over many interleaved rounds against /bin/true, cat
 of its files and, with --baseline, another build of the tool: there the
-ratio is the median of each round's pair.
+ratio is the median of each round's pair. With --baseline and --plain (a
+build of the tool without its AVX2 paths: configure it with
+-DCMAKE_CXX_FLAGS=-DQUORVANE_HAS_AVX2_PATH=0) the large inputs get their
+--compiler-rules rows too, interleaved with the tool's, and the medians of
+the rounds' ratios against the tool's own --compiler-rules row.
 
 Usage: bench/run_bench.py [--runs N] [--copies N] [--corpus DIR] [--tool PATH]
-                          [--baseline PATH] [--project-runs N]
+                          [--baseline PATH] [--plain PATH] [--project-runs N]
 """
 import argparse
 import os
@@ -101,7 +105,7 @@ def supports(tool, option):
     return option in done.stdout + done.stderr
 
 
-def report(label, main, files, tool, runs, work):
+def report(label, main, files, tool, runs, work, others=()):
     size = sum(os.path.getsize(f) for f in files)
     mb = size / 1e6
     list_file = os.path.join(work, "files.lst")
@@ -125,6 +129,8 @@ def report(label, main, files, tool, runs, work):
     ]
     if supports(tool, "--compiler-rules"):
         rows.append(("--compiler-rules", [tool, "--compiler-rules", main], listed, None))
+        for name, binary in others:
+            rows.append(("--compiler-rules " + name, [binary, "--compiler-rules", main], listed, None))
     rows += [
         ("cat", ["sh", "-c", 'xargs -0 cat < "$0" > /dev/null', list_file], os.devnull, None),
         ("grep -c -i", ["sh", "-c", 'LC_ALL=C xargs -0 grep -c -i procedure < "$0" | cat', list_file],
@@ -147,6 +153,11 @@ def report(label, main, files, tool, runs, work):
     if "--compiler-rules" in times:
         print("  --compiler-rules against the default reading: %.2fx (target <= 1.5)"
               % (times["--compiler-rules"] / times["quorvane > file"]))
+        for name, _ in others:
+            pairs = [a / b for a, b in zip(samples["--compiler-rules " + name],
+                                           samples["--compiler-rules"])]
+            print("  --compiler-rules %s against the tool's: %.3fx (median of the rounds' pairs)"
+                  % (name, statistics.median(pairs)))
     print("  peak memory %.1f MB" % (peak / 1e6))
 
 
@@ -202,6 +213,7 @@ def main():
     parser.add_argument("--corpus", default=os.path.join(ROOT, "..", "shared", "corpus"))
     parser.add_argument("--tool", default=os.path.join(ROOT, "build", "native", "quorvane"))
     parser.add_argument("--baseline", help="another build of the tool, for the project's rows")
+    parser.add_argument("--plain", help="the tool built without its AVX2 paths")
     parser.add_argument("--project-runs", type=int, default=200)
     parser.add_argument("--project-only", action="store_true", help="leave out (a) and (b)")
     args = parser.parse_args()
@@ -212,10 +224,12 @@ def main():
         if args.project_only:
             return
         main_a, files_a = make_single(files, args.copies, work)
-        report("(a) one main file", main_a, files_a, args.tool, args.runs, work)
+        others = [(name, binary) for name, binary in (("baseline", args.baseline),
+                                                      ("plain", args.plain)) if binary]
+        report("(a) one main file", main_a, files_a, args.tool, args.runs, work, others)
         os.remove(main_a)
         main_b, files_b = make_tree(files, args.copies, args.corpus, work)
-        report("(b) tree of files", main_b, files_b, args.tool, args.runs, work)
+        report("(b) tree of files", main_b, files_b, args.tool, args.runs, work, others)
     finally:
         shutil.rmtree(work)
 

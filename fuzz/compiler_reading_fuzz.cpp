@@ -41,36 +41,50 @@ bool EndsWord(std::string_view text, std::size_t at) {
   return at >= text.size() || !IsWord(text[at]);
 }
 
-// The keyword search, stated plainly: the first place at or after from
-// where one of the keywords asked for stands, in any letter case, as the
-// start of the word it begins (XIncludeFile, EndModule, EndMacro,
-// DeclareModule and EndDeclareModule counted from their X / End / Declare),
-// Procedure followed by a non-word byte or by C or D,
-// Include by the whole word File or Path, Module and Macro ending their word.
-std::size_t PlainSearch(std::string_view text, std::size_t from, unsigned keywords) {
-  static const std::string_view kKeywords[] = {"PROCEDURE", "INCLUDE", "MODULE", "MACRO",
-                                               "COMPILER"};
+// The keyword search, stated plainly: the words the walk looks for, the
+// places it looks for them in, and which of its letters the search reports
+// (the first of the part it looks for: XIncludeFile at its I, the End...
+// and Declare... words of modules and macros at their Module or Macro).
+struct SearchedWord {
+  std::string_view word;
+  std::size_t reported;
+  unsigned place;
+  bool header;  // a procedure kind may follow, then a blank or a type's dot
+};
+constexpr unsigned kBranches = 1, kCode = 2, kListed = 4, kModules = 8;
+static_assert(kBranches == compiler_reading::kInEveryBranch &&
+              kCode == compiler_reading::kInCompiledCode &&
+              kListed == compiler_reading::kWhereListed && kModules == compiler_reading::kInModules);
+const SearchedWord kSearchedWords[] = {
+    {"PROCEDURE", 0, kListed, true},        {"DECLARE", 0, kModules, true},
+    {"INCLUDEFILE", 0, kCode, false},       {"XINCLUDEFILE", 1, kCode, false},
+    {"INCLUDEPATH", 0, kCode, false},       {"MODULE", 0, kCode, false},
+    {"ENDMODULE", 3, kCode, false},         {"DECLAREMODULE", 7, kCode, false},
+    {"ENDDECLAREMODULE", 10, kCode, false}, {"MACRO", 0, kCode, false},
+    {"ENDMACRO", 3, kCode, false},          {"COMPILERIF", 0, kBranches, false},
+    {"COMPILERSELECT", 0, kBranches, false}, {"COMPILERELSEIF", 0, kBranches, false},
+    {"COMPILERELSE", 0, kBranches, false},  {"COMPILERCASE", 0, kBranches, false},
+    {"COMPILERDEFAULT", 0, kBranches, false}, {"COMPILERENDIF", 0, kBranches, false},
+    {"COMPILERENDSELECT", 0, kBranches, false}};
+
+bool Follows(std::string_view text, std::size_t after, bool header) {
+  if (!header) return EndsWord(text, after);
+  for (std::string_view kind : {"", "C", "DLL", "CDLL"}) {
+    const std::size_t end = after + kind.size();
+    if (Holds(text, after, kind) && end < text.size() &&
+        (text[end] == ' ' || text[end] == '\t' || text[end] == '.'))
+      return true;
+  }
+  return false;
+}
+
+std::size_t PlainSearch(std::string_view text, std::size_t from, unsigned places) {
   for (std::size_t at = from; at < text.size(); ++at) {
-    for (std::size_t k = 0; k < 5; ++k) {
-      if (!(keywords >> k & 1) || !Holds(text, at, kKeywords[k])) continue;
-      std::size_t start = at;
-      if (k == 1 && at > 0 && Upper(text[at - 1]) == 'X') {
-        start = at - 1;
-      } else if (k == 2 && at >= 7 && Holds(text, at - 7, "DECLARE")) {
-        start = at - 7;
-        if (start >= 3 && Holds(text, start - 3, "END")) start -= 3;
-      } else if ((k == 2 || k == 3) && at >= 3 && Holds(text, at - 3, "END")) {
-        start = at - 3;
-      }
+    for (const SearchedWord& w : kSearchedWords) {
+      if ((w.place & places) == 0 || w.reported > at) continue;
+      const std::size_t start = at - w.reported;
       if (start > 0 && IsWord(text[start - 1])) continue;
-      const std::size_t after = at + kKeywords[k].size();
-      const bool begins =
-          k == 0   ? EndsWord(text, after) || Upper(text[after]) == 'C' || Upper(text[after]) == 'D'
-          : k == 1 ? (Holds(text, after, "FILE") && EndsWord(text, after + 4)) ||
-                         (Holds(text, after, "PATH") && EndsWord(text, after + 4))
-          : k < 4 ? EndsWord(text, after)
-                  : true;
-      if (begins) return at;
+      if (Holds(text, start, w.word) && Follows(text, start + w.word.size(), w.header)) return at;
     }
   }
   return std::string_view::npos;
@@ -83,12 +97,12 @@ std::size_t Terminators(std::string_view text, std::size_t from, std::size_t to)
   return lines;
 }
 
-void CheckSearch(std::string_view text, unsigned keywords) {
+void CheckSearch(std::string_view text, unsigned places) {
   using namespace compiler_reading;
   for (std::size_t from = 0; from <= text.size();) {
-    const std::size_t expected = PlainSearch(text, from, keywords);
-    FUZZ_CHECK(FindReadingKeyword(text, from, keywords) == expected);
-    FUZZ_CHECK(FindReadingKeywordPlain(text, from, keywords) == expected);
+    const std::size_t expected = PlainSearch(text, from, places);
+    FUZZ_CHECK(FindReadingKeyword(text, from, places) == expected);
+    FUZZ_CHECK(FindReadingKeywordPlain(text, from, places) == expected);
     // The line count over the stretch the search passes over, against the
     // plain count: a CR LF split at from counts at its CR, before from.
     const std::size_t reach = expected == std::string_view::npos ? text.size() : expected;
@@ -296,8 +310,8 @@ std::string NameUpper(std::string_view declare) {
 
 // A module's own list: its sections name listed files, are Declare lines and
 // compiler statements that pair, and, where every file of the tree reads
-// plainly, hold no Declare line for a procedure its DeclareModule block
-// declares, nor one whose procedure no file defines.
+// plainly, hold no Declare line for a procedure its DeclareModule block or
+// its Module block declares, nor one whose procedure no file defines.
 void CheckModuleLists(const DeclarationRun& run, testing::MemoryFileSystem& files) {
   const auto read = files.Reader();
   // A file the run could not read may hold what the check would count.
@@ -313,8 +327,13 @@ void CheckModuleLists(const DeclarationRun& run, testing::MemoryFileSystem& file
       plain = false;
       break;
     }
-    std::string declaring;
-    int macros = 0;
+    std::string declaring, body;
+    int macros = 0, bodies = 0;
+    // Where a macro may open or close a Module block, a body's own Declare
+    // statements are not counted here.
+    const bool plain_bodies =
+        std::none_of(statements.begin(), statements.end(),
+                     [](const std::string& s) { return FirstWordUpper(s) == "MACRO"; });
     for (const std::string& statement : statements) {
       const std::string word = FirstWordUpper(statement);
       if (word == "MACRO") ++macros;
@@ -324,11 +343,21 @@ void CheckModuleLists(const DeclarationRun& run, testing::MemoryFileSystem& file
         declaring = FirstWordUpper(statement.substr(13));
       } else if (word == "ENDDECLAREMODULE") {
         declaring.clear();
-      } else if (!declaring.empty() && (word == "DECLARE" || word == "DECLAREC" ||
-                                        word == "DECLAREDLL" || word == "DECLARECDLL")) {
-        // A Declare without a name declares nothing.
-        if (const std::string n = NameUpper(statement); !n.empty())
+      } else if (word == "MODULE") {
+        if (bodies++ == 0) body = FirstWordUpper(statement.substr(6));
+      } else if (word == "ENDMODULE") {
+        if (bodies > 0 && --bodies == 0) body.clear();
+      } else if (word == "DECLARE" || word == "DECLAREC" || word == "DECLAREDLL" ||
+                 word == "DECLARECDLL") {
+        // A Declare without a name declares nothing. One in a module's
+        // body declares for the module as one in its DeclareModule block.
+        const std::string n = NameUpper(statement);
+        if (n.empty()) continue;
+        if (!declaring.empty()) {
           interface.emplace_back(declaring, n);
+        } else if (!body.empty() && plain_bodies) {
+          interface.emplace_back(body, n);
+        }
       }
       if (word.rfind("PROCEDURE", 0) == 0 || word == "RUNTIME")
         defined.push_back(NameUpper(word == "RUNTIME" ? statement.substr(7) : statement));
@@ -427,7 +456,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.pieces.emplace_back(input.substr(begin, i - begin));
     begin = i + 1;
   }
-  for (const std::string& piece : setup.pieces) CheckSearch(piece, 1u + data[1] % 31u);
+  for (const std::string& piece : setup.pieces) CheckSearch(piece, 1u + data[1] % 15u);
 
   testing::MemoryFileSystem files, again;
   std::string main;

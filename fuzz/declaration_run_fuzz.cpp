@@ -44,7 +44,8 @@ std::string ExpectedIncludes(const reference::Walk& walk) {
   // The window's hint names its check box, on two lines.
   if (walk.xinclude_lines > 0)
     text += "\r\nHINWEIS: " + std::to_string(walk.xinclude_lines) +
-            " XIncludeFile-Zeilen nicht gelesen.\r\nZum Lesen: Haken bei \"Wie der Compiler lesen\".";
+            (walk.xinclude_lines == 1 ? " XIncludeFile-Zeile" : " XIncludeFile-Zeilen") +
+            " nicht gelesen.\r\nZum Lesen: Haken bei \"Wie der Compiler lesen\".";
   return text;
 }
 
@@ -114,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RunDeclarations(state);  // returning at all: the walk ended
 
   reference::Walk walk = reference::CollectTree(main, reference::ReadFromDisk);
-  FUZZ_CHECK(workspace.include_list.paths() == walk.paths);
-  FUZZ_CHECK(workspace.declare_file == walk.declare_file);
+  FUZZ_CHECK(state.reading.include_list.paths() == walk.paths);
+  FUZZ_CHECK(state.reading.declare_file == walk.declare_file);
   MemoryTextPanel list;
   list.ShowText(state.list);
   CheckShape(list, walk.paths);

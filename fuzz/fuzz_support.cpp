@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <system_error>
 
 namespace quorvane::fuzz {
@@ -16,11 +17,15 @@ void Fail(const char* what, const char* file, int line) {
 const std::string& ScratchDir() {
   // Never destroyed: the exit handler below still needs it.
   static const std::string& dir = *new std::string([] {
-    // A fresh name of random digits: mkdtemp is not on every system.
+    // A fresh name of random digits: mkdtemp is not on every system. Always
+    // ten of them, so that a run with a fixed seed tries the same inputs
+    // the same way whatever the name.
     std::filesystem::path dir;
     std::random_device random;
     for (;;) {
-      dir = std::filesystem::temp_directory_path() / ("quorvane-fuzz-" + std::to_string(random()));
+      char digits[16];
+      std::snprintf(digits, sizeof digits, "%010u", static_cast<unsigned>(random()));
+      dir = std::filesystem::temp_directory_path() / (std::string("quorvane-fuzz-") + digits);
       std::error_code error;
       if (std::filesystem::create_directory(dir, error)) break;
       if (error) Fail("create the scratch directory", __FILE__, __LINE__);

@@ -12,6 +12,7 @@
 
 #include "core/compiler_reading/compiler_reading.h"
 #include "tests/compiler_reading_reference.h"
+#include "tests/corpus_path.h"
 #include "tests/support/declare_file_rule.h"
 #include "tests/temp_dir.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kCorpus = QUORVANE_CORPUS;
+using testing::kCorpus;
 
 struct Expected {
   std::string main;                 // relative to the corpus
@@ -36,6 +37,7 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 TEST(CompilerReadingCorpus, HandCheckedLists) {
+  if (const std::string why = testing::NoCorpusReason(); !why.empty()) GTEST_SKIP() << why;
   const std::string maagic = "Maagic7__PureBasicFrameWork/Modules/";
   const Expected cases[] = {
       // Every procedure but the test code's sits in Module Prime; the test
@@ -98,6 +100,7 @@ std::vector<std::string> CorpusSources() {
 }
 
 TEST(CompilerReadingCorpus, EveryFileAsMainAgreesWithThePlainReading) {
+  if (const std::string why = testing::NoCorpusReason(); !why.empty()) GTEST_SKIP() << why;
   const std::vector<std::string> files = CorpusSources();
   ASSERT_GT(files.size(), 200u);
   std::size_t declare_lines = 0;
@@ -136,6 +139,7 @@ TEST(CompilerReadingCorpus, EveryFileAsMainAgreesWithThePlainReading) {
 // it on that platform, the IncludePath as set on the way), against the
 // list as that platform compiles it.
 TEST(CompilerReadingCorpus, EachPlatformCompilesTheDeclaresOfItsCompile) {
+  if (const std::string why = testing::NoCorpusReason(); !why.empty()) GTEST_SKIP() << why;
   std::size_t declares = 0;
   for (const std::string& main : CorpusSources()) {
     CompilerReadingOptions options;
@@ -212,6 +216,7 @@ std::vector<std::string> MarkedCopies(const testing::TempDir& dir) {
 }
 
 TEST(CompilerReadingCorpus, ModulesOwnListsAgreeWithThePlainReading) {
+  if (const std::string why = testing::NoCorpusReason(); !why.empty()) GTEST_SKIP() << why;
   const testing::TempDir dir;
   const std::vector<std::string> mains = MarkedCopies(dir);
   ASSERT_GT(mains.size(), 100u);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -449,6 +450,10 @@ struct FileRecord {
   bool reached = true;
   bool bom = false;
   std::vector<std::pair<int, Proc>> module_procs;  // in its Module blocks: (module, procedure)
+  // The procedures its own Declare statements name, upper case: in its
+  // Module blocks (with the module), and outside them.
+  std::vector<std::pair<int, std::string>> block_declared;
+  std::set<std::string> declared;
 };
 
 struct ModuleRecord {
@@ -467,6 +472,7 @@ struct Open {
   bool taken = false, unknown = false;
   int path_sets = 0;  // IncludePath statements met before its branch
   bool otherwise_seen = false;
+  std::vector<std::size_t> warned;  // its conditions' warnings
 };
 
 class Reader {
@@ -546,6 +552,16 @@ class Reader {
       const ModuleRecord& module = modules_[m];
       if (module.file.empty()) continue;
       ReferenceModule out{module.name, module.file, {}, false};
+      // What the module declares by its own hand gets no line: in its
+      // DeclareModule block, in its Module block, in a file its body
+      // includes.
+      std::set<std::string> declared = module.interface;
+      for (const FileRecord& file : files_) {
+        if (file.unreadable) continue;
+        for (const auto& [owner, name] : file.block_declared)
+          if (owner == m) declared.insert(name);
+        if (file.body_of == m) declared.insert(file.declared.begin(), file.declared.end());
+      }
       for (std::size_t f = 0; f < files_.size(); ++f) {
         const FileRecord& file = files_[f];
         if (file.unreadable || !file.reached) continue;
@@ -556,7 +572,7 @@ class Reader {
         std::vector<std::string> lines;
         std::vector<Frame> open;
         for (const Proc& p : procs) {
-          if (module.interface.count(DeclaredName(p.declare))) continue;
+          if (declared.count(DeclaredName(p.declare))) continue;
           std::vector<Frame> want = context[f];
           want.insert(want.end(), p.frames.begin(), p.frames.end());
           Emit(&open, want, &lines);
@@ -612,11 +628,13 @@ class Reader {
     return static_cast<int>(files_.size()) - 1;
   }
 
-  // The procedure a Declare line or statement names, upper case.
-  static std::string DeclaredName(const std::string& declare) {
-    std::string rest = Trim(declare.substr(Word(declare).size()));
-    if (!rest.empty() && rest[0] == '.') rest = Trim(rest.substr(1 + Word(rest.substr(1)).size()));
-    return Upper(Word(rest));
+  // The procedure a Procedure or Declare header names, upper case: the
+  // keyword, then an optional return type (a dot and a word, blanks
+  // anywhere between), then the name.
+  static std::string DeclaredName(const std::string& header) {
+    static const std::regex form(R"(^\w+[ \t]*(?:\.[ \t]*\w*[ \t]*)?(\w*))");
+    std::smatch match;
+    return std::regex_search(header, match, form) ? Upper(match[1].str()) : "";
   }
 
   int ModuleNamed(const std::string& name) {
@@ -675,15 +693,25 @@ class Reader {
     return false;
   }
   // Whether a condition here is warned: not where nothing depends on it; in
-  // a module's body only for that module's own list.
+  // a module's body only for that module's own list, unless an include
+  // stands in its branches (see Include). The warning is kept with the
+  // construct o.
   void WarnCondition(const FileState& st, std::size_t skip_last, const std::string& path,
-                     std::size_t line, const std::string& s) {
+                     std::size_t line, const std::string& s, Open& o) {
     if (st.macro > 0) return;
     for (std::size_t i = 0; i + skip_last < st.opens.size(); ++i)
       if (st.opens[i].state == 'S') return;
-    if (st.module == 0) return Warn({2, path, line, s});
-    if (st.open_module < 0 || !files_[st.file].reached) return;
-    Warn({2, path, line, s}, st.open_module);
+    if (st.module > 0 && (st.open_module < 0 || !files_[st.file].reached)) return;
+    o.warned.push_back(warnings_.size());
+    Warn({2, path, line, s}, st.module == 0 ? -1 : st.open_module);
+  }
+
+  // An include in a Module block, under a condition not decided: that
+  // condition decides where a file belongs, which the program's list shows.
+  void IncludeDecidedByCondition(FileState& st) {
+    if (st.module == 0 || !SuppressedByBranch(st)) return;
+    for (const Open& o : st.opens)
+      for (std::size_t w : o.warned) warning_modules_[w] = -1;
   }
 
   static std::vector<Frame> Frames(const FileState& st) {
@@ -726,7 +754,7 @@ class Reader {
         } else if (k == 'u') {
           o.unknown = true;
           o.state = 'S';
-          WarnCondition(st, 0, path, line, s);
+          WarnCondition(st, 0, path, line, s, o);
         } else {
           o.taken = k == 'y';
           o.state = o.taken ? 'K' : 'D';
@@ -751,7 +779,7 @@ class Reader {
       }
       o.otherwise_seen = otherwise;
       ++o.branch;
-      auto warn = [&] { WarnCondition(st, 1, path, line, s); };
+      auto warn = [&] { WarnCondition(st, 1, path, line, s, o); };
       if (o.mode == 'p') {
         if (o.unknown) {
           o.state = 'S';
@@ -789,8 +817,12 @@ class Reader {
       return;
     }
     if (Dropped(st)) return;
-    if (w == "INCLUDEFILE" || w == "XINCLUDEFILE") return Include(st, s, rest, line, comment);
+    if (w == "INCLUDEFILE" || w == "XINCLUDEFILE") {
+      IncludeDecidedByCondition(st);
+      return Include(st, s, rest, line, comment);
+    }
     if (w == "INCLUDEPATH") {
+      IncludeDecidedByCondition(st);
       ++path_sets_;
       std::optional<std::string> name = Name(rest, Dir(path), home_);
       if (!name) {
@@ -825,10 +857,16 @@ class Reader {
     if (w == "ENDDECLAREMODULE") return void(st.declaring = -1);
     if (w == "MACRO") return void(++st.macro);
     if (w == "ENDMACRO") return void(st.macro = std::max(0, st.macro - 1));
-    if (st.declaring >= 0 && st.macro == 0 &&
-        (w == "DECLARE" || w == "DECLAREC" || w == "DECLAREDLL" || w == "DECLARECDLL")) {
-      if (const std::string n = DeclaredName(s); !n.empty())
+    if (w == "DECLARE" || w == "DECLAREC" || w == "DECLAREDLL" || w == "DECLARECDLL") {
+      const std::string n = DeclaredName(s);
+      if (st.macro > 0 || n.empty()) return;
+      if (st.declaring >= 0) {
         modules_[st.declaring].interface.insert(n);
+      } else if (st.module > 0) {
+        if (st.open_module >= 0) files_[st.file].block_declared.emplace_back(st.open_module, n);
+      } else {
+        files_[st.file].declared.insert(n);
+      }
       return;
     }
     const bool in_block =

@@ -86,6 +86,10 @@ FileProcedures Classify(const std::string& path) {
 
 int main(int argc, char** argv) {
   const std::string corpus = argc > 1 ? argv[1] : QUORVANE_CORPUS;
+  if (corpus.empty()) {
+    std::fprintf(stderr, "usage: corpus_figures CORPUS-DIR (no QUORVANE_CORPUS configured)\n");
+    return 2;
+  }
   std::vector<std::string> sources;
   for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
     const std::string ext = entry.path().extension().string();
@@ -113,8 +117,9 @@ int main(int argc, char** argv) {
     Workspace workspace;
     workspace.main_file = main;
     workspace.main_file_valid = true;
-    GenerateDeclarations(workspace);
-    for (const std::string& path : workspace.include_list.paths()) {
+    DefaultReading reading;
+    GenerateDeclarations(workspace, reading);
+    for (const std::string& path : reading.include_list.paths()) {
       const FileProcedures p = Classify(path);
       d_outside += p.outside;
       d_written += p.default_declares;

@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kWritten = "Deklarationen erstellt!\n";
+const std::string kUnchanged = "Deklarationen unverändert!\n";
 const std::string kNotOpened = "Ausgabedatei konnte nicht geöffnet werden!";
 const std::string kNotWritten = "Ausgabedatei konnte nicht geschrieben werden!";
 const std::string kNotAList = "Ausgabedatei ist keine Deklarationsdatei!";
@@ -124,17 +125,59 @@ unsigned PlainCreateMode() {
   return 0666 & ~mask;
 }
 
+// What --check says of a case, from its exit code and standard error.
+enum class Checked { kCurrent, kStale, kRefused };
+
+// Each case is checked first (--check, behind the files), which must leave
+// every byte, mode and time as it was, and foretell the run: a file it finds
+// current the run leaves unchanged, one it refuses the run refuses with the
+// same message, and one it finds stale the run writes, or fails at what only
+// a write finds out (a full disk, a directory that takes no new file, a
+// pipe with no reader).
 void RunCase(const FaultCase& c, int user) {
   SCOPED_TRACE(c.what);
   Project project;
   const std::string declare_file = c.prepare(project);
   const auto before = Snapshot(project.dir.path());
-  ToolResult run = RunTool({project.dir.Path(c.main), declare_file}, {"", c.file_size_limit, user});
+  const std::string main = project.dir.Path(c.main);
+  // (No file size limit: it would cut the check's own report, which the
+  // tool captures into a file.)
+  const ToolResult check = RunTool({main, declare_file, "--check"}, {"", 0, user});
+  EXPECT_TRUE(Snapshot(project.dir.path()) == before) << Describe(Snapshot(project.dir.path()));
+  Checked checked = Checked::kRefused;
+  const std::string stale = "Fehler: Deklarationsdatei nicht aktuell!\n<" + declare_file + ">\n";
+  if (check.exit_code == 0) {
+    checked = Checked::kCurrent;
+    EXPECT_EQ(check.out, "Deklarationen aktuell!\n");
+    EXPECT_EQ(check.err, "");
+  } else {
+    EXPECT_EQ(check.exit_code, 1) << check.err;
+    EXPECT_EQ(check.out, "");
+    if (check.err.rfind(stale, 0) == 0) {
+      checked = Checked::kStale;
+      EXPECT_EQ(check.err.find("--- " + declare_file + "\n+++ " + declare_file + "\n@@ -"),
+                stale.size())
+          << check.err;
+    }
+  }
+  const auto entry =
+      before.find(fs::path(declare_file).lexically_relative(project.dir.path()).string());
+  const bool held_list =
+      entry != before.end() && entry->second.kind == "file" && entry->second.bytes == NewList();
+  EXPECT_EQ(checked == Checked::kCurrent, held_list && c.main == "p/M.pb") << check.err;
+
+  ToolResult run = RunTool({main, declare_file}, {"", c.file_size_limit, user});
+  if (checked == Checked::kRefused) {
+    EXPECT_EQ(run.err, check.err);
+  }
+  if (checked == Checked::kStale && run.exit_code != 0) {
+    EXPECT_TRUE(c.message == kNotWritten || c.message == kNotOpened) << c.message;
+  }
 
   auto expected = before;
   if (c.message.empty()) {
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, kWritten);
+    EXPECT_EQ(run.out, checked == Checked::kCurrent ? kUnchanged : kWritten);
     EXPECT_EQ(run.err, "");
     if (!c.holds_list.empty()) {
       Entry& entry = expected[c.holds_list];
@@ -453,7 +496,8 @@ TEST(DeclareFileRuns, KilledWhileWritingLeavesTheOldOrTheNewList) {
       for (const std::string& name : TemporaryFiles(dir.path())) MakeOld(dir.Path(name));
       ToolResult next = RunTool({dir.Path("M.pb"), out});
       EXPECT_EQ(next.exit_code, 0);
-      EXPECT_EQ(next.out, kWritten);
+      // Killed after its rename, the run had put the list in place already.
+      EXPECT_EQ(next.out, now == new_list ? kUnchanged : kWritten);
       EXPECT_TRUE(ReadFileBytes(out) == new_list);
       EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{});
     }
@@ -481,8 +525,9 @@ TEST(DeclareFileRuns, TwoRunsAtOnceEachEndWithOneWholeList) {
     ToolResult ran_b = FinishTool(b);
     EXPECT_EQ(ran_a.exit_code, 0) << ran_a.err;
     EXPECT_EQ(ran_b.exit_code, 0) << ran_b.err;
-    EXPECT_EQ(ran_a.out, kWritten);
-    EXPECT_EQ(ran_b.out, kWritten);
+    // The second run may find the list the first one wrote.
+    EXPECT_TRUE(ran_a.out == kWritten || ran_a.out == kUnchanged) << ran_a.out;
+    EXPECT_TRUE(ran_b.out == kWritten || ran_b.out == kUnchanged) << ran_b.out;
     const std::string now = ReadFileBytes(out);
     EXPECT_TRUE(now == lists[0] || now == lists[1]) << now.size() << " bytes";
     EXPECT_EQ(TemporaryFiles(dir.path()), std::vector<std::string>{});

@@ -15,7 +15,7 @@ class RecordingFrontend : public Frontend {
     errors.push_back(ErrorText(message, path));
   }
   void ShowMainFile(const std::string& path) override { path_field = path; }
-  void ShowNotice() override { ++notices; }
+  void ShowNotice(Notice) override { ++notices; }
   void RunInteractive() override { ++interactive_runs; }
   void ShowUsage() override { ++usages; }
   void ShowVersion() override { ++versions; }

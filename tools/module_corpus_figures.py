@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """For every module of a corpus: how many procedures its body defines, how
-many of them its DeclareModule block declares, and how many Declare lines
+many of them its DeclareModule block declares, how many others the body
+declares by hand (its own Declare statements), and how many Declare lines
 the tool writes into the module's own declare file.
 
     tools/module_corpus_figures.py TOOL [CORPUS]
@@ -32,7 +33,8 @@ END_DECLARE_MODULE = re.compile(rb"^[ \t]*EndDeclareModule\b", re.I)
 PROCEDURE = re.compile(
     rb"^[ \t]*(?:Runtime[ \t]+)?Procedure(?:C|DLL|CDLL)?(?:\.[A-Za-z0-9_]+)?[ \t]+([A-Za-z_][A-Za-z0-9_]*)",
     re.I)
-DECLARE = re.compile(rb"Declare(?:C|DLL|CDLL)?(?:\.[A-Za-z0-9_]+)?[ \t]+([A-Za-z_][A-Za-z0-9_]*)", re.I)
+DECLARE = re.compile(
+    rb"Declare(?:C|DLL|CDLL)?(?:[ \t]*\.[ \t]*[A-Za-z0-9_]+)?[ \t]+([A-Za-z_][A-Za-z0-9_]*)", re.I)
 
 
 def mark(path):
@@ -54,8 +56,9 @@ def mark(path):
 
 def plain_counts(path):
     """Per module of the file: (procedures in its body here, those of them
-    its DeclareModule block in this file declares)."""
-    public, bodies = {}, {}
+    its DeclareModule block in this file declares, the others its body here
+    declares by hand)."""
+    public, bodies, by_hand = {}, {}, {}
     declaring = module = None
     for raw in open(path, "rb").read().replace(b"\r\n", b"\n").replace(b"\r", b"\n").split(b"\n"):
         line = raw.split(b";", 1)[0] if b'"' not in raw else raw
@@ -67,6 +70,7 @@ def plain_counts(path):
             if m := MODULE.match(line):
                 module = m.group(1).decode()
                 bodies.setdefault(module, [])
+                by_hand.setdefault(module, set())
                 continue
         if declaring is not None:
             if END_DECLARE_MODULE.match(line):
@@ -82,8 +86,15 @@ def plain_counts(path):
                 continue
             if m := PROCEDURE.match(line):
                 bodies[module].append(m.group(1).decode().upper())
-    return {name: (len(procs), sum(1 for p in procs if p in public.get(name.upper(), set())))
-            for name, procs in bodies.items()}
+            for statement in line.split(b":"):
+                if m := DECLARE.match(statement.strip()):
+                    by_hand[module].add(m.group(1).decode().upper())
+    counts = {}
+    for name, procs in bodies.items():
+        interface = public.get(name.upper(), set())
+        counts[name] = (len(procs), sum(1 for p in procs if p in interface),
+                        sum(1 for p in procs if p not in interface and p in by_hand[name]))
+    return counts
 
 
 def tool_counts(tool, main):
@@ -121,28 +132,31 @@ def main():
                     continue
                 listed, warned = tool_counts(tool, path)
                 for module in dict.fromkeys(modules):
-                    defined, public = plain.get(module, (0, 0))
-                    rows.append((os.path.relpath(path, copy), module, defined, public,
+                    defined, public, by_hand = plain.get(module, (0, 0, 0))
+                    rows.append((os.path.relpath(path, copy), module, defined, public, by_hand,
                                  listed.get(module), warned))
         print("| file | module | body defines | DeclareModule declares of them "
-              "| module's file declares | undecided conditions warned in the file |")
-        print("|---|---|---|---|---|---|")
-        totals = [0, 0, 0]
-        for path, module, defined, public, declared, warned in rows:
-            print(f"| {path} | {module} | {defined} | {public} "
+              "| the body declares of the others | module's file declares "
+              "| undecided conditions warned in the file |")
+        print("|---|---|---|---|---|---|---|")
+        totals = [0, 0, 0, 0]
+        for path, module, defined, public, by_hand, declared, warned in rows:
+            print(f"| {path} | {module} | {defined} | {public} | {by_hand} "
                   f"| {'-' if declared is None else declared} | {warned} |")
             totals[0] += defined
             totals[1] += public
-            totals[2] += declared or 0
-        same = sum(1 for r in rows if r[4] == r[2] - r[3])
-        unwarned = [r for r in rows if r[4] != r[2] - r[3] and r[5] == 0]
+            totals[2] += by_hand
+            totals[3] += declared or 0
+        same = sum(1 for r in rows if r[5] == r[2] - r[3] - r[4])
+        unwarned = [r for r in rows if r[5] != r[2] - r[3] - r[4] and r[6] == 0]
         print(f"\n{len(rows)} modules: their bodies define {totals[0]} procedures (counted in the "
-              f"module's own file), their DeclareModule blocks declare {totals[1]} of them, their "
-              f"own declare files get {totals[2]} Declare lines; for {same} modules the file "
-              f"declares exactly the body's procedures less the public ones; of the others, "
-              f"{len(unwarned)} have no undecided condition in their file.")
+              f"module's own file), their DeclareModule blocks declare {totals[1]} of them, the "
+              f"bodies declare {totals[2]} others by hand, their own declare files get "
+              f"{totals[3]} Declare lines; for {same} modules the file declares exactly the "
+              f"body's procedures less those declared already; of the others, {len(unwarned)} "
+              f"have no undecided condition in their file.")
         for r in unwarned:
-            print(f"  no warning, yet {r[2]} - {r[3]} != {r[4]}: {r[0]} {r[1]}")
+            print(f"  no warning, yet {r[2]} - {r[3]} - {r[4]} != {r[5]}: {r[0]} {r[1]}")
     finally:
         shutil.rmtree(work)
 

@@ -6,5 +6,7 @@
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 "$repo/tools/ensure-packages.sh" cmake make g++ googletest python3
+ROOT=$repo
+. "$repo/tools/corpus-path.sh"
 cd "$repo"
 cmake --workflow --preset sanitize

@@ -14,6 +14,7 @@ set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 . "$ROOT/tools/wine-session.sh"
+. "$ROOT/tools/corpus-path.sh"
 wine_session_packages python3
 wine_session_start "$ROOT/build/windows/test-logs"
 

@@ -1,6 +1,8 @@
 #include "ui/about_text.h"
 
 #include "app/messages.h"
+#include "app/options.h"
+#include "app/version_line.h"
 #include "core/text/text.h"
 #include "ui/main_window.h"
 
@@ -26,22 +28,26 @@ namespace quorvane::ui {
 
 const char kUsageTitle[] = "Quorvane";
 
-const char kUsageText[] =
-    "Aufruf: quorvane.exe [--compiler-rules] [--pb-home \"VERZ\"] [\"HAUPTDATEI\" "
-    "[\"DEKLARATIONSDATEI\"]]\r\n"
-    "\r\n"
-    "Folgt den IncludeFile-Zeilen der HAUPTDATEI und erzeugt für jede Procedure-Zeile eine "
-    "Declare-Zeile, nach Dateien gruppiert.\r\n"
-    "\r\n"
-    "Ist eine DEKLARATIONSDATEI angegeben oder hinter einer IncludeFile-Zeile mit %DECLAREFILE "
-    "markiert, wird die Liste in diese Datei geschrieben; sonst zeigt das Fenster sie an.\r\n"
-    "\r\n"
-    "--compiler-rules\tdie Quellen lesen, wie der Compiler sie liest: XIncludeFile, "
-    "IncludePath, Module-Blöcke, CompilerIf-Zweige (siehe README)\r\n"
-    "--pb-home VERZ\tdas PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME\r\n"
-    "--help, /?\tdiese Hilfe anzeigen\r\n"
-    "--version\tdie Version anzeigen";
+std::string UsageText() {
+  const OptionReader reader{.terminal = false};
+  std::string text =
+      "Aufruf: quorvane.exe [OPTIONEN] [--] [\"HAUPTDATEI\" [\"DEKLARATIONSDATEI\"]]\r\n"
+      "\r\n"
+      "Folgt den IncludeFile-Zeilen der HAUPTDATEI und erzeugt für jede Procedure-Zeile eine "
+      "Declare-Zeile, nach Dateien gruppiert.\r\n"
+      "\r\n"
+      "Ist eine DEKLARATIONSDATEI angegeben oder hinter einer IncludeFile-Zeile mit %DECLAREFILE "
+      "markiert, wird die Liste in diese Datei geschrieben; sonst zeigt das Fenster sie an. "
+      "Optionen dürfen vor, zwischen und hinter den Dateien stehen; nach -- ist jedes Argument "
+      "eine Datei.\r\n";
+  for (const OptionRow& row : OptionTable()) {
+    if (!Offers(reader, row)) continue;
+    text += "\r\n" + UsageSpelling(reader, row) + "\t";
+    text += row.help;
+  }
+  return text;
+}
 
-std::string VersionText() { return "Quorvane " + std::string(kVersion); }
+std::string VersionText() { return VersionLine(); }
 
 }  // namespace quorvane::ui

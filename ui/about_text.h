@@ -15,7 +15,7 @@ std::string AboutText();
 // The boxes that answer --help (or /?) and --version: their title, and
 // their texts.
 extern const char kUsageTitle[];
-extern const char kUsageText[];
+std::string UsageText();  // the options as OptionTable states them
 std::string VersionText();
 
 }  // namespace quorvane::ui

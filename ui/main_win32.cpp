@@ -1,5 +1,5 @@
 // Entry of the Windows program, as the PureBasic IDE starts it:
-//   quorvane.exe [--compiler-rules] [--pb-home "DIR"] ["MAIN" ["DECLAREFILE"]]
+//   quorvane.exe [OPTIONS] [--] ["MAIN" ["DECLAREFILE"]]   (options anywhere)
 // The exit code is always 0: every failure has been shown in a box, and the
 // IDE does not look at exit codes.
 #include <windows.h>
@@ -40,8 +40,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Memory runs out only on sources far beyond any project's: the run ends
   // with the error, and a declare file being written keeps its old bytes.
   try {
-    if (TakeProgramOptions(state, frontend, &arguments, wide_home ? home.c_str() : nullptr) ==
-        OptionsOutcome::kRun)
+    // The window's road has no exit code to tell a check by: the command-line
+    // tool's own options are unknown here.
+    if (TakeProgramOptions(state, frontend, &arguments, wide_home ? home.c_str() : nullptr,
+                           OptionReader{.terminal = false}) == OptionsOutcome::kRun)
       RunProgram(state, frontend, arguments);
   } catch (const std::bad_alloc&) {
     MessageBoxA(nullptr, kOutOfMemory.data(), kErrorTitle.data(), MB_OK | MB_ICONERROR);

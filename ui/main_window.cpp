@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "core/version.h"
+
 namespace quorvane::ui {
 
-const char kMainWindowTitle[] = "Quorvane - Declare-Generator (c) 2007 - 2015 Quorvane-Projekt";
+const char kMainWindowTitle[] =
+    "Quorvane - Declare-Generator (c) " QUORVANE_COPYRIGHT_YEARS " Quorvane-Projekt";
 const char kWebAddress[] = "quorvane.test";  // fits the 80-pixel field
 
 namespace {

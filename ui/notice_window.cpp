@@ -11,7 +11,8 @@
 
 namespace quorvane::ui {
 
-const char kNoticeWindowTitle[] = "Quorvane 1.04 [30.04.2015] - (c) 2007 - 2015 Quorvane-Projekt";
+const char kNoticeWindowTitle[] =
+    "Quorvane " QUORVANE_VERSION_TEXT " - (c) " QUORVANE_COPYRIGHT_YEARS " Quorvane-Projekt";
 
 namespace {
 

@@ -19,16 +19,19 @@ void Win32Frontend::ShowError(std::string_view message, std::string_view path) {
 
 void Win32Frontend::ShowMainFile(const std::string& path) { SetGadgetText(kGadgetFilePath, path); }
 
-// In the IDE's batch run the notice is all the user sees: it points to the
-// warnings the declare files hold.
-void Win32Frontend::ShowNotice() { ShowNoticeWindow(WarningsNoticeLine(ListsToWrite(state_))); }
+// The window says "Deklarationen erstellt!" for every batch run that ends
+// well. In the IDE's batch run the notice is all the user sees: it points
+// to the warnings the declare files hold.
+void Win32Frontend::ShowNotice(Notice) {
+  ShowNoticeWindow(WarningsNoticeLine(ListsToWrite(state_)));
+}
 
 void Win32Frontend::RunInteractive() {
   ShowReading(state_.compiler_rules);
   RunEventLoop(state_, *this, include_panel_, declaration_panel_);
 }
 
-void Win32Frontend::ShowUsage() { ShowInformationBox(kUsageTitle, kUsageText); }
+void Win32Frontend::ShowUsage() { ShowInformationBox(kUsageTitle, UsageText()); }
 
 void Win32Frontend::ShowVersion() { ShowInformationBox(kUsageTitle, VersionText()); }
 

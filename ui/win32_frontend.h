@@ -16,7 +16,7 @@ class Win32Frontend : public Frontend {
 
   void ShowError(std::string_view message, std::string_view path) override;
   void ShowMainFile(const std::string& path) override;
-  void ShowNotice() override;
+  void ShowNotice(Notice notice) override;
   void RunInteractive() override;
   void ShowUsage() override;
   void ShowVersion() override;

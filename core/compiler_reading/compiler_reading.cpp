@@ -16,9 +16,7 @@
 namespace quorvane {
 namespace {
 
-using compiler_reading::Conjunction;
 using compiler_reading::FramePath;
-using compiler_reading::Regions;
 using compiler_reading::SectionWriter;
 using compiler_reading::WalkedFile;
 using compiler_reading::WalkResult;
@@ -97,75 +95,84 @@ void NameAlikeSections(const std::string& main_file, bool case_blind,
   }
 }
 
-// Declare lines (joined by CR LF, the framed ones among them listed apart)
-// in every term of region, under the term's branches and their own; those
-// that name a procedure in skip (upper case) left out.
-void WriteDeclares(const Regions& regions, const compiler_reading::Region& region,
-                   std::string_view declares, std::size_t count,
-                   const std::vector<compiler_reading::FramedProcedure>& framed_lines,
+// Declare lines in every path of region, under the path's branches and
+// their own; those that name a procedure in skip (upper case, sorted) left
+// out.
+void WriteDeclares(WalkResult& walk, compiler_reading::Region region,
+                   const compiler_reading::DeclareLines& declares,
                    const std::vector<std::string>& skip, SectionWriter* writer) {
-  for (const Conjunction& term : region.terms) {
-    for (const FramePath& outer : regions.Paths(term)) {
-      auto framed = framed_lines.begin();
-      FramePath path;
-      for (std::size_t index = 0, begin = 0; index < count; ++index) {
-        const std::size_t end = std::min(declares.find("\r\n", begin), declares.size());
-        path = outer;
-        if (framed != framed_lines.end() && framed->index == index) {
-          path.insert(path.end(), framed->frames.begin(), framed->frames.end());
-          ++framed;
-        }
-        const std::string_view declare = declares.substr(begin, end - begin);
-        begin = end + 2;
-        if (!skip.empty() && std::find(skip.begin(), skip.end(),
-                                       compiler_reading::NameKey(
-                                           compiler_reading::DeclaredName(declare))) != skip.end())
-          continue;
-        writer->Add(path, declare);
-      }
+  if (region == compiler_reading::kNowhere || declares.lines.empty()) return;
+  for (const FramePath& outer : walk.regions.Paths(region)) {
+    for (const compiler_reading::DeclareLine& line : declares.lines) {
+      if (!skip.empty() && std::binary_search(skip.begin(), skip.end(),
+                                              compiler_reading::NameKey(declares.Name(line))))
+        continue;
+      writer->Add(outer, line.frames, declares.Text(line));
     }
   }
 }
 
-// One file's section: each of its Declare lines in every term of the region
-// where it gives them, under the term's branches and its own.
-void WriteSection(const WalkResult& walk, const Regions& regions, WalkedFile& file,
-                  std::string* text) {
-  if (file.live.empty() || file.declare_count == 0) return;
+// One file's section: each of its Declare lines in every path of the region
+// where it surely gives them, under the path's branches and its own.
+void WriteSection(WalkResult& walk, WalkedFile& file, std::string* text) {
+  if (file.live == compiler_reading::kNowhere || file.declares.lines.empty()) return;
+  const compiler_reading::Region live = walk.regions.Surely(file.live);
   // Mostly no platform branch frames a file's procedures: its Declare
   // lines are its section as they stand.
-  if (file.live.terms.size() == 1 && file.live.terms[0].empty() && file.framed.empty()) {
-    *text = std::move(file.declares);
+  if (live == compiler_reading::kEverywhere && !file.declares.framed) {
+    *text = std::move(file.declares.text);
     return;
   }
   // Room for the Declare lines and their line ends; frames add a little.
-  text->reserve(file.declares.size());
-  SectionWriter writer(walk.constructs, walk.construct_statements, text);
-  WriteDeclares(regions, file.live, file.declares, file.declare_count, file.framed, {}, &writer);
+  text->reserve(file.declares.text.size());
+  SectionWriter writer(walk.constructs, walk.construct_statements, walk.frames, text);
+  WriteDeclares(walk, live, file.declares, {}, &writer);
   writer.Finish();
+}
+
+// Whether the file is compiled inside the module's body (included there).
+bool InBodyOf(const WalkedFile& file, std::size_t module) {
+  return std::any_of(file.in_modules.begin(), file.in_modules.end(),
+                     [&](const compiler_reading::ModuleRegion& in) { return in.module == module; });
+}
+
+// The procedures the module declares itself, upper case: in its
+// DeclareModule blocks, in its Module blocks and in the files its body
+// includes.
+std::vector<std::string> DeclaredByModule(const WalkResult& walk, std::size_t module) {
+  std::vector<std::string> declared = walk.modules[module].declared;
+  for (const WalkedFile& file : walk.files) {
+    if (file.unreadable) continue;
+    for (const compiler_reading::ModuleBlockDeclares& block : file.module_blocks)
+      if (block.module == module)
+        declared.insert(declared.end(), block.declared.begin(), block.declared.end());
+    if (!file.declared.empty() && InBodyOf(file, module))
+      declared.insert(declared.end(), file.declared.begin(), file.declared.end());
+  }
+  std::sort(declared.begin(), declared.end());
+  return declared;
 }
 
 // A module's own declare file: per listed file, its procedures where it is
 // included in the module's body and those of its Module block of the
-// module, but for those the DeclareModule block declares; one section per
-// file that gives a line.
-ModuleDeclarations ModuleList(const WalkResult& walk, const Regions& regions, std::size_t module) {
+// module, but for those the module declares itself; one section per file
+// that gives a line.
+ModuleDeclarations ModuleList(WalkResult& walk, std::size_t module) {
   const compiler_reading::WalkedModule& walked = walk.modules[module];
+  const std::vector<std::string> declared = DeclaredByModule(walk, module);
   ModuleDeclarations list;
   list.name = walked.name;
   list.declare_file = walked.declare_file;
   for (const WalkedFile& file : walk.files) {
     if (file.unreadable) continue;
     std::string text;
-    SectionWriter writer(walk.constructs, walk.construct_statements, &text);
+    SectionWriter writer(walk.constructs, walk.construct_statements, walk.frames, &text);
     for (const compiler_reading::ModuleRegion& in : file.in_modules)
       if (in.module == module)
-        WriteDeclares(regions, in.region, file.declares, file.declare_count, file.framed,
-                      walked.declared, &writer);
+        WriteDeclares(walk, walk.regions.Surely(in.region), file.declares, declared, &writer);
     for (const compiler_reading::ModuleBlockDeclares& block : file.module_blocks)
       if (block.module == module)
-        WriteDeclares(regions, file.reached, block.declares, block.declare_count, block.framed,
-                      walked.declared, &writer);
+        WriteDeclares(walk, walk.regions.Surely(file.reached), block.declares, declared, &writer);
     writer.Finish();
     if (text.empty()) continue;
     list.sections.push_back({file.path, std::move(text), {}, file.begins_with_bom});
@@ -186,20 +193,21 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
   CompilerReadingOptions options = given_options;
   options.pb_home = compiler_reading::FromWorkingDirectory(working_directory, options.pb_home);
   // Each file is read once a walk; the walk's state runs through every file.
-  WalkResult walk = WalkUntilFilesHoldStill(
+  // (Held where it is made: its regions refer to its constructs.)
+  const std::unique_ptr<WalkResult> walked = WalkUntilFilesHoldStill(
       [&](bool last_try) { return compiler_reading::Walk(files, main_file, options, last_try); },
-      [](const WalkResult& result) { return result.changed; });
+      [](const std::unique_ptr<WalkResult>& result) { return result->changed; });
+  WalkResult& walk = *walked;
   DeclarationRun run;
   run.declare_file = walk.declare_file;
   run.warnings = Warnings(walk);
-  const Regions regions(walk.constructs);
   // The modules' lists first: the program's sections take the files'
   // Declare lines over.
   std::vector<std::size_t> list_of(walk.modules.size(), std::string::npos);
   for (std::size_t m = 0; m < walk.modules.size(); ++m) {
     if (walk.modules[m].declare_file.empty()) continue;
     list_of[m] = run.modules.size();
-    run.modules.push_back(ModuleList(walk, regions, m));
+    run.modules.push_back(ModuleList(walk, m));
     NameAlikeSections(main_file, options.case_blind, &run.modules.back().sections);
   }
   GiveModulesTheirWarnings(walk, list_of, &run.modules);
@@ -211,7 +219,7 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
     RunSection& section = run.sections.emplace_back();
     section.path = file.path;
     section.begins_with_bom = file.begins_with_bom;
-    WriteSection(walk, regions, file, &section.text);
+    WriteSection(walk, file, &section.text);
   }
   NameAlikeSections(main_file, options.case_blind, &run.sections);
   return run;

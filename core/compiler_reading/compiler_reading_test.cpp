@@ -576,6 +576,149 @@ const Project kProjects[] = {
       {kCondition, "/p/main.pb", 9, "CompilerIf 1 1"},
       {kCondition, "/p/main.pb", 13, "CompilerIf"},
       {kCondition, "/p/main.pb", 18, "CompilerElseIf #PB_Compiler_OS ="}}},
+
+    {"conditions in a module's body that decide whether a file is first compiled there or at "
+     "the top level are warned, though the module has no list of its own; one around a "
+     "procedure only is not",
+     {{"/p/main.pb",
+       "Module M\n"
+       "  CompilerIf Defined(X, #PB_Constant)\n"
+       "    XIncludeFile \"a.pbi\"\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #UseLog\n"
+       "    Procedure Log() : EndProcedure\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #Quiet\n"
+       "    Procedure Quiet() : EndProcedure\n"
+       "  CompilerElseIf #Verbose\n"
+       "    XIncludeFile \"b.pbi\"\n"
+       "  CompilerEndIf\n"
+       "EndModule\n"
+       "XIncludeFile \"a.pbi\"\n"
+       "XIncludeFile \"b.pbi\"\n"},
+      {"/p/a.pbi", "Procedure FromA() : EndProcedure\n"},
+      {"/p/b.pbi", "Procedure FromB() : EndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {}}, {"/p/b.pbi", {}}},
+     {{kCondition, "/p/main.pb", 2, "CompilerIf Defined(X, #PB_Constant)"},
+      {kCondition, "/p/main.pb", 8, "CompilerIf #Quiet"},
+      {kCondition, "/p/main.pb", 10, "CompilerElseIf #Verbose"}}},
+
+    {"a file first met under a condition the tool cannot decide, then at the top level, is "
+     "compiled at the top level whichever way it goes: its Declare line unframed",
+     {{"/p/main.pb",
+       "CompilerIf SizeOf(Unknowable) = 8 : XIncludeFile \"a.pbi\" : CompilerEndIf\n"
+       "XIncludeFile \"a.pbi\"\n"},
+      {"/p/a.pbi", "Procedure FromA()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {"Declare FromA()"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf SizeOf(Unknowable) = 8"}},
+     false,
+     {},
+     {{kWindowsX64, {"Declare FromA()"}}, {kLinuxX64, {"Declare FromA()"}}}},
+
+    {"first met under a Linux x64 middle branch inside an undecided branch, then at the top "
+     "level: every platform compiles it at the top level or in the branch",
+     {{"/p/main.pb",
+       "CompilerIf SizeOf(Unknowable) = 8\n"
+       "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "  CompilerElseIf #PB_Compiler_OS = #PB_OS_Linux And #PB_Compiler_Processor = "
+       "#PB_Processor_x64\n"
+       "    XIncludeFile \"a.pbi\"\n"
+       "  CompilerElse\n"
+       "  CompilerEndIf\n"
+       "CompilerEndIf\n"
+       "XIncludeFile \"a.pbi\"\n"},
+      {"/p/a.pbi", "Procedure FromA()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {"Declare FromA()"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf SizeOf(Unknowable) = 8"}},
+     false,
+     {},
+     {{kWindowsX64, {"Declare FromA()"}},
+      {kLinuxX64, {"Declare FromA()"}},
+      {kMacArm64, {"Declare FromA()"}}}},
+
+    {"first met under an undecided branch, then under a Windows branch: only Windows surely "
+     "compiles it; under the undecided branch alone nothing does",
+     {{"/p/main.pb",
+       "CompilerIf #Feature : XIncludeFile \"a.pbi\" : XIncludeFile \"b.pbi\" : CompilerEndIf\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows : XIncludeFile \"a.pbi\" : CompilerEndIf\n"},
+      {"/p/a.pbi", "Procedure FromA()\nEndProcedure\n"},
+      {"/p/b.pbi", "Procedure FromB()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/a.pbi", {kIfWindows, "Declare FromA()", "CompilerEndIf"}},
+      {"/p/b.pbi", {}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf #Feature"}},
+     false,
+     {},
+     {{kWindowsX64, {"Declare FromA()"}}, {kLinuxX64, {}}}},
+
+    {"many constructs one after another under an undecided branch, each including the file in "
+     "its middle branch, then the file at the top level: one Declare line",
+     {{"/p/main.pb", "CompilerIf SizeOf(Unknowable) = 8\n" +
+                         [] {
+                           std::string constructs;
+                           for (int i = 0; i < 12; ++i)
+                             constructs +=
+                                 std::string("CompilerIf #PB_Compiler_Version < ") +
+                                 std::to_string(500 + i) +
+                                 "\nCompilerElseIf #PB_Compiler_Version < " +
+                                 std::to_string(600 + i) +
+                                 "\nXIncludeFile \"a.pbi\"\nCompilerElse\nCompilerEndIf\n";
+                           return constructs;
+                         }() +
+                         "CompilerEndIf\nXIncludeFile \"a.pbi\"\n"},
+      {"/p/a.pbi", "Procedure A()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {"Declare A()"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf SizeOf(Unknowable) = 8"}}},
+
+    {"a chain of files, each including the next under a Windows branch and again after it: "
+     "one section each, no frame",
+     {{"/p/main.pb", "XIncludeFile \"f1.pbi\"\n"},
+      {"/p/f1.pbi",
+       "Procedure F1() : EndProcedure\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows : XIncludeFile \"f2.pbi\" : CompilerEndIf : "
+       "XIncludeFile \"f2.pbi\"\n"},
+      {"/p/f2.pbi",
+       "Procedure F2() : EndProcedure\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows : XIncludeFile \"f3.pbi\" : CompilerEndIf : "
+       "XIncludeFile \"f3.pbi\"\n"},
+      {"/p/f3.pbi", "Procedure F3() : EndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/f1.pbi", {"Declare F1()"}},
+      {"/p/f2.pbi", {"Declare F2()"}},
+      {"/p/f3.pbi", {"Declare F3()"}}}},
+
+    {"a file included under a Windows branch and again after it sets an IncludePath: on "
+     "Windows the second include comes after it and names another file",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows : XIncludeFile \"setup.pbi\" : "
+       "CompilerEndIf\n"
+       "XIncludeFile \"setup.pbi\"\n"},
+      {"/p/setup.pbi", "IncludePath \"inc\"\nProcedure Setup()\nEndProcedure\n"},
+      {"/p/inc/setup.pbi", "Procedure IncSetup()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/setup.pbi", {"Declare Setup()"}, "setup.pbi"},
+      {"/p/inc/setup.pbi", {kIfWindows, "Declare IncSetup()", "CompilerEndIf"}, "inc/setup.pbi"}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare Setup()", "Declare IncSetup()"}}, {kLinuxX64, {"Declare Setup()"}}}},
+
+    {"nested Windows branches, each with a procedure before the next level",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\nProcedure P0() : EndProcedure\n"
+       "CompilerIf #PB_Compiler_Processor = #PB_Processor_x64\nProcedure P1() : EndProcedure\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\nProcedure P2() : EndProcedure\n"
+       "CompilerEndIf\nProcedure P3() : EndProcedure\nCompilerEndIf\nCompilerEndIf\n"}},
+     {{"/p/main.pb",
+       {kIfWindows, "Declare P0()", "CompilerIf #PB_Compiler_Processor = #PB_Processor_x64",
+        "Declare P1()", kIfWindows, "Declare P2()", "CompilerEndIf", "Declare P3()",
+        "CompilerEndIf", "CompilerEndIf"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare P0()", "Declare P1()", "Declare P2()", "Declare P3()"}},
+      {kWindowsX86, {"Declare P0()"}},
+      {kLinuxX64, {}}}},
 };
 
 class CompilerReadingProjects : public ::testing::TestWithParam<Project> {};
@@ -908,6 +1051,70 @@ const ModuleProject kModuleProjects[] = {
      false,
      {},
      {{"M", "/p/m_declares.pbi", {{"/p/m.pbi", {"Declare P()"}}, {"/p/M.PBI", {"Declare P()"}}}}}},
+    {"a blank after the return type's dot, in the DeclareModule block and in the body: the "
+     "names are the procedures', not their types",
+     {{"/p/main.pb",
+       "DeclareModule Dates\n"
+       "  Declare. s Other(x)\n"
+       "  Declare.q AddDateA(DateA.q, Days.i)\n"
+       "EndDeclareModule\n"
+       "Module Dates\n"
+       "  XIncludeFile \"dates_declares.pbi\" ; %DECLAREFILE\n"
+       "  Procedure.s Other(x) : EndProcedure\n"
+       "  Procedure. q AddDateA (DateA. q, Days.i) : EndProcedure\n"
+       "  Procedure. i Private (a. i) : EndProcedure\n"
+       "EndModule\n"
+       "Procedure. s Top (a. s) : EndProcedure\n"}},
+     {{"/p/main.pb", {"Declare. s Top (a. s)"}}},
+     {},
+     false,
+     {},
+     {{"Dates", "/p/dates_declares.pbi", {{"/p/main.pb", {"Declare. i Private (a. i)"}}}}}},
+    {"a procedure the body declares by hand gets no line in the module's list: each kind of "
+     "Declare, before and after the marker, under a platform branch or one not decided, in a "
+     "file the body includes; one in a macro or in a branch never compiled declares nothing, "
+     "and the program's list is as it was",
+     {{"/p/main.pb",
+       "DeclareModule M\n"
+       "  Declare Pub()\n"
+       "EndDeclareModule\n"
+       "Module M\n"
+       "  Declare Early(a)\n"
+       "  XIncludeFile \"m_declares.pbi\" ; %DECLAREFILE\n"
+       "  DeclareC.i Late(b) : DeclareDLL. s Exported()\n"
+       "  CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "    declarecdll Win()\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #UseLog\n"
+       "    Declare Logged()\n"
+       "  CompilerEndIf\n"
+       "  CompilerIf #PB_Compiler_IsIncludeFile\n"
+       "    Declare Never()\n"
+       "  CompilerEndIf\n"
+       "  Macro Mac() : Declare InMacro() : EndMacro\n"
+       "  XIncludeFile \"body.pbi\"\n"
+       "  Procedure Pub() : EndProcedure\n"
+       "  Procedure Early(a) : EndProcedure\n"
+       "  ProcedureC.i Late(b) : EndProcedure\n"
+       "  ProcedureDLL.s Exported() : EndProcedure\n"
+       "  ProcedureCDLL Win() : EndProcedure\n"
+       "  Procedure Logged() : EndProcedure\n"
+       "  Procedure Never() : EndProcedure\n"
+       "  Procedure InMacro() : EndProcedure\n"
+       "  Procedure FromFile() : EndProcedure\n"
+       "  Procedure Plain() : EndProcedure\n"
+       "EndModule\n"
+       "Declare Top()\n"
+       "Procedure Top() : EndProcedure\n"},
+      {"/p/body.pbi", "Declare FromFile()\nProcedure InFile() : EndProcedure\n"}},
+     {{"/p/main.pb", {"Declare Top()"}}, {"/p/body.pbi", {}}},
+     {{kCondition, "/p/main.pb", 11, "CompilerIf #UseLog"}},
+     false,
+     {},
+     {{"M",
+       "/p/m_declares.pbi",
+       {{"/p/main.pb", {"Declare Never()", "Declare InMacro()", "Declare Plain()"}},
+        {"/p/body.pbi", {"Declare InFile()"}}}}}},
 };
 
 class ModuleProjects : public ::testing::TestWithParam<ModuleProject> {};
@@ -983,14 +1190,19 @@ TEST(CompilerReading, AReadFailingMidwayMakesTheFileUnreadable) {
 // nested include (a second include on its line, a procedure and a third
 // include behind it): the files
 // beyond the depth wait with their rest in memory, and every level still
-// gives its lines, in every block size.
+// gives its lines, in every block size. (The main file's include of last.pbi
+// keeps it open while the chain is walked: a file whose includes all wait
+// to its end is read to its end and closed first.)
 TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
   constexpr int kDepth = 300;
   testing::MemoryFileSystem files;
   auto name = [](int i) { return "/p/f" + std::to_string(i) + ".pbi"; };
-  files.AddFile("/p/main.pb", "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\n");
+  files.AddFile("/p/main.pb",
+                "XIncludeFile \"f0.pbi\"\nProcedure Main()\nEndProcedure\n"
+                "XIncludeFile \"last.pbi\"\n");
   for (int i = 0; i < kDepth; ++i) {
-    const std::string next = i + 1 < kDepth ? "f" + std::to_string(i + 1) + ".pbi" : "main.pb";
+    const std::string next =
+        i + 1 < kDepth ? std::string("f") + std::to_string(i + 1) + ".pbi" : "main.pb";
     files.AddFile(name(i), "XIncludeFile \"" + next +
                                "\" : XIncludeFile \"last.pbi\"\r\nProcedure P" + std::to_string(i) +
                                "()\r\nEndProcedure\r\nXIncludeFile \"last.pbi\"\r\n");
@@ -1016,6 +1228,82 @@ TEST(CompilerReading, AChainDeeperThanTheFilesKeptOpen) {
     EXPECT_EQ(files.MostOpenAtOnce(), limit == 0 ? kMostOpenFiles : limit);
     EXPECT_EQ(files.OpenNow(), 0u);
     files = fresh;
+  }
+}
+
+// Shapes that once took memory or time doubling with their size, at sizes
+// where that would not end: the lists they give, which stay small.
+TEST(CompilerReading, ShapesThatOnceGrewByPowersGiveTheirSmallLists) {
+  {
+    SCOPED_TRACE("64 constructs one after another under an undecided branch");
+    testing::MemoryFileSystem files;
+    std::string main = "CompilerIf SizeOf(Unknowable) = 8\n";
+    for (int i = 0; i < 64; ++i)
+      main += std::string("CompilerIf #PB_Compiler_Version < ") + std::to_string(500 + i) +
+              "\nCompilerElseIf #PB_Compiler_Version < " + std::to_string(600 + i) +
+              "\nXIncludeFile \"a.pbi\"\nCompilerElse\nCompilerEndIf\n";
+    files.AddFile("/p/main.pb", main + "CompilerEndIf\nXIncludeFile \"a.pbi\"\n");
+    files.AddFile("/p/a.pbi", "Procedure A()\nEndProcedure\n");
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), 2u);
+    EXPECT_EQ(run.sections[1].text, "Declare A()");
+  }
+  {
+    SCOPED_TRACE("a chain of 1,000 files, each included twice by the one before");
+    constexpr int kFiles = 1000;
+    testing::MemoryFileSystem files;
+    const auto name = [](int i) { return std::string("f") + std::to_string(i) + ".pbi"; };
+    files.AddFile("/p/main.pb", "XIncludeFile \"f1.pbi\"\n");
+    for (int i = 1; i <= kFiles; ++i) {
+      std::string text = std::string("Procedure F") + std::to_string(i) + "()\nEndProcedure\n";
+      if (i < kFiles)
+        text += std::string(kIfWindows) + " : XIncludeFile \"" + name(i + 1) +
+                "\" : CompilerEndIf : XIncludeFile \"" + name(i + 1) + "\"\n";
+      files.AddFile("/p/" + name(i), text);
+    }
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), std::size_t{kFiles + 1});
+    for (int i = 1; i <= kFiles; ++i)
+      EXPECT_EQ(run.sections[i].text, std::string("Declare F") + std::to_string(i) + "()") << i;
+  }
+  {
+    SCOPED_TRACE("a chain of 1,000 files, each included under Windows, under Linux and after");
+    constexpr int kFiles = 1000;
+    testing::MemoryFileSystem files;
+    const auto name = [](int i) { return std::string("f") + std::to_string(i) + ".pbi"; };
+    files.AddFile("/p/main.pb", "XIncludeFile \"f1.pbi\"\n");
+    for (int i = 1; i <= kFiles; ++i) {
+      std::string text = std::string("Procedure F") + std::to_string(i) + "()\nEndProcedure\n";
+      if (i < kFiles) {
+        const std::string include = "XIncludeFile \"" + name(i + 1) + "\"";
+        text += std::string(kIfWindows) + " : " + include + " : CompilerEndIf\n" +
+                "CompilerIf #PB_Compiler_OS = #PB_OS_Linux : " + include + " : CompilerEndIf\n" +
+                include + "\n";
+      }
+      files.AddFile("/p/" + name(i), text);
+    }
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), std::size_t{kFiles + 1});
+    for (int i = 1; i <= kFiles; ++i)
+      EXPECT_EQ(run.sections[i].text, std::string("Declare F") + std::to_string(i) + "()") << i;
+  }
+  {
+    SCOPED_TRACE("32,000 nested Windows branches, a procedure at each level");
+    constexpr int kLevels = 32000;
+    testing::MemoryFileSystem files;
+    std::string main;
+    for (int i = 0; i < kLevels; ++i)
+      main += std::string(kIfWindows) + "\nProcedure P" + std::to_string(i) + "()\nEndProcedure\n";
+    for (int i = 0; i < kLevels; ++i) main += "CompilerEndIf\n";
+    files.AddFile("/p/main.pb", main);
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), 1u);
+    std::string expected;
+    for (int i = 0; i < kLevels; ++i)
+      expected += std::string(kIfWindows) + "\r\nDeclare P" + std::to_string(i) + "()\r\n";
+    for (int i = 0; i < kLevels; ++i)
+      expected += i + 1 < kLevels ? "CompilerEndIf\r\n" : "CompilerEndIf";
+    EXPECT_TRUE(run.sections[0].text == expected);
   }
 }
 

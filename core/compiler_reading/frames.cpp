@@ -58,7 +58,14 @@ void SectionWriter::Close(const Frame& frame) {
   Line(constructs_[frame.construct].select ? "CompilerEndSelect" : "CompilerEndIf");
 }
 
-void SectionWriter::Add(const FramePath& path, std::string_view declare) {
+FramePath FrameTree::PathOf(std::size_t node) const {
+  FramePath path(Depth(node));
+  for (std::size_t at = path.size(); node != kNoFrames; node = nodes_[node].parent)
+    path[--at] = nodes_[node].frame;
+  return path;
+}
+
+void SectionWriter::MoveTo(const FramePath& path) {
   std::size_t common = 0;
   while (common < open_.size() && common < path.size() && open_[common] == path[common]) ++common;
   const bool later_branch = common < open_.size() && common < path.size() &&
@@ -77,6 +84,56 @@ void SectionWriter::Add(const FramePath& path, std::string_view declare) {
     Open(path[i]);
     open_.push_back(path[i]);
   }
+}
+
+void SectionWriter::Add(const FramePath& outer, std::size_t node, std::string_view declare) {
+  if (!outer_open_ || outer != outer_) {
+    FramePath path = outer;
+    const FramePath inner = tree_.PathOf(node);
+    path.insert(path.end(), inner.begin(), inner.end());
+    MoveTo(path);
+    outer_ = outer;
+    outer_open_ = true;
+    open_nodes_.assign(inner.size(), kNoFrames);
+    for (std::size_t at = inner.size(), n = node; n != kNoFrames; n = tree_[n].parent)
+      open_nodes_[--at] = n;
+    Line(declare);
+    return;
+  }
+  // Under the same outer frames only the nodes between the two differ: up
+  // from node to the first one open, then down again.
+  std::vector<std::size_t> down;  // innermost first
+  std::size_t common = node;
+  while (tree_.Depth(common) > open_nodes_.size()) {
+    down.push_back(common);
+    common = tree_[common].parent;
+  }
+  while (common != kNoFrames && open_nodes_[tree_.Depth(common) - 1] != common) {
+    down.push_back(common);
+    common = tree_[common].parent;
+  }
+  const std::size_t shared = outer_.size() + tree_.Depth(common);
+  const bool later_branch = shared < open_.size() && !down.empty() &&
+                            open_[shared].construct == tree_[down.back()].frame.construct &&
+                            open_[shared].branch < tree_[down.back()].frame.branch;
+  const std::size_t keep = later_branch ? shared + 1 : shared;
+  while (open_.size() > keep) {
+    Close(open_.back());
+    open_.pop_back();
+    open_nodes_.pop_back();
+  }
+  if (later_branch) {
+    const Frame& next = tree_[down.back()].frame;
+    Branches(next, open_[shared].branch + 1, next.branch);
+    open_[shared] = next;
+    open_nodes_.back() = down.back();
+    down.pop_back();
+  }
+  for (std::size_t i = down.size(); i-- > 0;) {
+    Open(tree_[down[i]].frame);
+    open_.push_back(tree_[down[i]].frame);
+    open_nodes_.push_back(down[i]);
+  }
   Line(declare);
 }
 
@@ -85,6 +142,8 @@ void SectionWriter::Finish() {
     Close(open_.back());
     open_.pop_back();
   }
+  outer_open_ = false;
+  open_nodes_.clear();
 }
 
 }  // namespace quorvane::compiler_reading

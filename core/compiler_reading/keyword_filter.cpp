@@ -13,79 +13,74 @@
 namespace quorvane::compiler_reading {
 namespace {
 
-constexpr std::string_view kKeywords[] = {"PROCEDURE", "INCLUDE", "MODULE", "MACRO", "COMPILER"};
-constexpr std::size_t kPrefix = 4;  // letters of each keyword the block test looks at
+constexpr std::size_t kPrefix = 4;  // letters of each searched part the block test looks at
 
-inline bool KeywordAt(std::string_view text, std::size_t at, std::string_view keyword) {
-  if (text.size() - at < keyword.size()) return false;
-  for (std::size_t i = 0; i < keyword.size(); ++i)
-    if (!SameLetter(text[at + i], keyword[i])) return false;
+// The parts of the keywords the search looks for, one bit each (a byte of
+// bits per place in the block test), and for each the rows it finds and
+// where in their spelling it stands.
+struct SearchedParts {
+  std::string_view part[kKeywordCount] = {};
+  std::size_t count = 0;
+  std::uint64_t rows[kKeywordCount] = {};  // the rows whose searched part each is
+  std::size_t offset[kKeywordCount] = {};  // where a row's searched part begins in its spelling
+  unsigned bits[kEveryPlace + 1] = {};     // the parts looked for in each set of places
+  constexpr SearchedParts() {
+    for (std::size_t r = 0; r < kKeywordCount; ++r) {
+      const ReadingKeyword& row = kReadingKeywords[r];
+      if (row.searched.empty()) continue;
+      std::size_t bit = 0;
+      while (bit < count && part[bit] != row.searched) ++bit;
+      if (bit == count) part[count++] = row.searched;
+      rows[bit] |= std::uint64_t{1} << r;
+      offset[r] = row.spelling.find(row.searched);
+      if (bit >= 8) continue;  // more than the search holds: see below
+      for (unsigned places = 0; places <= kEveryPlace; ++places)
+        if ((places & row.place) != 0) bits[places] |= 1u << bit;
+    }
+  }
+};
+constexpr SearchedParts kSearched;
+
+constexpr bool PartsFitTheSearch() {
+  if (kSearched.count > 8) return false;
+  for (std::size_t r = 0; r < kKeywordCount; ++r) {
+    const ReadingKeyword& row = kReadingKeywords[r];
+    if (row.searched.empty()) continue;
+    if (row.searched.size() < kPrefix || row.spelling.find(row.searched) == std::string_view::npos)
+      return false;
+  }
   return true;
 }
+static_assert(PartsFitTheSearch(),
+              "at most eight searched parts, each of four letters at least and in its spelling");
 
-// Whether text holds the upper-case word at at, in any letter case, with no
-// word byte behind it.
-inline bool WordAt(std::string_view text, std::size_t at, std::string_view upper) {
-  return KeywordAt(text, at, upper) &&
-         (at + upper.size() == text.size() || !IsWordByte(text[at + upper.size()]));
-}
-
-// Whether the word that keyword `k` found at `at` belongs to can begin a
-// statement the reading looks at. The keyword must begin its word, but for
-// XIncludeFile, EndModule, EndMacro, DeclareModule and EndDeclareModule
-// (a module's declarations); Procedure must be followed by a
-// blank, a type or the C / DLL of its kinds; Module and Macro must end their
-// word, and Include must go on to IncludeFile or IncludePath. So
-// EndProcedure, ProcedureReturn, #PB_Compiler_..., ModuleEx and
-// IncludeBinary are passed over, which are most of the places the keywords
-// stand.
-inline bool CanBeginStatement(std::string_view text, std::size_t at, std::size_t k) {
-  std::size_t word_start = at;
-  if (k == 1 && at > 0 && (text[at - 1] | 0x20) == 'x') {  // XIncludeFile
-    word_start = at - 1;
-  } else if (k == 2 && at >= 7 && KeywordAt(text, at - 7, "DECLARE")) {  // DeclareModule
-    word_start = at - 7;
-    if (word_start >= 3 && KeywordAt(text, word_start - 3, "END")) word_start -= 3;
-  } else if ((k == 2 || k == 3) && at >= 3 &&
-             KeywordAt(text, at - 3, "END")) {  // EndModule, EndMacro
-    word_start = at - 3;
-  }
-  if (word_start > 0 && IsWordByte(text[word_start - 1])) return false;
-  const std::size_t after = at + kKeywords[k].size();
-  switch (k) {
-    case 0:
-      return after == text.size() || !IsWordByte(text[after]) || (text[after] | 0x20) == 'c' ||
-             (text[after] | 0x20) == 'd';
-    case 1:
-      return WordAt(text, after, "FILE") || WordAt(text, after, "PATH");
-    case 2:
-    case 3:
-      return after == text.size() || !IsWordByte(text[after]);
-    default:
-      return true;
-  }
-}
-
-// Whether one of the keywords (only those in `candidates` tried) stands at
-// `at` where it can begin a statement.
+// Whether one of the searched parts (only those in `candidates` tried)
+// stands at `at` where its row's keyword stands as a word.
 [[gnu::always_inline]] inline bool KeywordsAt(std::string_view text, std::size_t at,
                                               unsigned candidates) {
-  for (std::size_t k = 0; k < std::size(kKeywords); ++k)
-    if ((candidates >> k & 1) && KeywordAt(text, at, kKeywords[k]) &&
-        CanBeginStatement(text, at, k))
-      return true;
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const unsigned bit = static_cast<unsigned>(__builtin_ctz(candidates));
+    if (!SpelledAt(text, at, kSearched.part[bit])) continue;
+    for (std::uint64_t rows = kSearched.rows[bit]; rows != 0; rows &= rows - 1) {
+      const unsigned r = static_cast<unsigned>(__builtin_ctzll(rows));
+      if (kSearched.offset[r] > at) continue;
+      const std::size_t start = at - kSearched.offset[r];
+      if (start > 0 && IsWordByte(text[start - 1])) continue;
+      if (RowStandsAt(kReadingKeywords[r], text, start)) return true;
+    }
+  }
   return false;
 }
 
-// For each byte, the keywords whose first letter it is, and those whose
-// second letter it is, in either case.
+// For each byte, the searched parts whose first letter it is, and those
+// whose second letter it is, in either case.
 struct FirstLetters {
   std::uint8_t first[256] = {}, second[256] = {};
   constexpr FirstLetters() {
-    for (std::size_t k = 0; k < std::size(kKeywords); ++k) {
+    for (std::size_t k = 0; k < kSearched.count; ++k) {
       const auto bit = static_cast<std::uint8_t>(1u << k);
-      const auto f = static_cast<unsigned char>(kKeywords[k][0]);
-      const auto s = static_cast<unsigned char>(kKeywords[k][1]);
+      const auto f = static_cast<unsigned char>(kSearched.part[k][0]);
+      const auto s = static_cast<unsigned char>(kSearched.part[k][1]);
       first[f] |= bit, first[f | 0x20] |= bit;
       second[s] |= bit, second[s | 0x20] |= bit;
     }
@@ -95,11 +90,11 @@ constexpr FirstLetters kFirstLetters;
 
 // Two bytes looked up at each place: a single first letter matches too
 // often in source text. Every keyword is longer than a byte.
-std::size_t FindPlain(std::string_view text, std::size_t from, unsigned keywords) {
+std::size_t FindPlain(std::string_view text, std::size_t from, unsigned parts) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = from; i + 1 < text.size(); ++i) {
     const unsigned candidates =
-        kFirstLetters.first[bytes[i]] & kFirstLetters.second[bytes[i + 1]] & keywords;
+        kFirstLetters.first[bytes[i]] & kFirstLetters.second[bytes[i + 1]] & parts;
     if (candidates != 0 && KeywordsAt(text, i, candidates)) return i;
   }
   return std::string_view::npos;
@@ -115,9 +110,9 @@ std::size_t FindPlain(std::string_view text, std::size_t from, unsigned keywords
 struct NibbleTables {
   std::array<std::array<std::uint8_t, 64>, kPrefix> low{}, high{};
   NibbleTables() {
-    for (std::size_t k = 0; k < std::size(kKeywords); ++k)
+    for (std::size_t k = 0; k < kSearched.count; ++k)
       for (std::size_t j = 0; j < kPrefix; ++j) {
-        const unsigned letter = static_cast<unsigned char>(kKeywords[k][j]) | 0x20;
+        const unsigned letter = static_cast<unsigned char>(kSearched.part[k][j]) | 0x20;
         for (std::size_t lane = 0; lane < 64; lane += 16) {
           low[j][lane + (letter & 15)] |= static_cast<std::uint8_t>(1u << k);
           high[j][lane + (letter >> 4)] |= static_cast<std::uint8_t>(1u << k);
@@ -144,7 +139,7 @@ const NibbleTables& Tables() {
 }
 
 __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std::size_t i,
-                                                     unsigned keywords) {
+                                                     unsigned parts) {
   const NibbleTables& tables = Tables();
   const char* data = text.data();
   for (; i + 32 + kPrefix <= text.size(); i += 32) {
@@ -153,7 +148,7 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
                          Matches(data + i + 1, tables.low[1].data(), tables.high[1].data())),
         _mm256_and_si256(Matches(data + i + 2, tables.low[2].data(), tables.high[2].data()),
                          Matches(data + i + 3, tables.low[3].data(), tables.high[3].data())));
-    const __m256i wanted = _mm256_and_si256(hits, _mm256_set1_epi8(static_cast<char>(keywords)));
+    const __m256i wanted = _mm256_and_si256(hits, _mm256_set1_epi8(static_cast<char>(parts)));
     unsigned mask = ~static_cast<unsigned>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(wanted, _mm256_setzero_si256())));
     if (mask == 0) continue;
@@ -165,23 +160,24 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
       mask &= mask - 1;
     }
   }
-  return FindPlain(text, i, keywords);
+  return FindPlain(text, i, parts);
 }
 
 #endif
 
 }  // namespace
 
-std::size_t FindReadingKeyword(std::string_view text, std::size_t from, unsigned keywords) {
+std::size_t FindReadingKeyword(std::string_view text, std::size_t from, unsigned places) {
   if (from >= text.size()) return std::string_view::npos;
+  const unsigned parts = kSearched.bits[places & kEveryPlace];
 #if QUORVANE_HAS_AVX2_PATH
-  if (text.size() - from >= 64 && CpuHasAvx2()) return FindAvx2(text, from, keywords);
+  if (text.size() - from >= 64 && CpuHasAvx2()) return FindAvx2(text, from, parts);
 #endif
-  return FindPlain(text, from, keywords);
+  return FindPlain(text, from, parts);
 }
 
-std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from, unsigned keywords) {
-  return FindPlain(text, from, keywords);
+std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from, unsigned places) {
+  return FindPlain(text, from, kSearched.bits[places & kEveryPlace]);
 }
 
 }  // namespace quorvane::compiler_reading

@@ -7,31 +7,24 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/compiler_reading/reading_keywords.h"
+
 namespace quorvane::compiler_reading {
 
-// The keywords searched for, one bit each. Where the walk stands inside a
-// module, say, a procedure header gives nothing: the search then passes the
-// lines that hold only such headers over without leaving its loop.
-enum ReadingKeyword : unsigned {
-  kProcedureKeyword = 1,
-  kIncludeKeyword = 2,
-  kModuleKeyword = 4,
-  kMacroKeyword = 8,
-  kCompilerKeyword = 16,
-  kAllKeywords = 31,
-};
-
-// Position (0-based) of the first place at or after from where PROCEDURE,
-// INCLUDE, MODULE, MACRO or COMPILER (those of keywords) stands in text, in
-// any mix of letter case, so that its word may begin a statement the reading
-// looks at (see CanBeginStatement); npos when there is none. A line without
-// such a place holds no such statement.
+// Position (0-based) of the first place at or after from where the searched
+// part of a keyword (see reading_keywords.h) looked for in `places` stands
+// in text, in any letter case, such that the keyword's row stands there as
+// a word: so that a statement the reading looks at may begin with it.
+// npos when there is none. A line without such a place holds no such
+// statement; EndProcedure, ProcedureReturn, #PB_Compiler_OS, ModuleEx and
+// IncludeBinary are passed over, which are most of the places the searched
+// parts stand.
 std::size_t FindReadingKeyword(std::string_view text, std::size_t from,
-                               unsigned keywords = kAllKeywords);
+                               unsigned places = kEveryPlace);
 
 // The search without the vector paths, which is all that a processor without
 // AVX2 runs: the tests hold the others against it.
 std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from,
-                                    unsigned keywords = kAllKeywords);
+                                    unsigned places = kEveryPlace);
 
 }  // namespace quorvane::compiler_reading

@@ -3,11 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quorvane::compiler_reading {
 namespace {
+
+bool StartsAnyCase(std::string_view text, std::string_view upper) {
+  if (text.size() < upper.size()) return false;
+  for (std::size_t i = 0; i < upper.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i]) return false;
+  return true;
+}
 
 TEST(FindReadingKeyword, OnlyWhereAStatementOfInterestMayBegin) {
   struct Case {
@@ -39,8 +49,19 @@ TEST(FindReadingKeyword, OnlyWhereAStatementOfInterestMayBegin) {
       {"compilerendselect", 0},
       {"Module", 0},
       {"", kNone},
+      {"Declare.s X()", 0},
+      {"  declarecdll X()", 2},
+      {"Declare", kNone},
+      {"x = Declared : Declare(a)", kNone},
+      {"ProcedureC.s X()", 0},
+      {"ProcedureCx()", kNone},
+      {"Procedure", kNone},
+      {"CompilerEndIfX : #PB_Compiler_Version", kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(FindReadingKeyword(c.text, 0), c.at) << c.text;
+  // Declare statements are looked for only where asked.
+  EXPECT_EQ(FindReadingKeyword("Declare X()", 0, kEveryPlace & ~kInModules), kNone);
+  EXPECT_EQ(FindReadingKeyword("Declare X() : Macro M", 0, kInCompiledCode), 14u);
 }
 
 // The block test looks at 32 or 64 places at a time: a keyword is found
@@ -69,6 +90,8 @@ TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
                                      "EndProcedure",
                                      "XIncludeFile \"a\"",
                                      "DeclareModule M",
+                                     "Declare.s D()",
+                                     "ProcedureReturn",
                                      "EndModule",
                                      "Macro M",
                                      "CompilerIf 1",
@@ -77,29 +100,36 @@ TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
                                      "\n",
                                      " ",
                                      "xxxxxxxxxxxxxxxxxxxx"};
-  const unsigned sets[] = {kAllKeywords, kAllKeywords & ~kProcedureKeyword, kCompilerKeyword,
-                           kIncludeKeyword | kMacroKeyword, kModuleKeyword};
+  // Per place, the words whose statements the walk looks for there.
+  const std::vector<std::pair<unsigned, std::vector<std::string_view>>> words_of_place = {
+      {kInEveryBranch, {"COMPILER"}},
+      {kInCompiledCode, {"INCLUDE", "MODULE", "MACRO"}},
+      {kWhereListed, {"PROCEDURE"}},
+      {kInModules, {"DECLARE"}},
+  };
+  const unsigned sets[] = {kEveryPlace, kInEveryBranch | kInCompiledCode | kWhereListed,
+                           kInEveryBranch | kInCompiledCode, kInEveryBranch, kWhereListed,
+                           kInModules, kInCompiledCode | kInModules};
   std::mt19937 random(11);
   for (int round = 0; round < 2000; ++round) {
     std::string text;
     const std::size_t length = random() % 700;
     while (text.size() < length) text += pieces[random() % std::size(pieces)];
     const std::size_t from = text.empty() ? 0 : random() % text.size();
-    for (const unsigned keywords : sets) {
-      const std::size_t plain = FindReadingKeywordPlain(text, from, keywords);
-      ASSERT_EQ(FindReadingKeyword(text, from, keywords), plain) << round << " " << keywords;
-      if (keywords == kAllKeywords) continue;
-      // What the plain search finds is one of those keywords.
-      if (plain != std::string_view::npos) {
-        const unsigned c = static_cast<unsigned char>(text[plain]) | 0x20;
-        const unsigned found = c == 'p'   ? kProcedureKeyword
-                               : c == 'i' ? kIncludeKeyword
-                               : c == 'c' ? kCompilerKeyword
-                               : (static_cast<unsigned char>(text[plain + 1]) | 0x20) == 'o'
-                                   ? kModuleKeyword
-                                   : kMacroKeyword;
-        ASSERT_NE(found & keywords, 0u) << round;
+    for (const unsigned places : sets) {
+      const std::size_t plain = FindReadingKeywordPlain(text, from, places);
+      ASSERT_EQ(FindReadingKeyword(text, from, places), plain) << round << " " << places;
+      if (plain == std::string_view::npos) continue;
+      // What the plain search finds is in one of the words of those places
+      // (the word may begin a little before).
+      bool wanted = false;
+      for (const auto& [place, words] : words_of_place) {
+        if ((place & places) == 0) continue;
+        for (const std::string_view word : words)
+          for (std::size_t back = 0; back <= 10 && back <= plain; ++back)
+            if (StartsAnyCase(std::string_view(text).substr(plain - back), word)) wanted = true;
       }
+      ASSERT_TRUE(wanted) << round << " " << places << " " << text.substr(plain, 20);
     }
   }
 }

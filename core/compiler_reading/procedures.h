@@ -13,11 +13,10 @@ namespace quorvane::compiler_reading {
 // Declare lines are kept one after another in one text.)
 bool AppendDeclareLine(std::string_view statement, std::string* declares);
 
-// Declare, DeclareC, DeclareDLL or DeclareCDLL, in any letter case.
-bool IsDeclareKeyword(std::string_view word);
-
-// The procedure a Declare statement (or a Declare line as formed above)
-// names: the word behind its keyword and its type; empty when there is none.
+// The procedure a Procedure or Declare statement (or a Declare line as
+// formed above) names: the word behind its keyword and its return type,
+// with or without blanks around the type's dot; empty when there is none.
+// Every name the reading compares is taken here.
 std::string_view DeclaredName(std::string_view statement);
 
 // A name as the compiler compares names: a to z made upper case.

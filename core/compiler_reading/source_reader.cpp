@@ -61,20 +61,21 @@ bool SourceReader::Fill() {
   return more || lines_end_ > pos_;
 }
 
-std::size_t SourceReader::NextHit(unsigned keywords) {
+std::size_t SourceReader::NextHit(unsigned places) {
   std::size_t from = pos_;
   if (hit_ == kNone ? searched_to_ >= lines_end_ : hit_ >= pos_) {
     // A search from pos_ on stands.
-    if (keywords == hit_keywords_) return hit_;
-    if ((keywords & ~hit_keywords_) == 0) {
-      // Fewer keywords: none of them stands before that search's hit.
+    if (places == hit_places_) return hit_;
+    if ((places & ~hit_places_) == 0) {
+      // Fewer places, fewer keywords: none of them stands before that
+      // search's hit.
       if (hit_ == kNone) return kNone;
       from = hit_;
     }
   }
-  hit_keywords_ = keywords;
+  hit_places_ = places;
   searched_to_ = lines_end_;
-  hit_ = FindReadingKeyword(std::string_view(data_, lines_end_), from, keywords);
+  hit_ = FindReadingKeyword(std::string_view(data_, lines_end_), from, places);
   return hit_;
 }
 
@@ -151,12 +152,12 @@ std::size_t SourceReader::LineNumberAt(std::uint64_t offset) {
   return line_number_;
 }
 
-bool SourceReader::NextKeywordLine(SourceLine* line, unsigned keywords) {
+bool SourceReader::NextKeywordLine(SourceLine* line, unsigned places) {
   taken_skipped_.valid = false;  // it was about the line taken before
   for (;;) {
     if (pos_ == lines_end_ && !Fill()) return false;
     if (pos_ == lines_end_) continue;
-    const std::size_t hit = NextHit(keywords);
+    const std::size_t hit = NextHit(places);
     if (hit == kNone) {
       PassOver(lines_end_);
       continue;

@@ -25,11 +25,11 @@ class SourceReader {
   explicit SourceReader(std::unique_ptr<ByteSource> source,
                         std::size_t block_size = kReadBlockSize);
 
-  // The next line that holds, in any letter case, one of PROCEDURE, INCLUDE,
-  // MODULE, MACRO or COMPILER (those of keywords, see ReadingKeyword) where
-  // FindReadingKeyword finds it, before any comment of the line: every
-  // statement the reading looks at begins on such a line. False at the end.
-  bool NextKeywordLine(SourceLine* line, unsigned keywords = kAllKeywords);
+  // The next line that holds a keyword looked for in places (see
+  // KeywordPlace) where FindReadingKeyword finds it, before any comment of
+  // the line: every statement the reading looks at there begins on such a
+  // line. False at the end.
+  bool NextKeywordLine(SourceLine* line, unsigned places = kEveryPlace);
   // The very next line, for a statement continued onto it.
   bool NextLine(SourceLine* line);
 
@@ -58,7 +58,7 @@ class SourceReader {
  private:
   bool Fill();  // false at the end of the file
   void TakeView();
-  std::size_t NextHit(unsigned keywords);
+  std::size_t NextHit(unsigned places);
   void TakeLine(std::size_t begin, SourceLine* line);
   bool InComment(std::size_t begin, std::size_t at) const;
   std::size_t LineEndBehind(std::size_t at);
@@ -78,7 +78,7 @@ class SourceReader {
   std::size_t line_number_ = 1;
   bool after_cr_ = false;
   bool at_end_ = false, started_ = false, begins_with_bom_ = false;
-  unsigned hit_keywords_ = 0;  // see hit_
+  unsigned hit_places_ = 0;  // see hit_
   // The last line passed over while no line has been taken after it (kept
   // in the buffer); begin is a lower bound until begin_known.
   struct Skipped {
@@ -88,7 +88,7 @@ class SourceReader {
   Skipped skipped_;
   Skipped taken_skipped_;  // the one right before the line taken last
   std::size_t SkippedBegin(Skipped* skipped);
-  // The next place one of hit_keywords_ stands at or after pos_; npos when
+  // The next place a keyword of hit_places_ stands at or after pos_; npos when
   // none does before searched_to_.
   std::size_t hit_ = std::string_view::npos;
   std::size_t searched_to_ = 0;

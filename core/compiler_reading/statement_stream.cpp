@@ -1,26 +1,6 @@
 #include "core/compiler_reading/statement_stream.h"
 
-#include "core/compiler_reading/keyword_filter.h"
-
 namespace quorvane::compiler_reading {
-namespace {
-
-// The keywords searched for where the walk stands.
-unsigned KeywordsLookedFor(Interest interest) {
-  switch (interest) {
-    case Interest::kEverything:
-      return kAllKeywords;
-    case Interest::kAllButProcedures:
-      return kAllKeywords & ~kProcedureKeyword;
-    case Interest::kDirectivesOnly:
-    case Interest::kEveryStatement:
-      break;
-  }
-  return kCompilerKeyword;
-}
-
-}  // namespace
-
 std::string_view StatementStream::Text(std::size_t index) const {
   const StatementSpan& span = code_.statements[index];
   return TrimBlanks(line_.substr(span.begin, span.end - span.begin));
@@ -49,7 +29,7 @@ void StatementStream::SkipContinuedPart() {
   }
 }
 
-bool StatementStream::Next(Statement* out, bool in_macro, Interest interest) {
+bool StatementStream::Next(Statement* out, bool in_macro, unsigned places) {
   for (;;) {
     if (next_ < code_.statements.size()) {
       const std::size_t index = next_++;
@@ -78,11 +58,7 @@ bool StatementStream::Next(Statement* out, bool in_macro, Interest interest) {
       return true;
     }
     SourceLine line;
-    if (interest == Interest::kEveryStatement) {
-      if (!reader_->NextLine(&line)) return false;
-    } else if (!reader_->NextKeywordLine(&line, KeywordsLookedFor(interest))) {
-      return false;
-    }
+    if (!reader_->NextKeywordLine(&line, places)) return false;
     TakeLine(line);
     if (!in_macro && reader_->SkippedLineContinues()) SkipContinuedPart();
   }

@@ -23,15 +23,6 @@ struct Statement {
   std::string_view comment;  // of the line where it ends
 };
 
-// What the walk looks at where it stands; the lines that hold nothing of it
-// are passed over unread.
-enum class Interest {
-  kEverything,
-  kAllButProcedures,  // a procedure header gives no Declare line here
-  kDirectivesOnly,    // a branch never compiled: only its directives' nesting counts
-  kEveryStatement,    // a DeclareModule block: its Declare lines hold no keyword searched for
-};
-
 class StatementStream {
  public:
   void Open(std::unique_ptr<ByteSource> source, std::size_t block_size = kReadBlockSize) {
@@ -40,9 +31,10 @@ class StatementStream {
 
   // The next statement; false at the end of the file. Inside a macro's body
   // (text pasted where the macro is used) no line carries on to the next,
-  // or the body's end would be lost. The statements interest does not take
-  // in may be passed over. out is valid until the next call.
-  bool Next(Statement* out, bool in_macro, Interest interest);
+  // or the body's end would be lost. The lines without a keyword looked for
+  // in places (see KeywordPlace) are passed over. out is valid until the
+  // next call.
+  bool Next(Statement* out, bool in_macro, unsigned places);
 
   // The number of the line the stream is on (where a statement with line 0
   // begins).

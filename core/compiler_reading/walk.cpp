@@ -11,6 +11,7 @@
 #include "core/compiler_reading/include_name.h"
 #include "core/compiler_reading/paths.h"
 #include "core/compiler_reading/procedures.h"
+#include "core/compiler_reading/reading_keywords.h"
 #include "core/compiler_reading/statement_stream.h"
 #include "core/compiler_reading/statements.h"
 #include "core/scan/walk_files.h"
@@ -25,7 +26,7 @@ enum class Branch {
   kFramed,      // a platform branch: its Declare lines stand under it
   kKept,        // decided by the tool to be compiled: no frame
   kDropped,     // never compiled here: nothing in it counts
-  kSuppressed,  // unknown whether compiled: nothing in it gives a Declare line
+  kSuppressed,  // unknown whether compiled: framed by an unknown construct
 };
 
 // A CompilerIf / CompilerSelect being read.
@@ -42,60 +43,75 @@ struct OpenConstruct {
   // files included from here): one in an unknown branch leaves the path
   // unknown after it.
   std::size_t path_changes = 0;
+  // Its conditions warned for a module's own list only (in the module's
+  // Module block): an include in its branches makes them warnings of the
+  // program's (see WhereFilesBelong).
+  std::vector<std::size_t> module_warnings;
+  std::size_t outer_frames = kNoFrames;  // the frames around it
+  // From the first branch whose condition is unknown on, the branches are
+  // those of an unknown construct of their own (see Regions::Surely).
+  std::size_t unknown_id = kNoConstruct;
+  std::size_t unknown_from = 0;
+};
+
+// A file the walk is to walk next where it stands, once what follows shows
+// that nothing in between depends on it: a file included under a branch and
+// again right after it is then walked once, for both places. (One include
+// may give several, one per IncludePath in force: they lie apart, so their
+// order among themselves does not matter.)
+struct PendingVisit {
+  std::size_t file = 0;
+  Region region = kNowhere;
+  bool live = false, reached = false, certain = false;
+  std::size_t body_of = kNoModule;
+};
+
+// A statement read while a visit waited, kept to be handled after it.
+struct HeldStatement {
+  std::string text, comment;
+  std::size_t line = 0;
 };
 
 // One file being walked: read for the first time, or its events done again
 // where the walk meets it in another region.
 struct Level {
   std::size_t file = 0;
-  Region region;      // where the file is compiled from here
-  bool live = false;  // and its procedures get Declare lines
+  Region region = kNowhere;  // where the file is compiled from here
+  bool live = false;         // and its procedures get Declare lines
   bool replay = false;
   std::size_t next_event = 0;  // replay: the next of the file's events
   StatementStream statements;
   std::vector<OpenConstruct> constructs;
-  FramePath frames;               // the framed ones among them, outermost first
+  std::size_t frames = kNoFrames;  // the branches around what stands here
   std::size_t suppressing = 0;    // those in a kSuppressed branch
   std::size_t dropped_depth = 0;  // constructs opened inside a dropped branch
+  // The first of the constructs that may hold module warnings (see
+  // OpenConstruct): an include looks at those only, so that deep nesting
+  // costs it nothing.
+  std::size_t module_warnings_from = static_cast<std::size_t>(-1);
   int module_depth = 0, macro_depth = 0;
   // Reached outside every Macro and unknown branch, and inside the body of
   // this module (kNoModule: none): where the file is compiled from here.
   bool reached = false;
   std::size_t body_of = kNoModule;
+  // Reached outside every Macro and unknown branch: only then does a
+  // condition here decide a module's Declare line.
+  bool certain = false;
   std::size_t open_module = kNoModule;  // the Module block open here
   std::size_t declaring = kNoModule;    // the DeclareModule block open here
+  std::vector<PendingVisit> pending;
+  // The include events taken into a lone waiting visit, and where it
+  // already stood when each was: there the event comes after the visit.
+  std::vector<std::pair<std::size_t, Region>> merged;
+  // While the visits it gave way to are walked: the IncludePath statements
+  // done before them.
+  bool visiting = false;
+  std::size_t visit_path_changes = 0;
+  // Events to do before the next statement, each only where its region
+  // says (see Walker::Flush), the next one last.
+  std::vector<std::pair<std::size_t, Region>> queued;
+  std::optional<HeldStatement> held;
 };
-
-// The compiler's directives, told apart by what follows COMPILER.
-enum class Directive { kNone, kIf, kSelect, kElseIf, kElse, kCase, kDefault, kEndIf, kEndSelect };
-
-Directive DirectiveOf(std::string_view word) {
-  if (word.size() < 10 || !EqualsAnyCase(word.substr(0, 8), "COMPILER")) return Directive::kNone;
-  const std::string_view rest = word.substr(8);
-  switch (rest.size()) {
-    case 2:
-      if (EqualsAnyCase(rest, "IF")) return Directive::kIf;
-      break;
-    case 4:
-      if (EqualsAnyCase(rest, "ELSE")) return Directive::kElse;
-      if (EqualsAnyCase(rest, "CASE")) return Directive::kCase;
-      break;
-    case 5:
-      if (EqualsAnyCase(rest, "ENDIF")) return Directive::kEndIf;
-      break;
-    case 6:
-      if (EqualsAnyCase(rest, "SELECT")) return Directive::kSelect;
-      if (EqualsAnyCase(rest, "ELSEIF")) return Directive::kElseIf;
-      break;
-    case 7:
-      if (EqualsAnyCase(rest, "DEFAULT")) return Directive::kDefault;
-      break;
-    case 9:
-      if (EqualsAnyCase(rest, "ENDSELECT")) return Directive::kEndSelect;
-      break;
-  }
-  return Directive::kNone;
-}
 
 // What follows the keyword that begins text, blanks trimmed.
 std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
@@ -104,39 +120,69 @@ std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
 
 class Walker {
  public:
-  Walker(FileSystem& files, const CompilerReadingOptions& options, bool changed_is_unreadable)
+  Walker(FileSystem& files, const CompilerReadingOptions& options, bool changed_is_unreadable,
+         WalkResult& result)
       : files_(files),
         options_(options),
         changed_is_unreadable_(changed_is_unreadable),
-        regions_(result_.constructs) {}
+        result_(result),
+        regions_(result.regions) {}
 
-  WalkResult Run(const std::string& main_file) {
+  void Run(const std::string& main_file) {
     List(main_file);
-    paths_.push_back({Region::Everywhere(), {}});
-    Visit(0, Region::Everywhere(), true, true, kNoModule);
+    paths_.push_back({kEverywhere, {}});
+    Account(0, kEverywhere, true, true, kNoModule);
+    Enter(0, kEverywhere, true, true, kNoModule, true);
     while (!levels_.empty()) {
       Level& level = levels_.back();
+      if (level.visiting) {
+        Returned(level);
+        continue;
+      }
+      if (!level.queued.empty()) {
+        const auto [index, where] = level.queued.back();
+        if (Apply(level, index, where)) level.queued.pop_back();
+        continue;
+      }
       if (level.replay) {
         if (level.next_event == result_.files[level.file].events.size()) {
-          levels_.pop_back();
-        } else {
-          Apply(level, level.next_event++);
+          if (!level.pending.empty()) {
+            Flush(level);
+          } else {
+            levels_.pop_back();
+          }
+        } else if (Apply(level, level.next_event, kEverywhere)) {
+          ++level.next_event;
         }
         continue;
       }
+      if (level.held) {
+        const HeldStatement held = std::move(*level.held);
+        level.held.reset();
+        Statement statement;
+        statement.text = held.text;
+        statement.comment = held.comment;
+        statement.line = held.line;
+        Handle(level, statement);
+        continue;
+      }
       Statement statement;
-      const Interest interest = Dropped(level)                    ? Interest::kDirectivesOnly
-                                : level.declaring != kNoModule    ? Interest::kEveryStatement
-                                : !Suppressed(level)              ? Interest::kEverything
-                                : BlockModule(level) != kNoModule ? Interest::kEverything
-                                                                  : Interest::kAllButProcedures;
-      if (!level.statements.Next(&statement, level.macro_depth > 0, interest)) {
-        Leave();
+      if (!level.statements.Next(&statement, level.macro_depth > 0, PlacesHere(level))) {
+        if (!level.pending.empty()) {
+          Flush(level);
+        } else {
+          Leave();
+        }
+        continue;
+      }
+      if (!level.pending.empty() && !CanWait(level, statement)) {
+        level.held = HeldStatement{std::string(statement.text), std::string(statement.comment),
+                                   statement.line};
+        Flush(level);
         continue;
       }
       Handle(level, statement);
     }
-    return std::move(result_);
   }
 
  private:
@@ -156,31 +202,39 @@ class Walker {
     if (!levels_[waiting].replay) levels_[waiting].statements.Detach();
   }
 
-  // Walks the file in region: reads it the first time, does its events
-  // again after that. live: its procedures give the program's Declare
-  // lines; reached: its Module blocks' give their modules'; body_of: the
-  // module whose body includes it, which its own procedures belong to.
-  void Visit(std::size_t file, Region region, bool live, bool reached, std::size_t body_of) {
+  // Where the walk meets the file in region (where it is compiled from
+  // here): live, its procedures give the program's Declare lines; reached,
+  // its Module blocks' give their modules'; body_of: the module whose body
+  // includes it, which its own procedures belong to.
+  void Account(std::size_t file, Region region, bool live, bool reached, std::size_t body_of) {
     WalkedFile& walked = result_.files[file];
-    regions_.Add(&walked.compiled, regions_.Minus(region, walked.compiled));
-    if (live) regions_.Add(&walked.live, region);
-    if (reached) regions_.Add(&walked.reached, regions_.Minus(region, walked.reached));
+    walked.compiled = regions_.Or(walked.compiled, region);
+    if (live) walked.live = regions_.Or(walked.live, region);
+    if (reached) walked.reached = regions_.Or(walked.reached, region);
     if (body_of != kNoModule) {
       auto in = std::find_if(walked.in_modules.begin(), walked.in_modules.end(),
                              [&](const ModuleRegion& m) { return m.module == body_of; });
-      if (in == walked.in_modules.end()) in = walked.in_modules.insert(in, {body_of, {}});
-      regions_.Add(&in->region, regions_.Minus(region, in->region));
+      if (in == walked.in_modules.end()) in = walked.in_modules.insert(in, {body_of, kNowhere});
+      in->region = regions_.Or(in->region, region);
     }
+  }
+
+  // Walks the file in region: reads it the first time, does its events
+  // again after that.
+  void Enter(std::size_t file, Region region, bool live, bool reached, std::size_t body_of,
+             bool certain) {
+    WalkedFile& walked = result_.files[file];
     if (walked.read) {
       if (walked.events.empty()) return;
       // What it includes may be read now.
       chain_.MakeRoom(levels_.size(), [&](std::size_t waiting) { LetGo(waiting); });
       Level& level = levels_.emplace_back();
       level.file = file;
-      level.region = std::move(region);
+      level.region = region;
       level.live = live;
       level.reached = reached;
       level.body_of = body_of;
+      level.certain = certain;
       level.replay = true;
       return;
     }
@@ -197,14 +251,85 @@ class Walker {
     // copying into fresh memory. (A small one's list grows a few times only.)
     constexpr std::int64_t kBigFile = 1 << 20;
     if (const std::int64_t size = source->Size(); size >= kBigFile)
-      walked.declares.reserve(static_cast<std::size_t>(size / 32));
+      walked.declares.text.reserve(static_cast<std::size_t>(size / 32));
     Level& level = levels_.emplace_back();
     level.file = file;
-    level.region = std::move(region);
+    level.region = region;
     level.live = live;
     level.reached = reached;
     level.body_of = body_of;
+    level.certain = certain;
     level.statements.Open(std::move(source), options_.read_block_size);
+  }
+
+  // Walks the visit that waited at level now, before what comes next there.
+  void Flush(Level& level) {
+    level.visiting = true;
+    level.visit_path_changes = path_changes_;
+    WalkNextPending(level);
+  }
+  void WalkNextPending(Level& level) {
+    const PendingVisit visit = level.pending.front();
+    level.pending.erase(level.pending.begin());
+    Enter(visit.file, visit.region, visit.live, visit.reached, visit.body_of, visit.certain);
+  }
+
+  // Back at level after a visit it gave way to.
+  void Returned(Level& level) {
+    if (!level.pending.empty()) {
+      WalkNextPending(level);
+      return;
+    }
+    level.visiting = false;
+    // Where an IncludePath of the visit holds, the events taken into it may
+    // name other files: done again there, after it, as the compiler goes.
+    if (path_changes_ != level.visit_path_changes)
+      level.queued.insert(level.queued.end(), level.merged.rbegin(), level.merged.rend());
+    level.merged.clear();
+  }
+
+  // Whether statement may be handled while the visit waits: what it does
+  // neither depends on the visit nor changes what the visit finds, and it
+  // warns of nothing (the visit's warnings come first).
+  bool CanWait(const Level& level, const Statement& statement) const {
+    const ReadingKeyword* keyword = KeywordOf(statement.text);
+    if (keyword == nullptr) return true;
+    if (Dropped(level)) return true;  // only the nesting counts
+    switch (keyword->action) {
+      case KeywordAction::kProcedure:
+      case KeywordAction::kRuntime:
+        return true;
+      case KeywordAction::kIncludeFile:
+      case KeywordAction::kXIncludeFile: {
+        // Apply tells whether it is the waiting visit's file; one that is
+        // warned about does not wait, so that warnings keep their order.
+        if (statement.comment.find("%DECLAREFILE") != std::string_view::npos) return false;
+        std::string name;
+        return EvaluateName(AfterKeyword(statement.text, keyword->spelling),
+                            {DirectoryPart(result_.files[level.file].path), options_.pb_home},
+                            &name);
+      }
+      case KeywordAction::kCompilerIf:
+      case KeywordAction::kCompilerSelect: {
+        // One whose condition the tool decides, or the platform does, is
+        // not warned about. (Its construct is then numbered before those of
+        // the waiting file, which nothing but the order of the diagram's
+        // questions depends on.)
+        const ConditionKind kind =
+            ClassifyCondition(AfterKeyword(statement.text, keyword->spelling), level.file == 0)
+                .kind;
+        return kind == ConditionKind::kPlatform ||
+               (kind == ConditionKind::kDecided && keyword->action == KeywordAction::kCompilerIf);
+      }
+      case KeywordAction::kCompilerElse:
+      case KeywordAction::kCompilerDefault:
+      case KeywordAction::kCompilerEndIf:
+      case KeywordAction::kCompilerEndSelect:
+        // The end of an unknown branch may record an IncludePath event.
+        return level.constructs.empty() || level.constructs.back().state != Branch::kSuppressed;
+      default:  // a CompilerElseIf or CompilerCase may be warned about
+        return false;
+    }
   }
 
   void Leave() {
@@ -217,10 +342,9 @@ class Walker {
     if (changed) result_.changed = true;
     if (level.statements.reader().failed() || (changed && changed_is_unreadable_)) {
       file.unreadable = file.read_failed = true;
-      file.declares.clear();
-      file.declare_count = 0;
-      file.framed.clear();
+      file.declares.Clear();
       file.module_blocks.clear();
+      file.declared.clear();
       Warn(RunWarning::Kind::kUnreadableFile, level.file, 0, {});
     }
     levels_.pop_back();
@@ -256,7 +380,7 @@ class Walker {
                            level.constructs.back().state == Branch::kSuppressed;
     if (level.macro_depth > 0 || level.suppressing > (innermost ? 1 : 0)) return {true};
     if (level.module_depth == 0) return {};
-    if (level.open_module == kNoModule || !level.reached) return {true};
+    if (level.open_module == kNoModule || !level.certain) return {true};
     return {false, level.open_module};
   }
 
@@ -270,24 +394,60 @@ class Walker {
     return known->second;
   }
 
-  // Sets the innermost construct's branch state, keeping the counts.
-  static void SetState(Level& level, Branch state) {
+  // Sets the innermost construct's branch state, keeping the counts and
+  // the frames: a platform branch's own, and for an unknown one that of the
+  // unknown construct its branches make (after the platform branches before
+  // it, if any: where none of those is taken).
+  void SetState(Level& level, Branch state) {
     OpenConstruct& construct = level.constructs.back();
     if (construct.state == Branch::kSuppressed) --level.suppressing;
-    if (construct.state == Branch::kFramed) level.frames.pop_back();
     construct.state = state;
-    if (state == Branch::kSuppressed) ++level.suppressing;
-    if (state == Branch::kFramed) level.frames.push_back({construct.id, construct.branch});
+    level.frames = construct.outer_frames;
+    if (state == Branch::kSuppressed) {
+      ++level.suppressing;
+      if (construct.unknown_id == kNoConstruct) {
+        construct.unknown_id = result_.constructs.size();
+        construct.unknown_from = construct.branch;
+        result_.constructs.emplace_back().unknown = true;
+      }
+      if (construct.mode == ConditionKind::kPlatform)
+        level.frames = result_.frames.Inside(
+            level.frames, {construct.id, result_.constructs[construct.id].branch_count()});
+      // A CompilerSelect's branches count from before its first case.
+      const std::size_t branch = construct.branch - construct.unknown_from;
+      Construct& unknown = result_.constructs[construct.unknown_id];
+      unknown.count = std::max(unknown.count, branch + 1);
+      unknown.complete = unknown.complete || construct.otherwise_seen;
+      level.frames = result_.frames.Inside(level.frames, {construct.unknown_id, branch});
+    }
+    if (state == Branch::kFramed)
+      level.frames = result_.frames.Inside(level.frames, {construct.id, construct.branch});
+  }
+
+  // Whether a Declare statement standing here declares a procedure for a
+  // module's list: in a DeclareModule block, in a Module block and in a file
+  // read inside a module's body, where it is compiled (an unknown branch
+  // may be); never in a macro's body.
+  static bool DeclaresForModule(const Level& level) {
+    if (level.macro_depth > 0) return false;
+    return level.declaring != kNoModule || level.module_depth > 0 || level.body_of != kNoModule;
+  }
+
+  // The keywords looked for where the walk stands (see KeywordPlace).
+  unsigned PlacesHere(const Level& level) const {
+    if (Dropped(level)) return kInEveryBranch;
+    unsigned places = kInEveryBranch | kInCompiledCode;
+    if (!Suppressed(level) || BlockModule(level) != kNoModule) places |= kWhereListed;
+    if (DeclaresForModule(level)) places |= kInModules;
+    return places;
   }
 
   void Handle(Level& level, const Statement& statement) {
     const std::string_view text = statement.text;
-    const std::string_view word = FirstWord(text);
-    if (word.size() < 5) return;  // the shortest keyword: Macro
-    const char first = static_cast<char>(word[0] | 0x20);
-    // Most statements here are procedure headers: none of the other
-    // keywords begins with their letter.
-    if (first == 'p' || first == 'r') {
+    const ReadingKeyword* keyword = KeywordOf(text);
+    if (keyword == nullptr) return;
+    const KeywordAction action = keyword->action;
+    if (action == KeywordAction::kProcedure || action == KeywordAction::kRuntime) {
       if (Dropped(level)) return;
       if (const std::size_t module = BlockModule(level); module != kNoModule) {
         AddModuleProcedure(level, module, text);
@@ -296,80 +456,100 @@ class Walker {
       }
       return;
     }
-    if (first == 'd' && level.declaring != kNoModule && !Dropped(level) && level.macro_depth == 0 &&
-        IsDeclareKeyword(word)) {
-      AddDeclared(level.declaring, text);
-      return;
-    }
-    if (first == 'c') {
-      if (const Directive directive = DirectiveOf(word); directive != Directive::kNone) {
-        HandleCompiler(level, statement, word, directive);
+    const std::string_view rest = AfterKeyword(text, keyword->spelling);
+    switch (action) {
+      case KeywordAction::kCompilerIf:
+      case KeywordAction::kCompilerSelect:
+      case KeywordAction::kCompilerElseIf:
+      case KeywordAction::kCompilerElse:
+      case KeywordAction::kCompilerCase:
+      case KeywordAction::kCompilerDefault:
+      case KeywordAction::kCompilerEndIf:
+      case KeywordAction::kCompilerEndSelect:
+        HandleCompiler(level, statement, action, rest);
         return;
-      }
+      default:
+        break;
     }
     if (Dropped(level)) return;
-    if (EqualsAnyCase(word, "INCLUDEFILE") || EqualsAnyCase(word, "XINCLUDEFILE")) {
-      Include(level, statement, AfterKeyword(text, word), word.size() == 12);
-    } else if (EqualsAnyCase(word, "INCLUDEPATH")) {
-      SetIncludePath(level, statement, AfterKeyword(text, word));
-    } else if (EqualsAnyCase(word, "MODULE")) {
-      if (level.module_depth++ == 0 && level.macro_depth == 0) {
-        level.open_module = ModuleNamed(AfterKeyword(text, word));
-        // Its list is headed by the name as the Module statement writes it.
-        if (level.open_module != kNoModule)
-          result_.modules[level.open_module].name = FirstWord(AfterKeyword(text, word));
-      }
-    } else if (EqualsAnyCase(word, "ENDMODULE")) {
-      if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
-    } else if (EqualsAnyCase(word, "DECLAREMODULE")) {
-      if (level.macro_depth == 0) level.declaring = ModuleNamed(AfterKeyword(text, word));
-    } else if (EqualsAnyCase(word, "ENDDECLAREMODULE")) {
-      level.declaring = kNoModule;
-    } else if (EqualsAnyCase(word, "MACRO")) {
-      ++level.macro_depth;
-    } else if (EqualsAnyCase(word, "ENDMACRO")) {
-      if (level.macro_depth > 0) --level.macro_depth;
+    switch (action) {
+      case KeywordAction::kDeclare:
+        if (DeclaresForModule(level)) AddDeclared(level, text);
+        break;
+      case KeywordAction::kIncludeFile:
+      case KeywordAction::kXIncludeFile:
+        Include(level, statement, rest, action == KeywordAction::kXIncludeFile);
+        break;
+      case KeywordAction::kIncludePath:
+        SetIncludePath(level, statement, rest);
+        break;
+      case KeywordAction::kModule:
+        if (level.module_depth++ == 0 && level.macro_depth == 0) {
+          level.open_module = ModuleNamed(rest);
+          // Its list is headed by the name as the Module statement writes it.
+          if (level.open_module != kNoModule)
+            result_.modules[level.open_module].name = FirstWord(rest);
+        }
+        break;
+      case KeywordAction::kEndModule:
+        if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
+        break;
+      case KeywordAction::kDeclareModule:
+        if (level.macro_depth == 0) level.declaring = ModuleNamed(rest);
+        break;
+      case KeywordAction::kEndDeclareModule:
+        level.declaring = kNoModule;
+        break;
+      case KeywordAction::kMacro:
+        ++level.macro_depth;
+        break;
+      case KeywordAction::kEndMacro:
+        if (level.macro_depth > 0) --level.macro_depth;
+        break;
+      default:
+        break;
     }
   }
 
   void AddProcedure(Level& level, std::string_view text) {
-    WalkedFile& file = result_.files[level.file];
-    const std::size_t mark = file.declares.size();
-    if (mark > 0) file.declares.append("\r\n");
-    if (!AppendDeclareLine(text, &file.declares)) {
-      file.declares.resize(mark);
-      return;
-    }
-    if (!level.frames.empty()) file.framed.push_back({file.declare_count, level.frames});
-    ++file.declare_count;
+    result_.files[level.file].declares.Add(text, level.frames);
   }
 
-  void AddModuleProcedure(const Level& level, std::size_t module, std::string_view text) {
+  ModuleBlockDeclares& BlockOf(const Level& level, std::size_t module) {
     std::vector<ModuleBlockDeclares>& blocks = result_.files[level.file].module_blocks;
     auto block = std::find_if(blocks.begin(), blocks.end(),
                               [&](const ModuleBlockDeclares& b) { return b.module == module; });
-    if (block == blocks.end()) block = blocks.insert(block, {module, {}, 0, {}});
-    const std::size_t mark = block->declares.size();
-    if (mark > 0) block->declares.append("\r\n");
-    if (!AppendDeclareLine(text, &block->declares)) {
-      block->declares.resize(mark);
-      return;
-    }
-    if (!level.frames.empty()) block->framed.push_back({block->declare_count, level.frames});
-    ++block->declare_count;
+    if (block == blocks.end()) block = blocks.insert(block, {module, {}, {}});
+    return *block;
   }
 
-  // A Declare statement of a DeclareModule block: the procedure it names
-  // needs no Declare line in the module's body.
-  void AddDeclared(std::size_t module, std::string_view text) {
+  void AddModuleProcedure(const Level& level, std::size_t module, std::string_view text) {
+    BlockOf(level, module).declares.Add(text, level.frames);
+  }
+
+  // A Declare statement where DeclaresForModule holds: the procedure it
+  // names needs no line in the module's list, as the module declares it
+  // itself (in its DeclareModule block, its Module block, or a file its
+  // body includes).
+  void AddDeclared(const Level& level, std::string_view text) {
     const std::string_view name = DeclaredName(text);
-    if (!name.empty()) result_.modules[module].declared.push_back(NameKey(name));
+    if (name.empty()) return;
+    if (level.declaring != kNoModule) {
+      result_.modules[level.declaring].declared.push_back(NameKey(name));
+    } else if (level.module_depth > 0) {
+      if (level.open_module != kNoModule)
+        BlockOf(level, level.open_module).declared.push_back(NameKey(name));
+    } else {
+      result_.files[level.file].declared.push_back(NameKey(name));
+    }
   }
 
-  void HandleCompiler(Level& level, const Statement& statement, std::string_view word,
-                      Directive directive) {
-    const bool opens = directive == Directive::kIf || directive == Directive::kSelect;
-    const bool closes = directive == Directive::kEndIf || directive == Directive::kEndSelect;
+  void HandleCompiler(Level& level, const Statement& statement, KeywordAction directive,
+                      std::string_view rest) {
+    const bool opens =
+        directive == KeywordAction::kCompilerIf || directive == KeywordAction::kCompilerSelect;
+    const bool closes = directive == KeywordAction::kCompilerEndIf ||
+                        directive == KeywordAction::kCompilerEndSelect;
     if (Dropped(level)) {  // only the nesting counts
       if (opens) {
         ++level.dropped_depth;
@@ -380,16 +560,16 @@ class Walker {
         return;
       }
     }
-    const std::string_view rest = AfterKeyword(statement.text, word);
     if (opens) {
-      Open(level, statement, directive == Directive::kSelect, rest);
+      Open(level, statement, directive == KeywordAction::kCompilerSelect, rest);
     } else if (level.constructs.empty()) {
       // a stray directive: the compiler would reject the file
     } else if (closes) {
       Close(level);
     } else {
       EndBranch(level);
-      const bool otherwise = directive == Directive::kElse || directive == Directive::kDefault;
+      const bool otherwise =
+          directive == KeywordAction::kCompilerElse || directive == KeywordAction::kCompilerDefault;
       NextBranch(level, statement, otherwise, rest);
     }
   }
@@ -401,7 +581,7 @@ class Walker {
     if (construct.state == Branch::kSuppressed && construct.path_changes != path_changes_) {
       FileEvent event;
       event.kind = FileEvent::kIncludePath;
-      event.frames = level.frames;  // the innermost is not framed
+      event.frames = construct.outer_frames;  // where the construct stands
       event.path.kind = PathState::kUnknown;
       Record(level, std::move(event));
     }
@@ -412,6 +592,7 @@ class Walker {
     EndBranch(level);
     SetState(level, Branch::kDropped);
     level.constructs.pop_back();
+    level.module_warnings_from = std::min(level.module_warnings_from, level.constructs.size());
   }
 
   void WarnStatement(RunWarning::Kind kind, Level& level, const Statement& statement,
@@ -420,8 +601,28 @@ class Walker {
          statement.text);
     result_.warnings.back().module = module;
   }
-  void WarnCondition(Level& level, const Statement& statement, std::size_t module) {
+  // Warns the condition where a construct begins or goes on (the construct
+  // the level's at-th); in a Module block, for the module's list only until
+  // WhereFilesBelong says more.
+  void WarnCondition(Level& level, const Statement& statement, std::size_t module,
+                     OpenConstruct* construct, std::size_t at) {
     WarnStatement(RunWarning::Kind::kConditionNotEvaluated, level, statement, module);
+    if (module == kNoModule) return;
+    construct->module_warnings.push_back(result_.warnings.size() - 1);
+    level.module_warnings_from = std::min(level.module_warnings_from, at);
+  }
+
+  // An include statement (or an IncludePath) in a branch not decided, in a
+  // Module block: the conditions around it decide where files belong, for
+  // the program's list as well, and are warned as any other.
+  void WhereFilesBelong(Level& level) {
+    if (level.module_depth == 0 || level.suppressing == 0) return;
+    for (std::size_t i = level.module_warnings_from; i < level.constructs.size(); ++i) {
+      for (const std::size_t warning : level.constructs[i].module_warnings)
+        result_.warnings[warning].module = kNoModule;
+      level.constructs[i].module_warnings.clear();
+    }
+    level.module_warnings_from = level.constructs.size();
   }
 
   void Open(Level& level, const Statement& statement, bool select, std::string_view condition) {
@@ -429,6 +630,7 @@ class Walker {
     OpenConstruct construct;
     construct.select = select;
     construct.path_changes = path_changes_;
+    construct.outer_frames = level.frames;
     Condition classified = ClassifyCondition(condition, level.file == 0);
     if (select && classified.kind == ConditionKind::kDecided)
       classified.kind = ConditionKind::kUnknown;
@@ -453,7 +655,8 @@ class Walker {
       case ConditionKind::kUnknown:
         construct.unknown_seen = true;
         state = Branch::kSuppressed;
-        if (!quiet.quiet) WarnCondition(level, statement, quiet.module);
+        if (!quiet.quiet)
+          WarnCondition(level, statement, quiet.module, &construct, level.constructs.size());
         break;
     }
     if (select) construct.branch = static_cast<std::size_t>(-1);  // the first case is branch 0
@@ -475,7 +678,8 @@ class Walker {
     const auto unknown = [&] {
       construct.unknown_seen = true;
       SetState(level, Branch::kSuppressed);
-      if (!quiet.quiet) WarnCondition(level, statement, quiet.module);
+      if (!quiet.quiet)
+        WarnCondition(level, statement, quiet.module, &construct, level.constructs.size() - 1);
     };
     switch (construct.mode) {
       case ConditionKind::kPlatform: {
@@ -519,7 +723,7 @@ class Walker {
         SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet.quiet &&
             ClassifyCondition(condition, in_main, construct.select).kind == ConditionKind::kUnknown)
-          WarnCondition(level, statement, quiet.module);
+          WarnCondition(level, statement, quiet.module, &construct, level.constructs.size() - 1);
         break;
     }
   }
@@ -527,20 +731,34 @@ class Walker {
   void Include(Level& level, const Statement& statement, std::string_view expression, bool once);
   void TakeMarker(Level& level, const Statement& statement, FileEvent* event);
   void SetIncludePath(Level& level, const Statement& statement, std::string_view expression);
-  // Keeps the event with the file being read and does it.
+  // Keeps the event with the file being read and does it (after the visit
+  // waiting here, when it has to wait for it).
   void Record(Level& level, FileEvent event) {
     std::vector<FileEvent>& events = result_.files[level.file].events;
     events.push_back(std::move(event));
-    Apply(level, events.size() - 1);
+    if (!Apply(level, events.size() - 1, kEverywhere))
+      level.queued.emplace_back(events.size() - 1, kEverywhere);
   }
-  void Apply(Level& level, std::size_t index);
-  void Reach(Level& level, const FileEvent& event, const std::string& path, Region region);
+  // Does the event where the level's file is compiled, within where. False
+  // when the visit waiting at level had to be walked first: the event is to
+  // be done again after it.
+  bool Apply(Level& level, std::size_t index, Region where);
+  // Whether a file the event reaches is walked at once: it stands outside
+  // every branch and names one file, so nothing can follow it that a wait
+  // would merge into it.
+  // Whether every file the event names in here is the waiting visit's.
+  bool OnlyReaches(const Level& level, const FileEvent& event, Region here);
+  void Reach(Level& level, const FileEvent& event, const std::string& path, Region region,
+             bool at_once);
+  // The region of the branches of a frame node.
+  Region RegionOf(std::size_t frames);
 
   FileSystem& files_;
   const CompilerReadingOptions& options_;
   const bool changed_is_unreadable_;
-  WalkResult result_;
-  Regions regions_;
+  WalkResult& result_;
+  Regions& regions_;
+  std::vector<Region> frame_regions_;  // per frame node, kNowhere until asked for
   std::unordered_map<std::string, std::size_t> keys_;
   std::unordered_map<std::string, std::size_t> module_keys_;  // upper-case names
   std::unordered_set<std::string> declare_keys_;              // the files markers named
@@ -559,6 +777,7 @@ class Walker {
 
 void Walker::Include(Level& level, const Statement& statement, std::string_view expression,
                      bool once) {
+  WhereFilesBelong(level);
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
   if (!EvaluateName(expression, {directory, options_.pb_home}, &event.name)) {
@@ -566,8 +785,11 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
     return;
   }
   event.frames = level.frames;
-  event.suppressed = Suppressed(level);
-  event.hidden = level.macro_depth > 0 || level.suppressing > 0;
+  // An unknown branch frames it instead: where it leads depends on the way
+  // the condition goes.
+  event.suppressed = level.module_depth > 0 || level.macro_depth > 0;
+  event.hidden = level.macro_depth > 0;
+  event.unknown = level.suppressing > 0;
   if (level.module_depth > 0) event.module = level.open_module;
   event.once = once;
   event.declare_marker = statement.comment.find("%DECLAREFILE") != std::string_view::npos;
@@ -597,6 +819,7 @@ void Walker::TakeMarker(Level& level, const Statement& statement, FileEvent* eve
 }
 
 void Walker::SetIncludePath(Level& level, const Statement& statement, std::string_view expression) {
+  WhereFilesBelong(level);
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
   event.kind = FileEvent::kIncludePath;
@@ -612,11 +835,79 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   Record(level, std::move(event));
 }
 
-void Walker::Apply(Level& level, std::size_t index) {
+Region Walker::RegionOf(std::size_t frames) {
+  if (frames == kNoFrames) return kEverywhere;
+  if (frame_regions_.size() < result_.frames.size())
+    frame_regions_.resize(result_.frames.size(), kNowhere);
+  if (frame_regions_[frames] != kNowhere) return frame_regions_[frames];
+  // Up to the first node whose region is known, then down again: each
+  // branch lies inside those around it, met before it.
+  std::vector<std::size_t> down;
+  std::size_t at = frames;
+  while (at != kNoFrames && frame_regions_[at] == kNowhere) {
+    down.push_back(at);
+    at = result_.frames[at].parent;
+  }
+  Region region = at == kNoFrames ? kEverywhere : frame_regions_[at];
+  for (std::size_t i = down.size(); i-- > 0;) {
+    const Frame& frame = result_.frames[down[i]].frame;
+    region = regions_.And(regions_.Branch(frame.construct, frame.branch), region);
+    frame_regions_[down[i]] = region;
+  }
+  return region;
+}
+
+bool Walker::OnlyReaches(const Level& level, const FileEvent& event, Region here) {
+  if (level.pending.size() != 1) return false;
+  const PendingVisit& visit = level.pending.front();
+  if (event.kind != FileEvent::kInclude || event.declare_marker || event.ignore_marker)
+    return false;
+  const bool live = level.live && !event.suppressed;
+  const bool reached = level.reached && !event.hidden;
+  const std::size_t body_of = !reached                    ? kNoModule
+                              : event.module != kNoModule ? event.module
+                                                          : level.body_of;
+  const bool certain = level.certain && !event.hidden && !event.unknown;
+  if (live != visit.live || reached != visit.reached || body_of != visit.body_of ||
+      certain != visit.certain)
+    return false;
+  // Most names name another file: told by its last part alone.
+  const std::string& waiting = result_.files[visit.file].path;
+  const std::string last = FileNamePart(event.name);
+  const std::string waiting_last = FileNamePart(waiting);
+  const auto alike = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if ((a[i] | 0x20) != (b[i] | 0x20)) return false;  // a loose test: FileKey decides
+    return true;
+  };
+  if (last != "." && last != ".." && !last.empty() && !alike(last, waiting_last)) return false;
+  const std::string waiting_key = FileKey(waiting, options_.case_blind);
+  if (IsAbsolutePath(event.name)) return FileKey(event.name, options_.case_blind) == waiting_key;
+  const std::string directory = DirectoryPart(result_.files[level.file].path);
+  for (const PathInForce& in_force : paths_) {
+    if (regions_.And(here, in_force.region) == kNowhere) continue;
+    if (in_force.state.kind == PathState::kUnknown) return false;
+    const std::string path =
+        (in_force.state.kind == PathState::kSet ? in_force.state.directory : directory) +
+        event.name;
+    if (FileKey(path, options_.case_blind) != waiting_key) return false;
+  }
+  return true;
+}
+
+bool Walker::Apply(Level& level, std::size_t index, Region where) {
   // The event is copied: the walk may list files, and move the one it lies in.
   const FileEvent event = result_.files[level.file].events[index];
-  Region here = regions_.And(level.region, Regions::Of(event.frames));
-  if (here.empty()) return;
+  const Region here = regions_.And(regions_.And(level.region, RegionOf(event.frames)), where);
+  if (here == kNowhere) return true;
+  if (!level.pending.empty()) {
+    if (!OnlyReaches(level, event, here)) {
+      Flush(level);
+      return false;
+    }
+    level.merged.emplace_back(index, level.pending.front().region);
+  }
   if (event.kind == FileEvent::kIncludePath) {
     ++path_changes_;
     // Kept in the order set, so that the files each gives are listed so.
@@ -625,25 +916,26 @@ void Walker::Apply(Level& level, std::size_t index) {
     for (PathInForce& in_force : paths_) {
       Region rest = regions_.Minus(in_force.region, here);
       if (in_force.state == event.path) {
-        regions_.Add(&rest, here);
+        rest = regions_.Or(rest, here);
         merged = true;
       }
-      if (!rest.empty()) paths.push_back({std::move(rest), std::move(in_force.state)});
+      if (rest != kNowhere) paths.push_back({rest, std::move(in_force.state)});
     }
-    if (!merged) paths.push_back({std::move(here), event.path});
+    if (!merged) paths.push_back({here, event.path});
     paths_ = std::move(paths);
-    return;
+    return true;
   }
+  const bool at_once = level.pending.empty() && event.frames == kNoFrames;
   if (IsAbsolutePath(event.name)) {
-    Reach(level, event, event.name, std::move(here));
-    return;
+    Reach(level, event, event.name, here, at_once);
+    return true;
   }
   const std::string directory = DirectoryPart(result_.files[level.file].path);
   // Each IncludePath in force where the statement is compiled gives a file.
   const std::vector<PathInForce> paths = paths_;
   for (const PathInForce& in_force : paths) {
-    Region region = regions_.And(here, in_force.region);
-    if (region.empty()) continue;
+    const Region region = regions_.And(here, in_force.region);
+    if (region == kNowhere) continue;
     if (in_force.state.kind == PathState::kUnknown) {
       FileEvent& kept = result_.files[level.file].events[index];
       if (!kept.warned)
@@ -654,11 +946,13 @@ void Walker::Apply(Level& level, std::size_t index) {
     Reach(level, event,
           (in_force.state.kind == PathState::kSet ? in_force.state.directory : directory) +
               event.name,
-          std::move(region));
+          region, at_once && paths.size() == 1);
   }
+  return true;
 }
 
-void Walker::Reach(Level& level, const FileEvent& event, const std::string& path, Region region) {
+void Walker::Reach(Level& level, const FileEvent& event, const std::string& path, Region region,
+                   bool at_once) {
   std::size_t file;
   std::string key = FileKey(path, options_.case_blind);
   if (const auto known = keys_.find(key); known != keys_.end()) {
@@ -686,16 +980,48 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
   // compiles it again, but for the list only where it gives Declare lines
   // anew counts.
   const WalkedFile& walked = result_.files[file];
-  Region fresh = regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
-  if (fresh.empty()) return;
-  Visit(file, std::move(fresh), live, reached, body_of);
+  const Region fresh = regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
+  if (fresh == kNowhere) return;
+  const bool certain = level.certain && !event.hidden && !event.unknown;
+  Account(file, fresh, live, reached, body_of);
+  if (walked.read && walked.events.empty()) return;  // nothing to walk
+  if (at_once) {
+    Enter(file, fresh, live, reached, body_of, certain);
+    return;
+  }
+  for (PendingVisit& visit : level.pending)
+    if (visit.file == file && visit.live == live && visit.reached == reached &&
+        visit.body_of == body_of && visit.certain == certain) {
+      visit.region = regions_.Or(visit.region, fresh);
+      return;
+    }
+  level.pending.push_back({file, fresh, live, reached, certain, body_of});
 }
 
 }  // namespace
 
-WalkResult Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options, bool changed_is_unreadable) {
-  return Walker(files, options, changed_is_unreadable).Run(main_file);
+std::unique_ptr<WalkResult> Walk(FileSystem& files, const std::string& main_file,
+                                 const CompilerReadingOptions& options,
+                                 bool changed_is_unreadable) {
+  auto result = std::make_unique<WalkResult>();
+  Walker(files, options, changed_is_unreadable, *result).Run(main_file);
+  return result;
+}
+
+std::string_view DeclareLines::Name(const DeclareLine& line) const {
+  return DeclaredName(Text(line));
+}
+
+void DeclareLines::Add(std::string_view statement, std::size_t frames) {
+  const std::size_t mark = text.size();
+  if (mark > 0) text.append("\r\n");
+  const std::size_t offset = text.size();
+  if (!AppendDeclareLine(statement, &text)) {
+    text.resize(mark);
+    return;
+  }
+  lines.push_back({offset, text.size() - offset, frames});
+  framed = framed || frames != kNoFrames;
 }
 
 }  // namespace quorvane::compiler_reading

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <deque>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/compiler_reading/compiler_reading.h"
@@ -28,11 +30,12 @@ inline constexpr std::size_t kNoModule = static_cast<std::size_t>(-1);
 
 struct FileEvent {
   enum Kind { kInclude, kIncludePath } kind = kInclude;
-  FramePath frames;         // the platform branches around it in its file
-  bool suppressed = false;  // inside Module, Macro or an unknown branch
-  // Inside a Macro or an unknown branch: what it brings in gives no line in
-  // a module's list either.
+  std::size_t frames = kNoFrames;  // the branches around it in its file
+  bool suppressed = false;         // inside Module or Macro
+  // Inside a Macro: what it brings in gives no line in a module's list
+  // either.
   bool hidden = false;
+  bool unknown = false;            // inside an unknown branch
   std::size_t module = kNoModule;  // the Module block of its file it stands in
   // declare_marker: the module whose own declare file it names (kNoModule:
   // the program's).
@@ -49,47 +52,70 @@ struct FileEvent {
   PathState path;
 };
 
-// A procedure under platform branches in its file.
-struct FramedProcedure {
-  std::size_t index = 0;  // its Declare line's among the file's
-  FramePath frames;       // outermost first
+// One procedure's Declare line as the walk keeps it for the list: its text
+// and the name it declares, and the branches around it in its file.
+struct DeclareLine {
+  std::size_t offset = 0;  // in DeclareLines::text
+  std::size_t size = 0;
+  std::size_t frames = kNoFrames;
+};
+
+// The Declare lines of a file, or of one of its Module blocks, in source
+// order. Their texts lie one after another joined by CR LF (a Declare line
+// holds no line end), so that where no branch frames them they are the
+// section as it stands.
+struct DeclareLines {
+  std::string text;
+  std::vector<DeclareLine> lines;
+  bool framed = false;  // some line stands under branches of its file
+
+  // Adds statement's Declare line when it defines a procedure.
+  void Add(std::string_view statement, std::size_t frames);
+  void Clear() { *this = {}; }
+  std::string_view Text(const DeclareLine& line) const {
+    return std::string_view(text).substr(line.offset, line.size);
+  }
+  // The procedure it declares (taken from its text when asked: only a
+  // module's list compares names).
+  std::string_view Name(const DeclareLine& line) const;
 };
 
 // The Declare lines of the procedures in a file's Module block, for the
-// module's own declare file: joined by CR LF, the framed ones kept apart
-// (as a file's own).
+// module's own declare file.
 struct ModuleBlockDeclares {
   std::size_t module = kNoModule;
-  std::string declares;
-  std::size_t declare_count = 0;
-  std::vector<FramedProcedure> framed;
+  DeclareLines declares;
+  // The procedures the block's own Declare statements name, upper case:
+  // declared by hand, they get no line in the module's list.
+  std::vector<std::string> declared;
 };
 
 // Where a file is compiled inside a module's body (included there), so that
 // its own procedures are the module's.
 struct ModuleRegion {
   std::size_t module = kNoModule;
-  Region region;
+  Region region = kNowhere;
 };
 
 struct WalkedFile {
   std::string path;  // as formed when the walk first met it
-  // The Declare lines of the procedures that are not suppressed, joined by
-  // CR LF: the file's section as it is when no platform branch frames them.
-  // (A Declare line holds no line end.) Only the few framed procedures are
-  // kept one by one.
-  std::string declares;
-  std::size_t declare_count = 0;
-  std::vector<FramedProcedure> framed;
+  // The Declare lines of its procedures outside its Module blocks, Macros
+  // and unknown branches.
+  DeclareLines declares;
   std::vector<FileEvent> events;
-  // Where the file is compiled, and where outside every Module, Macro and
-  // unknown branch (where its procedures get Declare lines).
-  Region compiled, live;
-  // Where it is compiled outside every Macro and unknown branch: where its
-  // Module blocks' procedures go to their modules' declare files.
-  Region reached;
+  // Where the file is compiled, and where outside every Module and Macro
+  // (where its procedures get Declare lines, on the platforms where that
+  // holds whichever way the unknown conditions go).
+  Region compiled = kNowhere, live = kNowhere;
+  // Where it is compiled outside every Macro: where its Module blocks'
+  // procedures go to their modules' declare files.
+  Region reached = kNowhere;
   std::vector<ModuleRegion> in_modules;
   std::vector<ModuleBlockDeclares> module_blocks;
+  // The procedures its Declare statements outside any Module block name,
+  // upper case, where it was read inside a module's body: in the list of a
+  // module whose body includes it, they get no line.
+  std::vector<std::string> declared;
   bool read = false;
   bool unreadable = false;
   bool read_failed = false;  // unreadable, but opened: its reading failed on the way
@@ -100,7 +126,7 @@ struct WalkedFile {
 struct WalkedModule {
   std::string name;                   // as its Module statement writes it
   std::string declare_file;           // named by a marker in its body; empty: none
-  std::vector<std::string> declared;  // what its DeclareModule block declares, upper case
+  std::vector<std::string> declared;  // what its DeclareModule blocks declare, upper case
 };
 
 struct PendingWarning {
@@ -119,6 +145,9 @@ struct WalkResult {
   std::deque<WalkedFile> files;
   std::vector<Construct> constructs;
   ConstructStatements construct_statements;
+  FrameTree frames;
+  // The regions above are nodes of this one's.
+  Regions regions{constructs};
   std::vector<PendingWarning> warnings;
   std::string declare_file;
   std::vector<WalkedModule> modules;  // in the order first met
@@ -128,8 +157,10 @@ struct WalkResult {
 };
 
 // changed_is_unreadable: a file that changed while it was read counts as
-// one that cannot be read.
-WalkResult Walk(FileSystem& files, const std::string& main_file,
-                const CompilerReadingOptions& options, bool changed_is_unreadable = false);
+// one that cannot be read. (Held where it is made: its regions refer to its
+// constructs.)
+std::unique_ptr<WalkResult> Walk(FileSystem& files, const std::string& main_file,
+                                 const CompilerReadingOptions& options,
+                                 bool changed_is_unreadable = false);
 
 }  // namespace quorvane::compiler_reading

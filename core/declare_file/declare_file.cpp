@@ -97,19 +97,48 @@ std::string TemporaryPrefix(std::string_view name) {
   return prefix;
 }
 
-// A directory that does not let a new file be made refuses the run even
-// where the declare file itself could be written: writing it in place is
-// what leaves a cut file behind when the disk fills or the process dies.
-DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view text,
-                                   DeclareFileCalls& calls) {
+namespace {
+
+// The file's whole bytes, for showing what a write would change; false when
+// they could not all be read.
+bool ReadWhole(const std::string& path, std::string* bytes, DeclareFileCalls& calls) {
+  RawFile file;
+  if (!calls.OpenForPeeking(path, &file)) return false;
+  bytes->clear();
+  char buffer[1 << 14];
+  bool failed = false;
+  for (std::size_t got; (got = calls.Read(file, buffer, sizeof buffer, &failed)) > 0;)
+    bytes->append(buffer, got);
+  calls.Close(&file);
+  return !failed;
+}
+
+// Whether a new file can be made at path as far as can be told without
+// making one: it has a name, in a directory (a path without one names the
+// working directory).
+bool DirectoryExists(const std::string& path, DeclareFileCalls& calls) {
+  if (FileNamePart(path).empty()) return false;
+  const std::string directory = DirectoryPart(path);
+  if (directory.empty()) return true;
+  std::string ignored;
+  return calls.KindOf(directory, &ignored) == PathKind::kNoFile;
+}
+
+// The checks a write makes first, in its order; a write then follows only
+// where write is true. now, when not null, gets the bytes of a file that
+// would be replaced.
+DeclareFileResult Settle(const std::string& path, std::string_view text, bool write,
+                         std::string* now, DeclareFileCalls& calls) {
   std::string target;
   switch (calls.KindOf(path, &target)) {
     case PathKind::kNoFile:
       return DeclareFileResult::kNotOpened;
     case PathKind::kDevice:
-      return WriteInPlace(target, text, calls);
+      return write ? WriteInPlace(target, text, calls) : DeclareFileResult::kWritten;
     case PathKind::kNothing:
-      return ReplaceByNewFile(target, text, false, calls);
+      if (write) return ReplaceByNewFile(target, text, false, calls);
+      return DirectoryExists(target, calls) ? DeclareFileResult::kWritten
+                                            : DeclareFileResult::kNotOpened;
     case PathKind::kRegularFile:
       break;
   }
@@ -130,7 +159,27 @@ DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view tex
   // A rename alone would replace a file the user may not write.
   if (!calls.OpenForUpdating(target, &file)) return DeclareFileResult::kNotOpened;
   calls.Close(&file);
+  if (!write) {
+    if (now && !ReadWhole(target, now, calls)) return DeclareFileResult::kNotOpened;
+    return DeclareFileResult::kWritten;
+  }
   return ReplaceByNewFile(target, text, true, calls);
+}
+
+}  // namespace
+
+// A directory that does not let a new file be made refuses the run even
+// where the declare file itself could be written: writing it in place is
+// what leaves a cut file behind when the disk fills or the process dies.
+DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view text,
+                                   DeclareFileCalls& calls) {
+  return Settle(path, text, true, nullptr, calls);
+}
+
+DeclareFileResult ProbeDeclareFile(const std::string& path, std::string_view text,
+                                   std::string* now, DeclareFileCalls& calls) {
+  now->clear();
+  return Settle(path, text, false, now, calls);
 }
 
 }  // namespace quorvane

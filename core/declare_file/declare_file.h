@@ -49,4 +49,15 @@ inline constexpr std::int64_t kStaleTemporarySeconds = 10;
 DeclareFileResult WriteDeclareFile(const std::string& path, std::string_view text,
                                    DeclareFileCalls& calls = SystemDeclareFileCalls());
 
+// What WriteDeclareFile would do, found by the same checks without writing
+// anything: kUnchanged when the file holds text already; kWritten when it
+// would be written (it holds another list, or there is no file yet, or it is
+// a device or pipe), and then *now gets the bytes it holds (none where
+// there is no file or a device); kNotOpened or kNotAList when the write
+// would be refused. Whether the directory takes a new file is not tried,
+// since trying makes one.
+DeclareFileResult ProbeDeclareFile(const std::string& path, std::string_view text,
+                                   std::string* now,
+                                   DeclareFileCalls& calls = SystemDeclareFileCalls());
+
 }  // namespace quorvane

@@ -111,7 +111,8 @@ TEST(DeclarationListText, EveryListPassesTheDeclareListCheck) {
     workspace.files = &files;
     workspace.main_file = main;
     workspace.main_file_valid = true;
-    std::optional<DeclarationRun> run = GenerateDeclarations(workspace);
+    DefaultReading reading;
+    std::optional<DeclarationRun> run = GenerateDeclarations(workspace, reading);
     ASSERT_TRUE(run);
     const std::string list = DeclarationListText(*run);
     EXPECT_EQ(list, reference::DeclarationList({main, "/p/inc.pbi"}, files.Reader()));

@@ -80,8 +80,9 @@ bool IsXIncludeLine(std::string_view text) {
 // The walk keeps its own stack instead of recursing, so an include chain of
 // any depth neither overflows the call stack nor keeps more files open than
 // ChainFiles lets it.
-void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* side) {
-  IncludeList& list = workspace.include_list;
+void CollectIncludes(const Workspace& workspace, DefaultReading& reading, const std::string& path,
+                     SideScan* side) {
+  IncludeList& list = reading.include_list;
   const std::string directory = DirectoryPart(workspace.main_file);
   const PreparedKeywords keywords({kIncludeKeyword, side ? side->keyword : std::string_view()}, {},
                                   side ? side->standing : Standing{});
@@ -95,7 +96,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
                          [&](std::size_t waiting) { levels[waiting].reader.Detach(); });
     if (!source) return false;
     // a deque: references to the others stay valid
-    WalkLevel& level = levels.emplace_back(workspace.read_block_size);
+    WalkLevel& level = levels.emplace_back(reading.read_block_size);
     level.reader.Open(std::move(source));
     level.side_file = files_opened++;
     if (side) side->opened(file, level.reader.SourceSize());
@@ -130,7 +131,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
       if (side_first) continue;
       // Only the search's own lines can hold the word; they are few.
       if (IsXIncludeLine(held.text)) {
-        ++workspace.xinclude_lines_passed;
+        ++reading.xinclude_lines_passed;
         continue;
       }
       // Only an include line is kept, as the walk may read other files
@@ -157,7 +158,7 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
     list.AddEntry();
     list.SetCurrentPath(include_path);
     if (RestHolds(level.last_declare_marker, level.rest)) {
-      workspace.declare_file = include_path;
+      reading.declare_file = include_path;
       list.RemoveCurrentEntry();
     } else if (RestHolds(level.last_ignore_marker, level.rest)) {
       list.RemoveCurrentEntry();
@@ -167,14 +168,14 @@ void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* si
   }
 }
 
-bool RebuildIncludeList(Workspace& workspace, SideScan* side) {
+bool RebuildIncludeList(const Workspace& workspace, DefaultReading& reading, SideScan* side) {
   if (!workspace.main_file_valid) return false;
-  IncludeList& list = workspace.include_list;
+  IncludeList& list = reading.include_list;
   list.ClearEntries();
   list.AddEntry();
   list.SetCurrentPath(workspace.main_file);
-  workspace.xinclude_lines_passed = 0;
-  CollectIncludes(workspace, workspace.main_file, side);
+  reading.xinclude_lines_passed = 0;
+  CollectIncludes(workspace, reading, workspace.main_file, side);
   list.ResetPosition();
   return true;
 }

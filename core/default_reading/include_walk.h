@@ -9,6 +9,7 @@
 
 #include "core/scan/keyword_search.h"
 #include "core/text/text.h"
+#include "core/default_reading/default_reading.h"
 #include "core/workspace.h"
 
 namespace quorvane {
@@ -50,10 +51,12 @@ struct SideScan {
 // discovery order. Files that cannot be opened are passed over silently. A
 // file whose reading fails in the middle gives the includes of the lines
 // read before the failure, and no more.
-void CollectIncludes(Workspace& workspace, const std::string& path, SideScan* side = nullptr);
+void CollectIncludes(const Workspace& workspace, DefaultReading& reading, const std::string& path,
+                     SideScan* side = nullptr);
 
 // Lists the main file's include tree afresh in the include list; does
 // nothing and returns false unless the main file is valid.
-bool RebuildIncludeList(Workspace& workspace, SideScan* side = nullptr);
+bool RebuildIncludeList(const Workspace& workspace, DefaultReading& reading,
+                        SideScan* side = nullptr);
 
 }  // namespace quorvane

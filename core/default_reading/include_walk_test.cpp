@@ -74,7 +74,7 @@ class IncludeWalk : public ::testing::TestWithParam<std::size_t> {
  protected:
   IncludeWalk() {
     workspace.files = &files;
-    workspace.read_block_size = GetParam();
+    reading.read_block_size = GetParam();
   }
   // Rebuilds the list for main, and holds it against the plain statement of
   // the rules. The plain walk recurses and looks paths up one by one: trees
@@ -82,21 +82,22 @@ class IncludeWalk : public ::testing::TestWithParam<std::size_t> {
   Paths Rebuild(const std::string& main, bool against_reference = true) {
     workspace.main_file = main;
     workspace.main_file_valid = true;
-    EXPECT_TRUE(RebuildIncludeList(workspace));
+    EXPECT_TRUE(RebuildIncludeList(workspace, reading));
     if (against_reference) {
       reference::Walk walk = reference::CollectTree(main, files.Reader());
-      EXPECT_EQ(workspace.include_list.paths(), walk.paths) << "plain walk";
+      EXPECT_EQ(reading.include_list.paths(), walk.paths) << "plain walk";
       if (!walk.declare_file.empty()) {
-        EXPECT_EQ(workspace.declare_file, walk.declare_file);
+        EXPECT_EQ(reading.declare_file, walk.declare_file);
       }
     }
-    return workspace.include_list.paths();
+    return reading.include_list.paths();
   }
   static std::string P(std::string_view name) { return "/p/" + std::string(name); }
   void Write(std::string_view name, std::string text) { files.AddFile(P(name), std::move(text)); }
 
   testing::MemoryFileSystem files;
   Workspace workspace;
+  DefaultReading reading;
 };
 
 INSTANTIATE_TEST_SUITE_P(BlockSizes, IncludeWalk, ::testing::Values(1, 2, 7, kReadBlockSize));
@@ -146,7 +147,7 @@ TEST_P(IncludeWalk, Markers) {
   Write("low.pbi", "IncludeFile \"viaLow.pbi\"\n");
   Write("skip.pbi", "");
   EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("low.pbi"), P("viaLow.pbi"), P("skip.pbi")}));
-  EXPECT_EQ(workspace.declare_file, P("both.pbi"));
+  EXPECT_EQ(reading.declare_file, P("both.pbi"));
   EXPECT_EQ(files.OpenCount(P("decl.pbi")), 0u);
 }
 
@@ -164,10 +165,10 @@ TEST_P(IncludeWalk, XIncludeLinesAreCountedNotFollowed) {
   Write("skip.pbi", "XIncludeFile \"x.pbi\"\n");
   Write("x.pbi", "IncludeFile \"never.pbi\"\n");
   EXPECT_EQ(Rebuild(P("M.pb")), (Paths{P("M.pb"), P("a.pbi"), P("gone.pbi")}));
-  EXPECT_EQ(workspace.xinclude_lines_passed, 3u);
+  EXPECT_EQ(reading.xinclude_lines_passed, 3u);
   Write("N.pb", "IncludeFile \"a.pbi\"\n");
   Rebuild(P("N.pb"));
-  EXPECT_EQ(workspace.xinclude_lines_passed, 1u);  // counted afresh
+  EXPECT_EQ(reading.xinclude_lines_passed, 1u);  // counted afresh
 }
 
 TEST_P(IncludeWalk, DeclareFileIsKeptByLaterRunsWithoutMarker) {
@@ -175,7 +176,7 @@ TEST_P(IncludeWalk, DeclareFileIsKeptByLaterRunsWithoutMarker) {
   Write("N.pb", "");
   Rebuild(P("M.pb"));
   Rebuild(P("N.pb"));
-  EXPECT_EQ(workspace.declare_file, P("d.pbi"));
+  EXPECT_EQ(reading.declare_file, P("d.pbi"));
 }
 
 TEST_P(IncludeWalk, SeveralIncludesOnOneLine) {
@@ -191,12 +192,12 @@ TEST_P(IncludeWalk, SeveralIncludesOnOneLine) {
 }
 
 TEST_P(IncludeWalk, InvalidMainFileChangesNothing) {
-  workspace.include_list.AddEntry();
-  workspace.include_list.SetCurrentPath("old.pb");
+  reading.include_list.AddEntry();
+  reading.include_list.SetCurrentPath("old.pb");
   workspace.main_file = P("M.pb");
   workspace.main_file_valid = false;
-  EXPECT_FALSE(RebuildIncludeList(workspace));
-  EXPECT_EQ(workspace.include_list.paths(), Paths{"old.pb"});
+  EXPECT_FALSE(RebuildIncludeList(workspace, reading));
+  EXPECT_EQ(reading.include_list.paths(), Paths{"old.pb"});
   EXPECT_EQ(files.OpenCount(P("M.pb")), 0u);
 }
 
@@ -236,7 +237,7 @@ TEST_P(LargeIncludeWalk, ManyIncludesOnOneLine) {
                     "IncludeFile \"d3.pbi\" ; %DECLAREFILE\n");
   Write("a.pbi", "IncludeFile \"b.pbi\"");
   EXPECT_EQ(Rebuild(P("M.pb"), false), expected);
-  EXPECT_EQ(workspace.declare_file, P("d3.pbi"));
+  EXPECT_EQ(reading.declare_file, P("d3.pbi"));
 }
 
 // A chain far deeper than the call stack or the descriptor limit allows, with

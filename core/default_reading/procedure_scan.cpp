@@ -168,8 +168,8 @@ struct ScannedFile {
 // read of it: each file is read once. A file whose reading failed on the
 // way counts as one that cannot be read, and with changed_is_unreadable so
 // does one that changed while it was read.
-std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_unreadable,
-                                          bool* changed) {
+std::optional<DeclarationRun> WalkAndScan(const Workspace& workspace, DefaultReading& reading,
+                                          bool changed_is_unreadable, bool* changed) {
   std::vector<ScannedFile> scanned;
   SideScan side{kKeyword,
                 kKeywordStanding,
@@ -185,17 +185,17 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
                 [&](std::size_t file) { scanned[file].begins_with_bom = true; }};
   if (!workspace.main_file_valid) return std::nullopt;
   // The run's declare file is the one a marker met on this walk names.
-  workspace.declare_file.clear();
-  RebuildIncludeList(workspace, &side);
+  reading.declare_file.clear();
+  RebuildIncludeList(workspace, reading, &side);
   DeclarationRun run;
-  run.declare_file = workspace.declare_file;
+  run.declare_file = reading.declare_file;
   std::unordered_map<std::string_view, ScannedFile*> by_path;
   for (ScannedFile& file : scanned) {
     by_path.emplace(file.path, &file);
     if (file.changed) *changed = true;
   }
 
-  run.listed_files = workspace.include_list.paths();
+  run.listed_files = reading.include_list.paths();
   run.sections.reserve(run.listed_files.size());
   for (const std::string& path : run.listed_files) {
     RunSection& section = run.sections.emplace_back();
@@ -216,20 +216,21 @@ std::optional<DeclarationRun> WalkAndScan(Workspace& workspace, bool changed_is_
     run.unreadable_files.push_back(path);
     run.warnings.push_back({RunWarning::Kind::kUnreadableFile, path, 0, {}});
   }
-  if (workspace.xinclude_lines_passed > 0)
+  if (reading.xinclude_lines_passed > 0)
     run.warnings.push_back(
-        {RunWarning::Kind::kXIncludeLinesPassed, {}, workspace.xinclude_lines_passed, {}});
+        {RunWarning::Kind::kXIncludeLinesPassed, {}, reading.xinclude_lines_passed, {}});
   return run;
 }
 
 }  // namespace
 
-std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace) {
+std::optional<DeclarationRun> GenerateDeclarations(const Workspace& workspace,
+                                                   DefaultReading& reading) {
   bool changed = false;
   return WalkUntilFilesHoldStill(
       [&](bool last_try) {
         changed = false;
-        return WalkAndScan(workspace, last_try, &changed);
+        return WalkAndScan(workspace, reading, last_try, &changed);
       },
       [&](const std::optional<DeclarationRun>&) { return changed; });
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/declaration_run.h"
+#include "core/default_reading/default_reading.h"
 #include "core/workspace.h"
 
 namespace quorvane {
@@ -29,6 +30,7 @@ bool DeclareTailAt(std::string_view line, std::size_t keyword_at, std::string_vi
 // One declaration run: the include tree afresh, then one section per listed
 // file and a warning for each file that could not be read, in list order.
 // Nothing, and no change, while the main file is not valid.
-std::optional<DeclarationRun> GenerateDeclarations(Workspace& workspace);
+std::optional<DeclarationRun> GenerateDeclarations(const Workspace& workspace,
+                                                   DefaultReading& reading);
 
 }  // namespace quorvane

@@ -147,7 +147,7 @@ class Run : public ::testing::TestWithParam<std::size_t> {
  protected:
   Run() {
     workspace.files = &files;
-    workspace.read_block_size = GetParam();
+    reading.read_block_size = GetParam();
   }
   // Runs the declaration run on main and, unless told otherwise, holds its
   // list against the plain statement of the rules. The plain reading knows
@@ -156,7 +156,7 @@ class Run : public ::testing::TestWithParam<std::size_t> {
   quorvane::DeclarationRun Generate(const std::string& main, bool against_reference = true) {
     workspace.main_file = main;
     workspace.main_file_valid = true;
-    std::optional<quorvane::DeclarationRun> run = GenerateDeclarations(workspace);
+    std::optional<quorvane::DeclarationRun> run = GenerateDeclarations(workspace, reading);
     EXPECT_TRUE(run.has_value());
     if (against_reference && run) {
       reference::Walk walk = reference::CollectTree(main, files.Reader());
@@ -184,6 +184,7 @@ class Run : public ::testing::TestWithParam<std::size_t> {
 
   testing::MemoryFileSystem files;
   Workspace workspace;
+  DefaultReading reading;
 };
 
 INSTANTIATE_TEST_SUITE_P(BlockSizes, Run, ::testing::Values(1, 2, 7, kReadBlockSize));
@@ -397,10 +398,10 @@ TEST_P(Run, FilesChangingDuringARun) {
 
 TEST_P(Run, NothingWhileMainFileInvalid) {
   Write("m.pb", "IncludeFile \"d.pbi\" ; %DECLAREFILE\n");
-  workspace.declare_file = "earlier.pbi";
+  reading.declare_file = "earlier.pbi";
   workspace.main_file = P("m.pb");
-  EXPECT_FALSE(GenerateDeclarations(workspace).has_value());
-  EXPECT_EQ(workspace.declare_file, "earlier.pbi");
+  EXPECT_FALSE(GenerateDeclarations(workspace, reading).has_value());
+  EXPECT_EQ(reading.declare_file, "earlier.pbi");
   EXPECT_EQ(files.OpenCount(P("m.pb")), 0u);
 }
 

@@ -12,7 +12,6 @@ namespace quorvane {
 // An open file of the operating system; value is a descriptor or a HANDLE.
 struct RawFile {
   std::intptr_t value = -1;
-  bool is_open() const { return value != -1; }
 };
 
 // What tells that a file changed: its size and the time of its last change

@@ -4,13 +4,13 @@
 # example, the worked example, and every main file of the corpus; and with
 # --compiler-rules, the same declare files of the modules' projects under
 # tests/fixtures/modules (those that end without a box or the window).
-#   compare_with_native.sh NATIVE-TOOL WINDOWS-PROGRAM SOURCE-DIR
+#   compare_with_native.sh NATIVE-TOOL WINDOWS-PROGRAM SOURCE-DIR [CORPUS-DIR]
 # Needs Wine and a display (tools/test-windows.sh sets both up).
 set -eu
 NATIVE=$1
 PROGRAM=$2
 ROOT=$3
-CORPUS="$ROOT/../shared/corpus"
+CORPUS=${4:-}
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 compared=0
@@ -92,7 +92,9 @@ python3 "$ROOT/tests/agreement/make_edge_tree.py" "$OUT/edge"
 compare "$OUT/edge/main.pb"
 compare "$ROOT/examples/demo/main.pb"
 compare "$ROOT/tests/fixtures/worked/main.pb"
-if [ -d "$CORPUS" ]; then
+if [ -z "$CORPUS" ]; then
+  echo "no corpus configured (QUORVANE_CORPUS): compared without it"
+elif [ -d "$CORPUS" ]; then
   find "$CORPUS" -name '*.pb' | sort >"$OUT/mains"
   while IFS= read -r main; do compare "$main"; done <"$OUT/mains"
 else

@@ -302,18 +302,23 @@ TEST(BatchRun, UsageAndVersionInABox) {
     EXPECT_TRUE(run.error_boxes.empty());
     ASSERT_EQ(run.information_boxes.size(), 1u);
     const std::string& usage = run.information_boxes[0];
-    EXPECT_EQ(usage.rfind("Aufruf: quorvane.exe [--compiler-rules] [--pb-home \"VERZ\"] "
+    EXPECT_EQ(usage.rfind("Aufruf: quorvane.exe [OPTIONEN] [--] "
                           "[\"HAUPTDATEI\" [\"DEKLARATIONSDATEI\"]]\r\n",
                           0),
               0u)
         << usage;
-    for (const char* option :
-         {"\r\n--compiler-rules\t", "\r\n--pb-home VERZ\t", "\r\n--help, /?\t", "\r\n--version\t"})
+    for (const char* option : {"\r\n--compiler-rules\t", "\r\n--pb-home VERZ\t",
+                               "\r\n--help, -h, /?\t", "\r\n--version, -v\t"})
       EXPECT_NE(usage.find(option), std::string::npos) << option;
+    // The command-line tool's own options are not the window's.
+    EXPECT_EQ(usage.find("--check"), std::string::npos);
+    EXPECT_EQ(usage.find("--quiet"), std::string::npos);
   }
   ChildRun run = tree.Run(" --version" + main);
   ExpectBatchEnd(run, 0);
-  EXPECT_EQ(run.information_boxes, std::vector<std::string>{"Quorvane 1.04 [30.04.2015]"});
+  ASSERT_EQ(run.information_boxes.size(), 1u);
+  EXPECT_EQ(run.information_boxes[0].rfind("Quorvane 1.04 [30.04.2015] (Commit ", 0), 0u)
+      << run.information_boxes[0];
 
   run = tree.Run(" --compiler-rules --pb-home");
   ExpectBatchEnd(run, 0);
