@@ -83,6 +83,8 @@ OptionsOutcome TakeProgramOptions(ProgramState& state, Frontend& frontend,
   }
   state.compiler_rules = options.compiler_rules;
   state.compiler_reading = ReadingOptionsFor(options);
+  state.given_constants = options.constants;
+  state.target = options.target;
   state.check = options.check;
   state.quiet = options.quiet;
   *arguments = std::move(options.files);
@@ -109,11 +111,7 @@ RunOutcome RunProgram(ProgramState& state, Frontend& frontend,
     frontend.ShowError(kNoDeclareFileToCheck, state.workspace.main_file);
     return RunOutcome::kNothingToCheck;
   }
-  if (!state.show_module_lists && !state.module_lists.empty()) {
-    AppendModuleLists(state);
-    state.declaration_panel.ShowText(state.list);
-  }
-  state.show_module_lists = true;  // for the runs the window makes
+  ShowList(state);  // from here on the window's runs show their lists at once
   frontend.RunInteractive();
   return RunOutcome::kDone;
 }

@@ -22,6 +22,10 @@ namespace quorvane::compiler_reading {
 std::size_t FindReadingKeyword(std::string_view text, std::size_t from,
                                unsigned places = kEveryPlace);
 
+// Where in [from, to) the first '#' stands that may begin a constant's
+// definition (see kDefinitionLines); npos when none does.
+std::size_t FindConstantDefinition(std::string_view text, std::size_t from, std::size_t to);
+
 // The search without the vector paths, which is all that a processor without
 // AVX2 runs: the tests hold the others against it.
 std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from,
