@@ -1718,6 +1718,32 @@ TEST(CompilerReading, ShapesThatOnceGrewByPowersGiveTheirSmallLists) {
     }
   }
   {
+    SCOPED_TRACE("20,000 nested Windows branches, an include in every CompilerElse");
+    constexpr int kLevels = 20000;
+    testing::MemoryFileSystem files;
+    std::string main;
+    for (int i = 0; i < kLevels; ++i) main += std::string(kIfWindows) + "\n";
+    main += "Procedure Deep()\nEndProcedure\n";
+    for (int i = 0; i < kLevels; ++i)
+      main += "CompilerElse\nXIncludeFile \"a.pbi\"\nCompilerEndIf\n";
+    files.AddFile("/p/main.pb", main);
+    files.AddFile("/p/a.pbi", "Procedure A()\nEndProcedure\n");
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), 2u);
+    // Inside the outermost Windows branch every CompilerElse is nowhere.
+    EXPECT_EQ(run.sections[1].text,
+              Join({kIfWindows, "CompilerElse", "Declare A()", "CompilerEndIf"}));
+    const std::string list = run.sections[0].text + "\r\n" + run.sections[1].text;
+    const std::pair<const testing::Platform*, Lines> compiled[] = {
+        {&kWindowsX64, {"Declare Deep()"}}, {&kLinuxX64, {"Declare A()"}},
+        {&kMacArm64, {"Declare A()"}}};
+    for (const auto& [platform, declares] : compiled) {
+      Lines got;
+      EXPECT_TRUE(testing::CompiledDeclares(list, *platform, &got));
+      EXPECT_EQ(got, declares) << platform->name;
+    }
+  }
+  {
     SCOPED_TRACE("32,000 nested Windows branches, a procedure at each level");
     constexpr int kLevels = 32000;
     testing::MemoryFileSystem files;
