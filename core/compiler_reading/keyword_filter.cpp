@@ -1,5 +1,6 @@
 #include "core/compiler_reading/keyword_filter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -100,6 +101,76 @@ std::size_t FindPlain(std::string_view text, std::size_t from, unsigned parts) {
   return std::string_view::npos;
 }
 
+// The search a processor without AVX2 runs looks at a window as long as the
+// shortest searched part, and there at its last two bytes only: where they
+// stand in no searched part's first letters (most places in source text),
+// no part begins in the window, and the search moves on by its length.
+// Where the two bytes could be letters p-1 and p of a part, it moves on so
+// that they come under those places; where they could be its last two, the
+// window's first place is tried as FindPlain tries it.
+constexpr std::size_t ShortestPart() {
+  std::size_t shortest = ~std::size_t{0};
+  for (std::size_t k = 0; k < kSearched.count; ++k)
+    shortest = std::min(shortest, kSearched.part[k].size());
+  return shortest;
+}
+constexpr std::size_t kWindow = ShortestPart();
+
+struct SkipTables {
+  std::uint8_t letter[256] = {};           // 1 to 15 for the letters of the windows, else 0
+  std::uint8_t shift[16 * 16] = {};        // by the letters of the window's last two bytes
+  std::size_t letters = 0;
+  constexpr SkipTables() {
+    for (std::size_t k = 0; k < kSearched.count; ++k)
+      for (std::size_t j = 0; j < kWindow; ++j) {
+        const auto upper = static_cast<unsigned char>(kSearched.part[k][j]);
+        if (letter[upper] == 0 && ++letters <= 15)
+          letter[upper] = letter[upper | 0x20] = static_cast<std::uint8_t>(letters);
+      }
+    for (std::uint8_t& s : shift) s = static_cast<std::uint8_t>(kWindow - 1);
+    for (std::size_t k = 0; k < kSearched.count; ++k)
+      for (std::size_t p = 1; p < kWindow; ++p) {
+        const unsigned pair = letter[static_cast<unsigned char>(kSearched.part[k][p - 1])] * 16u +
+                              letter[static_cast<unsigned char>(kSearched.part[k][p])];
+        shift[pair] = std::min(shift[pair], static_cast<std::uint8_t>(kWindow - 1 - p));
+      }
+  }
+};
+constexpr SkipTables kSkip;
+static_assert(kWindow >= 2 && kSkip.letters <= 15, "the windows' letters fit the pair table");
+
+// How far the window at s may move on.
+inline unsigned ShiftAt(const unsigned char* bytes, std::size_t s) {
+  return kSkip.shift[kSkip.letter[bytes[s + kWindow - 2]] * 16u +
+                     kSkip.letter[bytes[s + kWindow - 1]]];
+}
+
+// Four windows one behind the other are looked at before any moves on, so
+// that their lookups do not wait for each other: where all four may move
+// on by their whole length, none of their places begins a part.
+std::size_t FindSkipping(std::string_view text, std::size_t from, unsigned parts) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  constexpr std::size_t kStep = kWindow - 1;
+  for (std::size_t s = from; s + kWindow <= text.size();) {
+    if (s + 3 * kStep + kWindow <= text.size() &&
+        ((ShiftAt(bytes, s) == kStep) & (ShiftAt(bytes, s + kStep) == kStep) &
+         (ShiftAt(bytes, s + 2 * kStep) == kStep) & (ShiftAt(bytes, s + 3 * kStep) == kStep))) {
+      s += 4 * kStep;
+      continue;
+    }
+    const unsigned shift = ShiftAt(bytes, s);
+    if (shift != 0) {
+      s += shift;
+      continue;
+    }
+    const unsigned candidates =
+        kFirstLetters.first[bytes[s]] & kFirstLetters.second[bytes[s + 1]] & parts;
+    if (candidates != 0 && KeywordsAt(text, s, candidates)) return s;
+    ++s;
+  }
+  return std::string_view::npos;
+}
+
 #if QUORVANE_HAS_AVX2_PATH
 // Each keyword is one bit; for each of its first letters (folded to lower
 // case), a table by the byte's low nibble and one by its high nibble hold
@@ -173,7 +244,12 @@ std::size_t FindReadingKeyword(std::string_view text, std::size_t from, unsigned
 #if QUORVANE_HAS_AVX2_PATH
   if (text.size() - from >= 64 && CpuHasAvx2()) return FindAvx2(text, from, parts);
 #endif
-  return FindPlain(text, from, parts);
+  return FindSkipping(text, from, parts);
+}
+
+std::size_t FindReadingKeywordSkipping(std::string_view text, std::size_t from, unsigned places) {
+  if (from >= text.size()) return std::string_view::npos;
+  return FindSkipping(text, from, kSearched.bits[places & kEveryPlace]);
 }
 
 std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from, unsigned places) {

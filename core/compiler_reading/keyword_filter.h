@@ -22,8 +22,12 @@ namespace quorvane::compiler_reading {
 std::size_t FindReadingKeyword(std::string_view text, std::size_t from,
                                unsigned places = kEveryPlace);
 
-// The search without the vector paths, which is all that a processor without
-// AVX2 runs: the tests hold the others against it.
+// The search a processor without AVX2 runs, which passes over most places
+// without looking at them.
+std::size_t FindReadingKeywordSkipping(std::string_view text, std::size_t from,
+                                       unsigned places = kEveryPlace);
+
+// The search place by place: the tests hold the others against it.
 std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from,
                                     unsigned places = kEveryPlace);
 
