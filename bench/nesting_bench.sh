@@ -9,6 +9,9 @@
 #   sequence  N constructs one after another inside a condition the tool
 #             cannot decide, each including one file in its middle branch,
 #             and the file included again at the top: the list is one line
+#   ipchain   a chain of N files, each including the next under a platform
+#             branch, then IncludePath "" and the next again: one section
+#             per file, unframed
 # Peak memory comes from GNU time (/usr/bin/time); without it the column
 # says so.
 #   bench/nesting_bench.sh [TOOL [N...]]
@@ -21,7 +24,7 @@ trap 'rm -rf "$dir"' EXIT
 printf 'Procedure A()\nEndProcedure\n' >"$dir/a.pbi"
 printf '%9s  %-8s  %8s  %10s  %10s\n' constructs shape time "peak MB" "list KB"
 for n in $levels; do
-  for kind in platform unknown each sequence; do
+  for kind in platform unknown each sequence ipchain; do
     case $kind in
       platform | unknown)
         if [ "$kind" = platform ]; then cond='#PB_Compiler_OS = #PB_OS_Linux'; else cond='#X'; fi
@@ -44,6 +47,18 @@ for n in $levels; do
             print "XIncludeFile \"a.pbi\""
             print "CompilerElse"; print "CompilerEndIf" }
           print "CompilerEndIf"; print "XIncludeFile \"a.pbi\"" }' >"$dir/main.pb" ;;
+      ipchain)
+        mkdir -p "$dir/chain"
+        awk -v n="$n" -v d="$dir/chain" 'BEGIN {
+          for (i = 0; i <= n; i++) {
+            f = d "/f" i ".pbi"
+            print "Procedure F" i "()" >f; print "EndProcedure" >f
+            if (i < n) {
+              print "CompilerIf #PB_Compiler_OS = #PB_OS_Windows" >f
+              print "XIncludeFile \"f" i + 1 ".pbi\"" >f; print "CompilerEndIf" >f
+              print "IncludePath \"\"" >f; print "XIncludeFile \"f" i + 1 ".pbi\"" >f }
+            close(f) }
+          print "XIncludeFile \"chain/f0.pbi\"" }' >"$dir/main.pb" ;;
     esac
     start=$(date +%s.%N)
     if [ -x /usr/bin/time ]; then

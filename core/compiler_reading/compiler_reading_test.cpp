@@ -703,6 +703,57 @@ const Project kProjects[] = {
      {},
      {{kWindowsX64, {"Declare Setup()", "Declare IncSetup()"}}, {kLinuxX64, {"Declare Setup()"}}}},
 
+    // An IncludePath between the two includes: one that leaves the path as
+    // it is lets them be one visit, but where the file sets another path it
+    // still ends it before the second include.
+    {"a file included under a Windows branch, then IncludePath \"\" and the file again: the "
+     "path the file sets is ended before the second include",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows : XIncludeFile \"setup.pbi\" : "
+       "CompilerEndIf\n"
+       "IncludePath \"\"\n"
+       "XIncludeFile \"setup.pbi\"\n"},
+      {"/p/setup.pbi", "IncludePath \"inc\"\nProcedure Setup()\nEndProcedure\n"},
+      {"/p/inc/setup.pbi", "Procedure IncSetup()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/setup.pbi", {"Declare Setup()"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare Setup()"}}, {kLinuxX64, {"Declare Setup()"}}}},
+
+    {"an IncludePath between a file's include under a Windows branch and its include after "
+     "it: the second names another file",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows : XIncludeFile \"a.pbi\" : CompilerEndIf\n"
+       "IncludePath \"inc\"\n"
+       "XIncludeFile \"a.pbi\"\n"},
+      {"/p/a.pbi", "Procedure A()\nEndProcedure\n"},
+      {"/p/inc/a.pbi", "Procedure IncA()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/a.pbi", {kIfWindows, "Declare A()", "CompilerEndIf"}, "a.pbi"},
+      {"/p/inc/a.pbi", {"Declare IncA()"}, "inc/a.pbi"}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare A()", "Declare IncA()"}}, {kLinuxX64, {"Declare IncA()"}}}},
+
+    {"IncludePath \"\" after an IncludePath, between a file's include under a Windows branch "
+     "and its include after it: the two name two files",
+     {{"/p/main.pb",
+       "IncludePath \"inc\"\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows : XIncludeFile \"a.pbi\" : CompilerEndIf\n"
+       "IncludePath \"\"\n"
+       "XIncludeFile \"a.pbi\"\n"},
+      {"/p/a.pbi", "Procedure A()\nEndProcedure\n"},
+      {"/p/inc/a.pbi", "Procedure IncA()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/inc/a.pbi", {kIfWindows, "Declare IncA()", "CompilerEndIf"}, "inc/a.pbi"},
+      {"/p/a.pbi", {"Declare A()"}, "a.pbi"}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare IncA()", "Declare A()"}}, {kLinuxX64, {"Declare A()"}}}},
+
     {"nested Windows branches, each with a procedure before the next level",
      {{"/p/main.pb",
        "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\nProcedure P0() : EndProcedure\n"
@@ -1280,6 +1331,25 @@ TEST(CompilerReading, ShapesThatOnceGrewByPowersGiveTheirSmallLists) {
                 "CompilerIf #PB_Compiler_OS = #PB_OS_Linux : " + include + " : CompilerEndIf\n" +
                 include + "\n";
       }
+      files.AddFile("/p/" + name(i), text);
+    }
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), std::size_t{kFiles + 1});
+    for (int i = 1; i <= kFiles; ++i)
+      EXPECT_EQ(run.sections[i].text, std::string("Declare F") + std::to_string(i) + "()") << i;
+  }
+  {
+    SCOPED_TRACE("a chain of 1,000 files, each included twice by the one before, with an "
+                 "IncludePath \"\" between");
+    constexpr int kFiles = 1000;
+    testing::MemoryFileSystem files;
+    const auto name = [](int i) { return std::string("f") + std::to_string(i) + ".pbi"; };
+    files.AddFile("/p/main.pb", "XIncludeFile \"f1.pbi\"\n");
+    for (int i = 1; i <= kFiles; ++i) {
+      std::string text = std::string("Procedure F") + std::to_string(i) + "()\nEndProcedure\n";
+      if (i < kFiles)
+        text += std::string(kIfWindows) + " : XIncludeFile \"" + name(i + 1) +
+                "\" : CompilerEndIf\nIncludePath \"\"\nXIncludeFile \"" + name(i + 1) + "\"\n";
       files.AddFile("/p/" + name(i), text);
     }
     const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});

@@ -309,6 +309,14 @@ class Walker {
                             {DirectoryPart(result_.files[level.file].path), options_.pb_home},
                             &name);
       }
+      case KeywordAction::kIncludePath: {
+        // Apply tells whether it leaves the path in force as it is; one
+        // that is warned about does not wait.
+        std::string name;
+        return EvaluateName(AfterKeyword(statement.text, keyword->spelling),
+                            {DirectoryPart(result_.files[level.file].path), options_.pb_home},
+                            &name);
+      }
       case KeywordAction::kCompilerIf:
       case KeywordAction::kCompilerSelect: {
         // One whose condition the tool decides, or the platform does, is
@@ -748,6 +756,11 @@ class Walker {
   // would merge into it.
   // Whether every file the event names in here is the waiting visit's.
   bool OnlyReaches(const Level& level, const FileEvent& event, Region here);
+  // Whether the event is an IncludePath that sets, in here, the path
+  // already in force there: a visit may wait past it (and where the visit
+  // sets another, it is done again after the visit, with the includes
+  // taken into it).
+  bool KeepsPath(const FileEvent& event, Region here);
   void Reach(Level& level, const FileEvent& event, const std::string& path, Region region,
              bool at_once);
   // The region of the branches of a frame node.
@@ -896,13 +909,22 @@ bool Walker::OnlyReaches(const Level& level, const FileEvent& event, Region here
   return true;
 }
 
+bool Walker::KeepsPath(const FileEvent& event, Region here) {
+  if (event.kind != FileEvent::kIncludePath || event.path.kind == PathState::kUnknown)
+    return false;
+  for (const PathInForce& in_force : paths_)
+    if (!(in_force.state == event.path) && regions_.And(here, in_force.region) != kNowhere)
+      return false;
+  return true;
+}
+
 bool Walker::Apply(Level& level, std::size_t index, Region where) {
   // The event is copied: the walk may list files, and move the one it lies in.
   const FileEvent event = result_.files[level.file].events[index];
   const Region here = regions_.And(regions_.And(level.region, RegionOf(event.frames)), where);
   if (here == kNowhere) return true;
   if (!level.pending.empty()) {
-    if (!OnlyReaches(level, event, here)) {
+    if (!OnlyReaches(level, event, here) && !KeepsPath(event, here)) {
       Flush(level);
       return false;
     }
