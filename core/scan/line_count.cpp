@@ -32,21 +32,20 @@ std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t carry = cr ? 0x80 : 0;  // a CR right before the word
     while (i + 8 <= size) {
-      // Each byte of ends and halves counts for its place, up to 255 words
-      // before they are added up.
-      std::uint64_t ends = 0, halves = 0;
+      // Each byte of ends counts for its place, up to 255 words before the
+      // counts are added up.
+      std::uint64_t ends = 0;
       for (int step = 0; step < 255 && i + 8 <= size; ++step, i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes + i, sizeof word);
         const std::uint64_t lf = ZeroBytes(word ^ (kEveryByte * '\n'));
         const std::uint64_t crs = ZeroBytes(word ^ (kEveryByte * '\r'));
         const std::uint64_t nul = ZeroBytes(word);
-        const std::uint64_t second_half = lf & ((crs << 8) | carry);  // the LF of a CR LF
-        ends += (lf | crs | nul) >> 7;
-        halves += second_half >> 7;
+        // An LF behind a CR is that CR's terminator, counted with it.
+        ends += ((lf & ~((crs << 8) | carry)) | crs | nul) >> 7;
         carry = crs >> 56;
       }
-      count += ByteSum(ends) - ByteSum(halves);
+      count += ByteSum(ends);
     }
     cr = carry != 0;
   }
