@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/main_file.h"
+#include "app/project_main.h"
 #include "app/run_view.h"
 
 namespace quorvane {
@@ -33,7 +34,7 @@ void ReadCommandLine(ProgramState& state, Frontend& frontend,
   if (arguments.empty()) return;
   Workspace& workspace = state.workspace;
   workspace.main_file = arguments[0];
-  ValidateMainFile(state, frontend);
+  if (TakeProjectMain(state, frontend, true)) ValidateMainFile(state, frontend);
   // Whether the modules' lists go into their files or below the program's
   // list is known only once the road is (see RunProgram).
   state.show_module_lists = false;

@@ -1,6 +1,7 @@
 #include "app/main_file_choice.h"
 
 #include "app/main_file.h"
+#include "app/project_main.h"
 
 namespace quorvane {
 
@@ -13,7 +14,9 @@ void TakeMainFileChoice(ProgramState& state, Frontend& frontend, const std::stri
     main_file = chosen;
     frontend.ShowMainFile(main_file);
   }
-  ValidateMainFile(state, frontend);
+  // A project file chosen is read as its project's main file, which the
+  // window then shows.
+  if (TakeProjectMain(state, frontend, false)) ValidateMainFile(state, frontend);
 }
 
 }  // namespace quorvane

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/messages.h"
+#include "app/project_main.h"
 #include "app/terminal_main.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
   // gigabytes, say): the run ends with the error, and a declare file that
   // was being written keeps its old bytes.
   try {
-    return RunTerminalProgram(arguments, std::getenv("PUREBASIC_HOME"), stdout, stderr);
+    TerminalFiles files;
+    files.environment = SystemEnvironment;
+    return RunTerminalProgram(arguments, std::getenv("PUREBASIC_HOME"), stdout, stderr, files);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(kErrorTitle.size()), kErrorTitle.data(),
                  static_cast<int>(kOutOfMemory.size()), kOutOfMemory.data());

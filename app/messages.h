@@ -32,6 +32,19 @@ inline constexpr std::string_view kUnreadableFileBefore = "ACHTUNG: Datei ";
 inline constexpr std::string_view kUnreadableFileAfter = " konnte nicht gelesen werden!";
 inline constexpr std::string_view kUnknownOption = "Unbekannte Option angegeben!";
 inline constexpr std::string_view kOptionNeedsDirectory = "Option braucht ein Verzeichnis!";
+inline constexpr std::string_view kOptionNeedsConstant = "Option braucht NAME=WERT!";
+inline constexpr std::string_view kOptionNeedsTarget = "Option braucht den Namen eines Ziels!";
+inline constexpr std::string_view kBadConstant = "Konstante ohne Namen oder ohne '=' angegeben!";
+// A project file (.pbp) that cannot be taken, with what it names.
+inline constexpr std::string_view kProjectNotXml = "Projektdatei ist kein gültiges XML!";
+inline constexpr std::string_view kProjectNotAProject = "Datei ist keine PureBasic-Projektdatei!";
+inline constexpr std::string_view kProjectNoTarget = "Projektdatei nennt kein Standardziel!";
+inline constexpr std::string_view kProjectTargetMissing = "Projektdatei hat kein solches Ziel!";
+inline constexpr std::string_view kProjectNoInputFile = "Ziel der Projektdatei nennt keine Eingabedatei!";
+inline constexpr std::string_view kProjectUnreadable = "Projektdatei konnte nicht gelesen werden!";
+inline constexpr std::string_view kProjectInputMissing = "Eingabedatei des Projekts fehlt!";
+inline constexpr std::string_view kProjectBadConstant =
+    "Konstante der Projektdatei ohne Namen oder ohne '='!";
 inline constexpr std::string_view kTooManyArguments = "Zu viele Argumente angegeben!";
 inline constexpr std::string_view kIncludeNotEvaluated =
     "ACHTUNG: Include-Anweisung nicht ausgewertet: ";

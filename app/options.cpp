@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/messages.h"
+#include "core/compiler_reading/given_constant.h"
 
 namespace quorvane {
 namespace {
@@ -21,6 +22,22 @@ const OptionRow kOptions[] = {
     {"--pb-home", "", "VERZ", kOptionNeedsDirectory, false,
      "das PureBasic-Verzeichnis (#PB_Compiler_Home); sonst PUREBASIC_HOME",
      [](ProgramOptions& o, const std::string& value) { o.pb_home = value; }},
+    {"--constant", "", "NAME=WERT", kOptionNeedsConstant, false,
+     "eine Konstante von außen geben, wie der Compiler sie nimmt (wiederholbar; mit "
+     "--compiler-rules)",
+     [](ProgramOptions& o, const std::string& value) {
+       compiler_reading::GivenConstant constant;
+       std::string error;
+       if (compiler_reading::ParseGivenConstant(value, &constant, &error)) {
+         o.constants.push_back(std::move(constant));
+       } else {
+         o.usage_error = kBadConstant;
+         o.bad_option = value;
+       }
+     }},
+    {"--target", "", "NAME", kOptionNeedsTarget, false,
+     "das Ziel einer Projektdatei (.pbp) statt ihres Standardziels (mit --compiler-rules)",
+     [](ProgramOptions& o, const std::string& value) { o.target = value; }},
     {"--check", "", "", "", true,
      "nichts schreiben, nur prüfen, ob jede Deklarationsdatei ihre Liste schon enthält "
      "(Exit-Code 0: ja, 1: nein, mit den Unterschieden)",
@@ -104,6 +121,7 @@ ProgramOptions TakeOptions(const std::vector<std::string>& arguments, const char
       value = arguments[++i];
     }
     row->set(options, value);
+    if (!options.usage_error.empty()) return options;
     if (options.request != ProgramOptions::Request::kRun) return options;
   }
   options.pb_home = WithSeparator(std::move(options.pb_home), reader.separator);
@@ -113,6 +131,7 @@ ProgramOptions TakeOptions(const std::vector<std::string>& arguments, const char
 CompilerReadingOptions ReadingOptionsFor(const ProgramOptions& options) {
   CompilerReadingOptions reading;
   reading.pb_home = options.pb_home;
+  reading.constants = options.constants;
   return reading;
 }
 

@@ -26,6 +26,9 @@ struct ProgramOptions {
   bool check = false;              // --check: compare the declare files, write nothing
   bool quiet = false;              // --quiet: no line for a success
   std::string pb_home;             // #PB_Compiler_Home, ending with a separator; empty when unknown
+  // --constant NAME=VALUE (repeatable), --target NAME.
+  std::vector<compiler_reading::GivenConstant> constants;
+  std::string target;
   std::vector<std::string> files;  // the plain arguments, in order: main file, declare file, ...
   // For a usage error, the message and the argument it names: an option
   // that is not known, or that lacks its value.

@@ -126,6 +126,42 @@ TEST(TakeOptions, RequestsAndUsageErrors) {
   }
 }
 
+// --constant is repeatable and parsed as the compiler takes it, '#'
+// optional; one without '=' or without a name is a usage error naming it.
+// --target names a project's target.
+TEST(TakeOptions, ConstantsAndTheTarget) {
+  struct Case {
+    Arguments arguments;
+    std::vector<std::string> names;  // the constants taken, in order
+    std::string target;
+    std::string error, bad;
+  };
+  const std::string bad = "Konstante ohne Namen oder ohne '=' angegeben!";
+  const Case cases[] = {
+      {{"--constant", "DEMO=1", "m.pb", "--constant", "#Separator$=\\"}, {"DEMO", "Separator$"},
+       "", "", ""},
+      {{"m.pb", "--constant", "BUILD=..\\Build\\x64\\"}, {"BUILD"}, "", "", ""},
+      {{"--target", "Demo", "p.pbp"}, {}, "Demo", "", ""},
+      {{"--constant", "DEMO", "m.pb"}, {}, "", bad, "DEMO"},
+      {{"--constant", "=1", "m.pb"}, {}, "", bad, "=1"},
+      {{"m.pb", "--constant"}, {}, "", "Option braucht NAME=WERT!", "--constant"},
+      {{"m.pb", "--target"}, {}, "", "Option braucht den Namen eines Ziels!", "--target"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.arguments));
+    const ProgramOptions options = TakeOptions(c.arguments, nullptr, kTerminal);
+    std::vector<std::string> names;
+    for (const auto& constant : options.constants) names.push_back(constant.name);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(options.target, c.target);
+    EXPECT_EQ(options.usage_error, c.error);
+    EXPECT_EQ(options.bad_option, c.bad);
+    if (c.error.empty()) {
+      EXPECT_EQ(ReadingOptionsFor(options).constants.size(), c.names.size());
+    }
+  }
+}
+
 // Every option has one row: its spellings are not shared, and each is an
 // option's spelling (it begins with "-").
 TEST(OptionTable, EachSpellingOnce) {

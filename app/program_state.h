@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/compiler_reading/compiler_reading.h"
+#include "core/compiler_reading/project_file.h"
 #include "core/declaration_run.h"
 #include "core/declare_file/declare_file_calls.h"
 #include "core/text/text_panel.h"
@@ -32,6 +33,12 @@ struct ProgramState {
   // reading.
   bool compiler_rules = false;
   CompilerReadingOptions compiler_reading;
+  // --constant NAME=VALUE, in order, and --target NAME: what the command
+  // line gives a run, a project's constants before them (see
+  // TakeProjectMain). The environment the run looks at (PB_TOOL_...).
+  std::vector<compiler_reading::GivenConstant> given_constants;
+  std::string target;
+  compiler_reading::Environment environment;
   // --check: a batch run compares each declare file with its list and
   // writes nothing. --quiet: the command-line tool prints no success line.
   bool check = false;

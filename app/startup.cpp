@@ -83,6 +83,8 @@ OptionsOutcome TakeProgramOptions(ProgramState& state, Frontend& frontend,
   }
   state.compiler_rules = options.compiler_rules;
   state.compiler_reading = ReadingOptionsFor(options);
+  state.given_constants = options.constants;
+  state.target = options.target;
   state.check = options.check;
   state.quiet = options.quiet;
   *arguments = std::move(options.files);

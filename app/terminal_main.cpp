@@ -15,6 +15,7 @@ int RunTerminalProgram(const std::vector<std::string>& given, const char* enviro
   ProgramState state(include_panel, declaration_panel);
   state.workspace.files = files.sources;
   state.declare_file_calls = files.declare_file;
+  state.environment = files.environment;
   TerminalFrontend frontend(state, out, err);
   auto usage_error = [&] {
     std::fputs(UsageText().c_str(), err);

@@ -3,6 +3,8 @@
 // their own.
 #pragma once
 
+#include "core/compiler_reading/project_file.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ namespace quorvane {
 struct TerminalFiles {
   FileSystem* sources = &DiskFileSystem();
   DeclareFileCalls* declare_file = &SystemDeclareFileCalls();
+  // The environment's variables the IDE sets (PB_TOOL_Project, ...); none
+  // when empty.
+  compiler_reading::Environment environment = {};
 };
 
 // Runs the tool on arguments (without the program's path) with

@@ -280,5 +280,95 @@ TEST(TerminalProgram, AMainFileThatCannotBeReadIsAnErrorOnEveryRoad) {
   }
 }
 
+// A project as the IDE compiles it, with --compiler-rules: a .pbp named as
+// the main file (its default target, or --target's), the project the IDE
+// has open when the file given is one of its files, constants from the
+// command line over the target's, PureBasic's directory from the
+// compiler's path. A project that cannot be taken is an error: exit 1,
+// nothing written. The default reading reads a .pbp as any file.
+TEST(TerminalProgram, AProjectRunAsTheIdeCompilesIt) {
+  testing::TempDir dir;
+  testing::MemoryFileSystem files;
+  files.working_directory = "/p/";
+  files.AddFile("/p/main.pb",
+                "XIncludeFile \"flags.pbi\"\n"
+                "CompilerIf #DEMO\n  Procedure Demo()\n  EndProcedure\nCompilerEndIf\n"
+                "XIncludeFile #PB_Compiler_Home + \"lib.pbi\"\n"
+                "Procedure Full()\nEndProcedure\n");
+  files.AddFile("/p/flags.pbi",
+                "CompilerIf Defined(DEMO, #PB_Constant) = 0 : #DEMO = 0 : CompilerEndIf\n");
+  files.AddFile("/p/other.pb", "Procedure Other()\nEndProcedure\n");
+  files.AddFile("/pb/lib.pbi", "Procedure FromHome()\nEndProcedure\n");
+  const std::string project =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<project xmlns=\"http://www.purebasic.com/namespace\" version=\"1.0\">\n"
+      "  <section name=\"files\">\n    <file name=\"main.pb\"/>\n    <file name=\"flags.pbi\"/>\n"
+      "  </section>\n  <section name=\"targets\">\n"
+      "    <target name=\"Full\" enabled=\"1\" default=\"1\">\n"
+      "      <inputfile value=\"main.pb\"/>\n    </target>\n"
+      "    <target name=\"Demo\" enabled=\"1\" default=\"0\">\n"
+      "      <inputfile value=\"main.pb\"/>\n      <constants>\n"
+      "        <constant value=\"#DEMO=1\" enable=\"1\"/>\n      </constants>\n    </target>\n"
+      "  </section>\n</project>\n";
+  files.AddFile("/p/ide.pbp", project);
+  files.AddFile("/p/broken.pbp", project.substr(0, project.size() / 2));
+  const std::string out_file = dir.Path("out.pbi");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string open_project;  // PB_TOOL_Project; empty: none
+    int exit_code;
+    std::vector<std::string> declared, not_declared;
+    std::string error = {};
+  };
+  const std::string rules = "--compiler-rules";
+  const Case cases[] = {
+      {"the default target", {rules, "ide.pbp"}, "", 0, {"Declare Full()", "Declare FromHome()"},
+       {"Declare Demo()"}},
+      {"another target", {rules, "--target", "Demo", "ide.pbp"}, "", 0,
+       {"Declare Full()", "Declare Demo()"}, {}},
+      {"a constant on the command line over the target's",
+       {rules, "--target", "Demo", "--constant", "DEMO=0", "ide.pbp"}, "", 0, {"Declare Full()"},
+       {"Declare Demo()"}},
+      {"the IDE's run from an include file of the open project", {rules, "/p/flags.pbi"},
+       "/p/ide.pbp", 0, {"Declare Full()", "; --- main.pb"}, {"Declare Demo()"}},
+      {"the IDE's run from a file outside the open project", {rules, "/p/other.pb"}, "/p/ide.pbp", 0,
+       {"Declare Other()"}, {"Declare Full()"}},
+      {"the default reading, which reads the project file as any file", {"/p/ide.pbp"}, "/p/ide.pbp",
+       0, {"; --- ide.pbp"}, {"Declare Full()"}},
+      {"a target the project does not have", {rules, "--target", "Nope", "ide.pbp", out_file}, "",
+       1, {}, {}, "Fehler: Projektdatei hat kein solches Ziel!"},
+      {"a project file cut in half", {rules, "broken.pbp", out_file}, "", 1, {}, {},
+       "Fehler: Projektdatei ist kein gültiges XML!"},
+      {"a constant without '='", {rules, "--constant", "DEMO", "ide.pbp", out_file}, "", 2, {}, {},
+       "Fehler: Konstante ohne Namen oder ohne '=' angegeben!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalFiles terminal;
+    terminal.sources = &files;
+    terminal.environment = [&](std::string_view name, std::string* value) {
+      if (name == "PB_TOOL_Compiler") *value = "/pb/Compilers/pbcompiler";
+      else if (name == "PB_TOOL_Project" && !c.open_project.empty()) *value = c.open_project;
+      else return false;
+      return true;
+    };
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int exit_code = RunTerminalProgram(c.arguments, nullptr, out, err, terminal);
+    const std::string printed = Drain(out), errors = Drain(err);
+    EXPECT_EQ(exit_code, c.exit_code) << errors;
+    for (const std::string& line : c.declared)
+      EXPECT_NE((printed + "\r\n").find(line + "\r\n"), std::string::npos) << line << "\n" << printed;
+    for (const std::string& line : c.not_declared)
+      EXPECT_EQ(printed.find(line), std::string::npos) << line << "\n" << printed;
+    if (!c.error.empty()) {
+      EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+      EXPECT_EQ(printed, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(out_file));
+  }
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -65,7 +65,22 @@ const SearchedWord kSearchedWords[] = {
     {"COMPILERSELECT", 0, kBranches, false}, {"COMPILERELSEIF", 0, kBranches, false},
     {"COMPILERELSE", 0, kBranches, false},  {"COMPILERCASE", 0, kBranches, false},
     {"COMPILERDEFAULT", 0, kBranches, false}, {"COMPILERENDIF", 0, kBranches, false},
-    {"COMPILERENDSELECT", 0, kBranches, false}};
+    {"COMPILERENDSELECT", 0, kBranches, false}, {"USEMODULE", 3, kCode, false},
+    {"UNUSEMODULE", 5, kCode, false},       {"ENUMERATION", 0, kCode, false},
+    {"ENUMERATIONBINARY", 0, kCode, false}, {"ENDENUMERATION", 3, kCode, false}};
+constexpr unsigned kDefinitions = 16;
+static_assert(kDefinitions == compiler_reading::kDefinitionLines);
+
+// A '#' with a name behind it where a statement begins: nothing but blanks
+// back to the line's start or to a ':'.
+bool DefinitionAt(std::string_view text, std::size_t at) {
+  if (text[at] != '#' || at + 1 >= text.size()) return false;
+  const char next = text[at + 1];
+  if (!IsWord(next) || (next >= '0' && next <= '9')) return false;
+  std::size_t back = at;
+  while (back > 0 && (text[back - 1] == ' ' || text[back - 1] == '\t')) --back;
+  return back == 0 || text[back - 1] == '\n' || text[back - 1] == '\r' || text[back - 1] == ':';
+}
 
 bool Follows(std::string_view text, std::size_t after, bool header) {
   if (!header) return EndsWord(text, after);
@@ -80,6 +95,7 @@ bool Follows(std::string_view text, std::size_t after, bool header) {
 
 std::size_t PlainSearch(std::string_view text, std::size_t from, unsigned places) {
   for (std::size_t at = from; at < text.size(); ++at) {
+    if ((places & kDefinitions) != 0 && DefinitionAt(text, at)) return at;
     for (const SearchedWord& w : kSearchedWords) {
       if ((w.place & places) == 0 || w.reported > at) continue;
       const std::size_t start = at - w.reported;
@@ -456,7 +472,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.pieces.emplace_back(input.substr(begin, i - begin));
     begin = i + 1;
   }
-  for (const std::string& piece : setup.pieces) CheckSearch(piece, 1u + data[1] % 15u);
+  for (const std::string& piece : setup.pieces) CheckSearch(piece, 1u + data[1] % 31u);
 
   testing::MemoryFileSystem files, again;
   std::string main;

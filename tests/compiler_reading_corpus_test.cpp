@@ -48,16 +48,15 @@ TEST(CompilerReadingCorpus, HandCheckedLists) {
        {"Declare.i PrimSquares(Lim, Array *Primes(1), N, Array *OutSquares(1))",
         "Declare CountPrimesMod()", "Declare RestCombi()", "Declare Test_PrimeFactors()"},
        {}},
-      // Both includes are one-line guards on Defined(...): followed, but
-      // what they bring gives no Declare line, and each condition is named.
+      // Both includes are one-line guards on Defined(..., #PB_Module), which
+      // the program's modules decide in compile order: neither module is
+      // defined before, so both files are compiled; every procedure sits in a
+      // module, and the Defined(ModuleEx, #PB_Module) conditions are decided
+      // as well (no module of that name comes before them).
       {"Hoeppner1867__PureBasic/DateEx/DateExModule.pbi",
        {"DateExModule.pbi", "Date64Module.pbi", "CalendarModule.pbi"},
        {},
-       {{"DateExModule.pbi", 69},
-        {"DateExModule.pbi", 70},
-        {"CalendarModule.pbi", 79},
-        {"CalendarModule.pbi", 136},
-        {"DateExModule.pbi", 117}}},
+       {}},
       // Continued lines inside macro bodies (which never carry on) around the
       // module's procedures; the test code's two procedures are the list.
       // (CompilerIf #PB_Compiler_64Bit in PbFw_Module_PX.pb is the platform's.)
@@ -108,6 +107,7 @@ TEST(CompilerReadingCorpus, EveryFileAsMainAgreesWithThePlainReading) {
     CompilerReadingOptions options;
     options.pb_home = "/opt/purebasic/";
     options.case_blind = false;
+    options.program_constants = false;  // the plain reading follows none
     const DeclarationRun run = RunCompilerReading(DiskFileSystem(), main, options);
     const testing::ReferenceRun reference =
         testing::ReferenceCompilerReading(main, options.pb_home);
@@ -225,6 +225,7 @@ TEST(CompilerReadingCorpus, ModulesOwnListsAgreeWithThePlainReading) {
     CompilerReadingOptions options;
     options.pb_home = "/opt/purebasic/";
     options.case_blind = false;
+    options.program_constants = false;  // the plain reading follows none
     const DeclarationRun run = RunCompilerReading(DiskFileSystem(), main, options);
     const testing::ReferenceRun reference =
         testing::ReferenceCompilerReading(main, options.pb_home);

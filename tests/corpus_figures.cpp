@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
   std::size_t mains = 0;
   std::size_t d_outside = 0, d_written = 0, d_inside = 0;
   std::size_t m_outside = 0, m_written = 0, m_inside = 0;
+  // The compiler-rules reading's warnings over the main files' runs.
+  std::size_t undecided = 0, unevaluated = 0, unreadable = 0;
   for (const std::string& main : sources) {
     if (included.count(main)) continue;
     ++mains;
@@ -126,6 +128,11 @@ int main(int argc, char** argv) {
       d_inside += p.default_inside;
     }
     const DeclarationRun run = RunCompilerReading(DiskFileSystem(), main, {});
+    for (const RunWarning& warning : run.warnings) {
+      undecided += warning.kind == RunWarning::Kind::kConditionNotEvaluated;
+      unevaluated += warning.kind == RunWarning::Kind::kIncludeNotEvaluated;
+      unreadable += warning.kind == RunWarning::Kind::kUnreadableFile;
+    }
     for (const RunSection& section : run.sections) {
       const FileProcedures p = Classify(section.path);
       m_outside += p.outside;
@@ -143,5 +150,8 @@ int main(int argc, char** argv) {
               "Declare lines written", "Declare lines for module procedures");
   std::printf("%-16s %28zu %22zu %34zu\n", "default", d_outside, d_written, d_inside);
   std::printf("%-16s %28zu %22zu %34zu\n", "compiler rules", m_outside, m_written, m_inside);
+  std::printf("compiler rules: %zu conditions undecided, %zu include names not evaluated, "
+              "%zu files not read\n",
+              undecided, unevaluated, unreadable);
   return 0;
 }

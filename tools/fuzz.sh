@@ -24,10 +24,11 @@ case "${1:-}" in
   *) seconds=$1 ;;
 esac
 seed=1
-# Each target and the inputs its fixed run tries: all six together take
+# Each target and the inputs its fixed run tries: all eight together take
 # about a minute on two cores.
 fixed_runs="line_reader:100000 include_line:200000 procedure_line:100000
-declaration_run:50000 include_list:200000 compiler_reading:30000"
+declaration_run:50000 include_list:200000 compiler_reading:30000
+constant_expression:100000 project_file:100000"
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 "$repo/tools/ensure-packages.sh" clang-14 libclang-rt-14-dev cmake make

@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/messages.h"
+#include "app/project_main.h"
 #include "app/startup.h"
 #include "core/text/wide_text_win32.h"
 #include "ui/choose_file_icon.h"
@@ -24,6 +25,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ui::RichEditPanel include_panel(ui::PanelText::kUtf8);  // paths
   ui::RichEditPanel declaration_panel;
   ProgramState state(include_panel, declaration_panel);
+  state.environment = SystemEnvironment;
   HICON choose_file_icon = ui::CreateChooseFileIcon();
   ui::BuildMainWindow(choose_file_icon, include_panel, declaration_panel);
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/compiler_reading/given_constant.h"
 #include "core/declaration_run.h"
 #include "core/scan/line_reader.h"
 #include "core/files/file_system.h"
@@ -21,6 +23,15 @@ struct CompilerReadingOptions {
   bool case_blind = false;
 #endif
   std::size_t read_block_size = kReadBlockSize;  // see LineReader
+  // Constants given from outside (--constant NAME=VALUE, a project's
+  // target), defined before the first line.
+  std::vector<compiler_reading::GivenConstant> constants;
+  // Whether the program's own constants (#Name = ..., Enumeration blocks)
+  // and Defined() of its items decide conditions and include names, as the
+  // compiler goes. Off, only the compiler's constants and those given from
+  // outside do: a plain reading that follows no definition compares with
+  // the rest so.
+  bool program_constants = true;
 };
 
 DeclarationRun RunCompilerReading(FileSystem& files, const std::string& main_file,

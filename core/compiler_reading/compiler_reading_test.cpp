@@ -53,7 +53,21 @@ struct Project {
   std::string given_main = {};
   std::string working_directory = {};
   std::string pb_home = "/pb/";
+  // Constants given from outside, NAME=VALUE.
+  std::vector<std::string> given = {};
 };
+
+// The constants a project gives from outside, as the options take them.
+std::vector<compiler_reading::GivenConstant> Given(const Project& project) {
+  std::vector<compiler_reading::GivenConstant> constants;
+  for (const std::string& given : project.given) {
+    compiler_reading::GivenConstant constant;
+    std::string error;
+    EXPECT_TRUE(compiler_reading::ParseGivenConstant(given, &constant, &error)) << given;
+    constants.push_back(constant);
+  }
+  return constants;
+}
 
 constexpr auto kInclude = RunWarning::Kind::kIncludeNotEvaluated;
 constexpr auto kCondition = RunWarning::Kind::kConditionNotEvaluated;
@@ -783,6 +797,7 @@ TEST_P(CompilerReadingProjects, GiveTheExactList) {
   CompilerReadingOptions options;
   options.pb_home = project.pb_home;
   options.case_blind = false;
+  options.constants = Given(project);
   const DeclarationRun run = RunCompilerReading(
       files, project.given_main.empty() ? project.files[0].path : project.given_main, options);
 
@@ -825,6 +840,7 @@ TEST_P(CompilerReadingProjects, EveryBlockSizeGivesTheSameRun) {
   CompilerReadingOptions options;
   options.pb_home = "/pb/";
   options.case_blind = false;
+  options.constants = Given(project);
   const DeclarationRun whole = RunCompilerReading(files, project.files[0].path, options);
   for (std::size_t block : {1, 2, 7, 64}) {
     SCOPED_TRACE(block);
@@ -844,6 +860,266 @@ TEST_P(CompilerReadingProjects, EveryBlockSizeGivesTheSameRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CompilerReadingProjects, ::testing::ValuesIn(kProjects),
+                         [](const ::testing::TestParamInfo<Project>& info) {
+                           return "Project" + std::to_string(info.index);
+                         });
+
+// Constants given from outside decide the main code's conditions, where
+// they stand in a condition or give an include's name; a module's body may
+// not see them.
+const Project kGivenConstantProjects[] = {
+    {"given constants decide",
+     {{"/p/main.pb",
+       "CompilerIf #CompileWindows\n"
+       "  Procedure OnWindows()\n  EndProcedure\n"
+       "CompilerElse\n"
+       "  Procedure Elsewhere()\n  EndProcedure\n"
+       "CompilerEndIf\n"
+       "CompilerIf Defined(DEMO, #PB_Constant) = 0 : #DEMO = 0 : CompilerEndIf\n"
+       "CompilerIf #DEMO And #PB_Compiler_OS = #PB_OS_Linux\n"
+       "  Procedure DemoOnLinux()\n  EndProcedure\n"
+       "CompilerEndIf\n"
+       "CompilerIf #BUILD_DIRECTORY = \"..\\Build\\x64\\ide\\\"\n"
+       "  XIncludeFile \"a.pbi\"\n"
+       "CompilerEndIf\n"},
+      {"/p/a.pbi", "Procedure FromA()\nEndProcedure\n"}},
+     {{"/p/main.pb",
+       {"Declare OnWindows()", "CompilerIf 1 And #PB_Compiler_OS = #PB_OS_Linux",
+        "Declare DemoOnLinux()", "CompilerEndIf"}},
+      {"/p/a.pbi", {"Declare FromA()"}}},
+     {},
+     false,
+     {},
+     {{kLinuxX64, {"Declare OnWindows()", "Declare DemoOnLinux()", "Declare FromA()"}},
+      {kWindowsX64, {"Declare OnWindows()", "Declare FromA()"}}},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"CompileWindows=1", "#DEMO=1", "BUILD_DIRECTORY=..\\Build\\x64\\ide\\"}},
+    {"not in a module's body",
+     {{"/p/main.pb",
+       "Module M\n"
+       "  CompilerIf #X\n    Procedure InModule()\n    EndProcedure\n  CompilerEndIf\n"
+       "EndModule\n"
+       "CompilerIf #X = 1\n  Procedure Main()\n  EndProcedure\nCompilerEndIf\n"}},
+     {{"/p/main.pb", {"Declare Main()"}}},
+     {},
+     false,
+     {},
+     {},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"X=1"}},
+    {"a value the tool cannot fold",
+     {{"/p/main.pb",
+       "CompilerIf #SIZE = 8\n  Procedure Wide()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf #NAME$ = \"x\"\n  Procedure Named()\n  EndProcedure\nCompilerEndIf\n"}},
+     {{"/p/main.pb", {"Declare Named()"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf #SIZE = 8"}},
+     false,
+     {},
+     {},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"SIZE=SizeOf(Integer)", "NAME$=\"x\""}},
+    {"include names from given strings",
+     {{"/p/main.pb",
+       "XIncludeFile \"sub\" + #Separator + \"b.pbi\"\n"
+       "IncludePath #Sources$\n"
+       "XIncludeFile \"c.pbi\"\n"
+       "Module M\n  XIncludeFile #Sources$ + \"d.pbi\"\nEndModule\n"},
+      {"/p/sub/b.pbi", "Procedure FromB()\nEndProcedure\n"},
+      {"/p/src/c.pbi", "Procedure FromC()\nEndProcedure\n"},
+      {"/p/src/d.pbi", "Procedure FromD()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}}, {"/p/sub/b.pbi", {"Declare FromB()"}}, {"/p/src/c.pbi", {"Declare FromC()"}}},
+     {{kInclude, "/p/main.pb", 5, "XIncludeFile #Sources$ + \"d.pbi\""}},
+     false,
+     {},
+     {},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"Separator=/", "Sources$=src/"}},
+};
+INSTANTIATE_TEST_SUITE_P(Given, CompilerReadingProjects, ::testing::ValuesIn(kGivenConstantProjects),
+                         [](const ::testing::TestParamInfo<Project>& info) {
+                           return "Project" + std::to_string(info.index);
+                         });
+
+// The program's own constants, in compile order and per platform: a
+// condition they decide alike everywhere gives no frame; one they decide
+// per platform is written as the platform condition under which it holds.
+const std::string kFlagsFile =
+    "CompilerSelect #PB_Compiler_OS\n"
+    "  CompilerCase #PB_OS_Windows\n"
+    "    #CompileWindows = 1\n    #CompileLinux = 0\n    #CompileMac = 0\n"
+    "  CompilerCase #PB_OS_Linux\n"
+    "    #CompileWindows = 0\n    #CompileLinux = 1\n    #CompileMac = 0\n"
+    "  CompilerDefault\n"
+    "    #CompileWindows = 0\n    #CompileLinux = 0\n    #CompileMac = 1\n"
+    "CompilerEndSelect\n"
+    "CompilerIf Defined(DEMO, #PB_Constant) = 0 : #DEMO = 0 : CompilerEndIf\n"
+    "CompilerIf Defined(SpiderBasic, #PB_Constant) = 0\n  #SpiderBasic = 0\nCompilerEndIf\n";
+const std::string kFlagsMain =
+    "XIncludeFile \"CompilerFlags.pb\"\n"
+    "CompilerIf #CompileWindows\n  Procedure WinOnly()\n  EndProcedure\n"
+    "CompilerElse\n  Procedure NotWindows()\n  EndProcedure\nCompilerEndIf\n"
+    "CompilerIf #CompileMac | #CompileLinux\n  Procedure Unix()\n  EndProcedure\nCompilerEndIf\n"
+    "CompilerIf #DEMO\n  Procedure Demo()\n  EndProcedure\nCompilerEndIf\n"
+    "CompilerIf Not #SpiderBasic\n  Procedure Full()\n  EndProcedure\nCompilerEndIf\n";
+const std::string kNotWindowsOrLinux =
+    "CompilerIf (Not (#PB_Compiler_OS = #PB_OS_Windows) And (#PB_Compiler_OS = #PB_OS_Linux)) Or "
+    "(Not (#PB_Compiler_OS = #PB_OS_Windows) And Not (#PB_Compiler_OS = #PB_OS_Linux))";
+
+const Project kProgramConstantProjects[] = {
+    {"a flags file under CompilerSelect #PB_Compiler_OS, with defaults a build may override",
+     {{"/p/main.pb", kFlagsMain}, {"/p/CompilerFlags.pb", kFlagsFile}},
+     {{"/p/main.pb",
+       {kIfWindows, "Declare WinOnly()", "CompilerElse", "Declare NotWindows()", "CompilerEndIf",
+        kNotWindowsOrLinux, "Declare Unix()", "CompilerEndIf", "Declare Full()"}},
+      {"/p/CompilerFlags.pb", {}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare WinOnly()", "Declare Full()"}},
+      {kWindowsX86, {"Declare WinOnly()", "Declare Full()"}},
+      {kLinuxX64, {"Declare NotWindows()", "Declare Unix()", "Declare Full()"}},
+      {kMacArm64, {"Declare NotWindows()", "Declare Unix()", "Declare Full()"}}}},
+
+    {"the same flags file with --constant DEMO=1: the given value wins over the default",
+     {{"/p/main.pb", kFlagsMain}, {"/p/CompilerFlags.pb", kFlagsFile}},
+     {{"/p/main.pb",
+       {kIfWindows, "Declare WinOnly()", "CompilerElse", "Declare NotWindows()", "CompilerEndIf",
+        kNotWindowsOrLinux, "Declare Unix()", "CompilerEndIf", "Declare Demo()", "Declare Full()"}},
+      {"/p/CompilerFlags.pb", {}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare WinOnly()", "Declare Demo()", "Declare Full()"}},
+      {kLinuxX64, {"Declare NotWindows()", "Declare Unix()", "Declare Demo()", "Declare Full()"}}},
+     {},
+     {},
+     {},
+     "/pb/",
+     {"DEMO=1"}},
+
+    {"compile order: a constant before its definition, one defined under an undecided branch, "
+     "Enumeration blocks, a module's constants, Defined() of procedures and modules",
+     {{"/p/main.pb",
+       "CompilerIf #Later\n  Procedure Early()\n  EndProcedure\nCompilerEndIf\n"          // 1
+       "#Later = 1\n"                                                                      // 5
+       "CompilerIf #Later\n  Procedure AfterIt()\n  EndProcedure\nCompilerEndIf\n"        // 6
+       "Enumeration\n  #A\n  #B\n  #C = 10\n  #D\nEndEnumeration\n"                       // 10
+       "CompilerIf #D = 11 And #B = 1\n  Procedure Counted()\n  EndProcedure\nCompilerEndIf\n"  // 16
+       "EnumerationBinary\n  #F1\n  #F2\n  #F3\nEndEnumeration\n"                         // 20
+       "CompilerIf #F3 = 4\n  Procedure Binary()\n  EndProcedure\nCompilerEndIf\n"       // 25
+       "CompilerIf SizeOf(Integer) = 8\n  #Maybe = 1\nCompilerEndIf\n"                    // 29
+       "CompilerIf #Maybe\n  Procedure Perhaps()\n  EndProcedure\nCompilerEndIf\n"       // 32
+       "DeclareModule M\n  #Public = 2\nEndDeclareModule\n"                                // 36
+       "Module M\n  #Private = 3\nEndModule\n"                                             // 39
+       "CompilerIf M::#Public = 2\n  Procedure Qualified()\n  EndProcedure\nCompilerEndIf\n"  // 42
+       "CompilerIf Defined(Private, #PB_Constant)\n  Procedure SeesPrivate()\n  EndProcedure\n"
+       "CompilerEndIf\n"                                                                   // 46
+       "Procedure Helper()\nEndProcedure\n"                                                // 50
+       "CompilerIf Defined(Helper, #PB_Procedure) And Defined(M, #PB_Module)\n"           // 52
+       "  Procedure AfterHelper()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf Defined(Nobody, #PB_Procedure)\n  Procedure IfListed()\n  EndProcedure\n"  // 56
+       "CompilerEndIf\n"}},
+     {{"/p/main.pb",
+       {"Declare AfterIt()", "Declare Counted()", "Declare Binary()", "Declare Qualified()",
+        "Declare Helper()", "Declare AfterHelper()"}}},
+     {{kCondition, "/p/main.pb", 1, "CompilerIf #Later"},
+      {kCondition, "/p/main.pb", 29, "CompilerIf SizeOf(Integer) = 8"},
+      {kCondition, "/p/main.pb", 32, "CompilerIf #Maybe"},
+      {kCondition, "/p/main.pb", 56, "CompilerIf Defined(Nobody, #PB_Procedure)"}}},
+
+    {"a string constant with a value per platform, compared",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n  #Separator$ = \"\\\"\n"
+       "CompilerElse\n  #Separator$ = \"/\"\nCompilerEndIf\n"
+       "CompilerIf #Separator$ = \"/\"\n  Procedure Slashes()\n  EndProcedure\nCompilerEndIf\n"
+       "CompilerIf #Separator$ <> \"\"\n  Procedure Everywhere()\n  EndProcedure\nCompilerEndIf\n"}},
+     {{"/p/main.pb",
+       {"CompilerIf Not (#PB_Compiler_OS = #PB_OS_Windows)", "Declare Slashes()", "CompilerEndIf",
+        "Declare Everywhere()"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX86, {"Declare Everywhere()"}},
+      {kLinuxX64, {"Declare Slashes()", "Declare Everywhere()"}},
+      {kMacArm64, {"Declare Slashes()", "Declare Everywhere()"}}}},
+
+    {"a file the constants decide in, met again on other platforms with other values",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n  #Mode = 1\n  XIncludeFile \"a.pbi\"\n"
+       "CompilerElse\n  #Mode = 2\nCompilerEndIf\n"
+       "XIncludeFile \"a.pbi\"\n"},
+      {"/p/a.pbi", "CompilerIf #Mode = 1\n  Procedure ModeOne()\n  EndProcedure\nCompilerEndIf\n"}},
+     {{"/p/main.pb", {}}, {"/p/a.pbi", {kIfWindows, "Declare ModeOne()", "CompilerEndIf"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare ModeOne()"}}, {kLinuxX64, {}}, {kMacArm64, {}}}},
+
+    {"include names and an IncludePath built from a string constant with a value per platform",
+     {{"/p/main.pb",
+       "XIncludeFile \"flags.pbi\"\n"
+       "XIncludeFile #Dir$ + \"common.pbi\"\n"
+       "IncludePath \"inc-\" + #Dir$\n"
+       "XIncludeFile \"x.pbi\"\n"},
+      {"/p/flags.pbi",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n  #Dir$ = \"win/\"\n"
+       "CompilerElse\n  #Dir$ = \"unix/\"\nCompilerEndIf\n"},
+      {"/p/win/common.pbi", "Procedure WinCommon()\nEndProcedure\n"},
+      {"/p/unix/common.pbi", "Procedure UnixCommon()\nEndProcedure\n"},
+      {"/p/inc-win/x.pbi", "Procedure WinX()\nEndProcedure\n"},
+      {"/p/inc-unix/x.pbi", "Procedure UnixX()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/flags.pbi", {}},
+      {"/p/win/common.pbi", {kIfWindows, "Declare WinCommon()", "CompilerEndIf"}, "win/common.pbi"},
+      {"/p/unix/common.pbi",
+       {kIfWindows, "CompilerElse", "Declare UnixCommon()", "CompilerEndIf"},
+       "unix/common.pbi"},
+      {"/p/inc-win/x.pbi", {kIfWindows, "Declare WinX()", "CompilerEndIf"}, "inc-win/x.pbi"},
+      {"/p/inc-unix/x.pbi",
+       {kIfWindows, "CompilerElse", "Declare UnixX()", "CompilerEndIf"},
+       "inc-unix/x.pbi"}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare WinCommon()", "Declare WinX()"}},
+      {kLinuxX64, {"Declare UnixCommon()", "Declare UnixX()"}},
+      {kMacArm64, {"Declare UnixCommon()", "Declare UnixX()"}}}},
+
+    {"CompilerSelect on a constant the same everywhere, and on one with a value per platform",
+     {{"/p/main.pb",
+       "#Example = 2\n"
+       "CompilerSelect #Example\n"
+       "  CompilerCase 1\n    Procedure One()\n    EndProcedure\n"
+       "  CompilerCase 2, 3\n    Procedure TwoOrThree()\n    EndProcedure\n"
+       "  CompilerDefault\n    Procedure Other()\n    EndProcedure\n"
+       "CompilerEndSelect\n"                                                            // 12
+       "CompilerSelect #Example * 10\n  CompilerCase 5\n"
+       "  CompilerDefault\n    Procedure NotFive()\n    EndProcedure\nCompilerEndSelect\n"  // 13
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Linux : #Mode = 1 : CompilerElse : #Mode = 2 : "
+       "CompilerEndIf\n"                                                                // 19
+       "CompilerSelect #Mode\n  CompilerCase 1\n    Procedure ModeOne()\n    EndProcedure\n"
+       "CompilerEndSelect\n"}},                                                         // 20
+     {{"/p/main.pb", {"Declare TwoOrThree()", "Declare NotFive()"}}},
+     {{kCondition, "/p/main.pb", 20, "CompilerSelect #Mode"}},
+     false,
+     {},
+     {{kWindowsX64, {"Declare TwoOrThree()", "Declare NotFive()"}},
+      {kLinuxX64, {"Declare TwoOrThree()", "Declare NotFive()"}}}},
+};
+INSTANTIATE_TEST_SUITE_P(Program, CompilerReadingProjects,
+                         ::testing::ValuesIn(kProgramConstantProjects),
                          [](const ::testing::TestParamInfo<Project>& info) {
                            return "Project" + std::to_string(info.index);
                          });

@@ -5,7 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/compiler_reading/constant_value.h"
+
 namespace quorvane::compiler_reading {
+
+class ConstantTable;
 
 enum class ConditionKind {
   // Numbers, operators and the compiler's constants that hold in any part of
@@ -18,9 +22,9 @@ enum class ConditionKind {
   // ...): the tool knows which file is the main file, and decides the branch
   // itself.
   kDecided,
-  // Anything else: the program's own constants, Defined(...), an expression
-  // that does not parse. What it means at the top of the program is not
-  // known.
+  // Anything else: the program's own constants (without a table of them),
+  // Defined(...), an expression that does not parse. What it means at the
+  // top of the program is not known.
   kUnknown,
 };
 
@@ -31,12 +35,33 @@ struct Condition {
   // to write, with that constant's value in its place (#True / #False), for
   // the list stands in a file of its own. Empty: as written.
   std::string text;
+  // kUnknown with a table of the program's constants whose values differ
+  // between the places where the statement is compiled: per place, whether
+  // the branch is taken there (a number 1 or 0), under which platform
+  // condition (its text), or that it is not known there. (Read as unknown
+  // by a caller that does not look, which is right, if less than it could.)
+  bool per_place = false;
+  Value value;
+  // The program's constants or Defined() took part: what it is holds where
+  // the context's place says, in compile order at the statement.
+  bool program = false;
+};
+
+// The program's constants as they stand where a condition is met, and the
+// place where its statement is compiled (in the table's places).
+struct ConditionContext {
+  ConstantTable* constants = nullptr;
+  Place place = kAllPlaces;
 };
 
 // Classifies a CompilerIf / CompilerElseIf condition, or a CompilerSelect
 // operand or CompilerCase value list (value_list: values separated by
 // commas). in_main_file tells whether the statement stands in the main file.
+// With a context, the program's constants and Defined() are taken from its
+// table: a condition they decide the same way wherever the statement is
+// compiled is kDecided (or kPlatform, its text with their values in their
+// place), one they decide differently per_place.
 Condition ClassifyCondition(std::string_view expression, bool in_main_file,
-                            bool value_list = false);
+                            bool value_list = false, const ConditionContext* context = nullptr);
 
 }  // namespace quorvane::compiler_reading

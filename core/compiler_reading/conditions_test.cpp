@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "core/compiler_reading/constant_table.h"
+#include "tests/support/platform_places.h"
+
 namespace quorvane::compiler_reading {
 namespace {
 
@@ -44,6 +49,18 @@ TEST(ClassifyCondition, PlatformDecidedOrUnknown) {
       {"#PB_Compiler_OS = #PB_OS_Linux XOr #PB_Compiler_IsMainFile", false, kPlatform, false,
        "#PB_Compiler_OS = #PB_OS_Linux XOr #False"},
       {"#PB_Compiler_64Bit", false, kPlatform, false},
+      // Folded as the compiler folds constants: Not takes the comparison
+      // after it; arithmetic, literals and strings are expressions too.
+      {"Not #PB_Compiler_IsIncludeFile = 5", true, kDecided, true},
+      {"#PB_Compiler_IsMainFile * 2 + $10 = 18", true, kDecided, true},
+      {"#PB_Compiler_Version + 10 >= 600", false, kPlatform, false},
+      {"\"a\" < \"b\" And #PB_Compiler_Unicode", false, kPlatform, false},
+      {"#PB_Compiler_IsMainFile And #PB_Compiler_Version >= $258", true, kPlatform, false,
+       "#True And #PB_Compiler_Version >= $258"},
+      {"#PB_OS_Windows, #PB_Compiler_IsMainFile", true, kPlatform, false,
+       "#PB_OS_Windows, #True", true},
+      {"\"a\"", false, kUnknown, false},
+      {"1 / 0 = 1", false, kUnknown, false},
       {"#PB_Compiler_32Bit And #PB_Compiler_Optimizer", false, kPlatform, false},
       {"#PB_Compiler_DPIAware Or #PB_Compiler_LineNumbering Or #PB_Compiler_InlineAssembly", false,
        kPlatform, false},
@@ -74,6 +91,83 @@ TEST(ClassifyCondition, PlatformDecidedOrUnknown) {
       EXPECT_EQ(condition.text, c.text) << c.condition;
     }
   }
+}
+
+// With the program's constants: decided where they decide it alike
+// wherever the statement is compiled, per place where they differ.
+TEST(ClassifyCondition, WithTheProgramsConstants) {
+  using test_places::kLinux;
+  using test_places::kMac;
+  using test_places::kWindows;
+  using test_places::PlatformSet;
+  PlatformSet places;
+  ConstantTable table(places);
+  for (unsigned p : {kWindows, kLinux, kMac}) {
+    table.Define("#CompileWindows", p == kWindows ? "1" : "0", p);
+    table.Define("#CompileMac", p == kMac ? "1" : "0", p);
+  }
+  table.Define("#DEBUG", "0", kAllPlaces);
+  table.Give("BUILD", Scalar::Number(7));
+  table.NoteProgramConstant("DEMO");
+
+  // Per platform: "1", "0", "p:TEXT" or "?".
+  using PerPlatform = std::map<unsigned, std::string>;
+  const struct {
+    std::string_view condition;
+    Place place;
+    ConditionKind kind;
+    bool holds = false;
+    std::string_view text = {};
+    PerPlatform per_place = {};
+  } cases[] = {
+      {"#DEBUG", kAllPlaces, kDecided, false},
+      {"#DEBUG = 0 And #BUILD >= 7", kAllPlaces, kDecided, true},
+      {"Defined(DEMO, #PB_Constant) = 0", kAllPlaces, kDecided, true},
+      {"Defined(BUILD, #PB_Constant)", kAllPlaces, kDecided, true},
+      {"#DEBUG Or #PB_Compiler_64Bit", kAllPlaces, kPlatform, false, "0 Or #PB_Compiler_64Bit"},
+      {"#PB_Compiler_OS = #PB_OS_Linux", kAllPlaces, kPlatform, false},
+      // Compiled on Linux only: there the flag is known.
+      {"#CompileWindows", kLinux, kDecided, false},
+      {"#CompileWindows", kAllPlaces, kUnknown, false, {},
+       {{kWindows, "1"}, {kLinux, "0"}, {kMac, "0"}}},
+      {"#CompileWindows | #CompileMac", kAllPlaces, kUnknown, false, {},
+       {{kWindows, "1"}, {kLinux, "0"}, {kMac, "1"}}},
+      {"#CompileMac And #PB_Compiler_64Bit", kLinux | kMac, kUnknown, false, {},
+       {{kLinux, "0"}, {kMac, "p:1 And #PB_Compiler_64Bit"}}},
+      {"#NeverDefined", kAllPlaces, kUnknown, false},
+      {"Defined(Other, #PB_Constant)", kAllPlaces, kUnknown, false},
+      {"#DEBUG$", kAllPlaces, kUnknown, false},
+  };
+  for (const auto& c : cases) {
+    const ConditionContext context{&table, c.place};
+    const Condition condition = ClassifyCondition(c.condition, false, false, &context);
+    SCOPED_TRACE(std::string(c.condition));
+    EXPECT_EQ(condition.kind, c.kind);
+    EXPECT_EQ(condition.per_place, !c.per_place.empty());
+    if (c.kind == kDecided) {
+      EXPECT_EQ(condition.holds, c.holds);
+    }
+    if (c.kind == kPlatform) {
+      EXPECT_EQ(condition.text, c.text);
+    }
+    PerPlatform per_place;
+    for (const Alternative& a : condition.value.alternatives)
+      for (unsigned p : {kWindows, kLinux, kMac})
+        if (PlatformSet::Of(a.place) & p)
+          per_place[p] = a.value.kind == Scalar::kNumber     ? std::to_string(a.value.number)
+                         : a.value.kind == Scalar::kPlatform ? "p:" + a.value.text
+                                                             : "?";
+    if (condition.per_place) {
+      EXPECT_EQ(per_place, c.per_place);
+    }
+  }
+  // Inside a module a constant given from outside is not known to be seen.
+  table.OpenModule("M");
+  const ConditionContext context{&table, kAllPlaces};
+  EXPECT_EQ(ClassifyCondition("#BUILD = 7", false, false, &context).kind, kUnknown);
+  EXPECT_EQ(ClassifyCondition("#DEBUG", false, false, &context).kind, kUnknown);
+  table.CloseModule();
+  EXPECT_EQ(ClassifyCondition("#BUILD = 7", false, false, &context).kind, kDecided);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/compiler_reading/include_name.h"
 
+#include "core/compiler_reading/constant_expression.h"
 #include "core/compiler_reading/statements.h"
 #include "core/text/path_encoding.h"
 
@@ -56,15 +57,19 @@ bool ReadTerm(std::string_view text, std::size_t* i, const NameConstants& consta
   }
   if (text[at] == '#') {
     const std::string_view word = FirstWord(text.substr(at + 1));
-    const std::size_t after = at + 1 + word.size();
-    if (after < text.size() && text[after] == '$')
-      return false;  // a string constant of the program
-    if (EqualsAnyCase(word, "PB_COMPILER_FILEPATH")) {
+    std::size_t after = at + 1 + word.size();
+    const bool dollar = after < text.size() && text[after] == '$';
+    if (!dollar && EqualsAnyCase(word, "PB_COMPILER_FILEPATH")) {
       out->append(constants.file_path);
-    } else if (EqualsAnyCase(word, "PB_COMPILER_HOME") && !constants.home.empty()) {
+    } else if (!dollar && EqualsAnyCase(word, "PB_COMPILER_HOME") && !constants.home.empty()) {
       out->append(constants.home);
     } else {
-      return false;
+      if (dollar) ++after;
+      if (word.empty() || constants.others == nullptr) return false;
+      const Value value = constants.others->Constant({}, text.substr(at + 1, after - at - 1));
+      const Scalar* single = value.Single();
+      if (single == nullptr || single->kind != Scalar::kString) return false;
+      out->append(single->text);
     }
     *i = after;
     return true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/compiler_reading/constant_table.h"
+
 namespace quorvane::compiler_reading {
 namespace {
 
@@ -31,6 +33,35 @@ TEST(EvaluateName, LiteralsAndTheCompilersPathConstants) {
   for (const Case& c : cases) {
     std::string name;
     EXPECT_EQ(EvaluateName(c.expression, {"/p/", c.home}, &name), c.evaluated) << c.expression;
+    if (c.evaluated) {
+      EXPECT_EQ(name, c.name) << c.expression;
+    }
+  }
+}
+
+TEST(EvaluateName, StringConstantsKnownEverywhere) {
+  OnePlace places;
+  ConstantTable constants(places);
+  constants.Give("Separator", Scalar::String("/"));
+  constants.Give("DEFAULT_DebuggerSource$", Scalar::String("../Debugger/"));
+  constants.Give("Number", Scalar::Number(5));
+  const struct {
+    std::string_view expression;
+    bool evaluated;
+    std::string_view name;
+  } cases[] = {
+      {"\"..\" + #Separator + \"DialogManager\" + #Separator + \"Common.pb\"", true,
+       "../DialogManager/Common.pb"},
+      {"#DEFAULT_DebuggerSource$ + \"DebuggerCommon.pb\"", true, "../Debugger/DebuggerCommon.pb"},
+      {"#PB_Compiler_FilePath + #separator", true, "/p//"},
+      {"#Number + \"x\"", false, ""},
+      {"#Unknown + \"x\"", false, ""},
+      {"#DEFAULT_DebuggerSource + \"x\"", false, ""},  // the '$' is the name's
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    EXPECT_EQ(EvaluateName(c.expression, {"/p/", "", &constants}, &name), c.evaluated)
+        << c.expression;
     if (c.evaluated) {
       EXPECT_EQ(name, c.name) << c.expression;
     }

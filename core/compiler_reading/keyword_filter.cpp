@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "core/scan/bytes.h"
 #include "core/scan/cpu.h"
@@ -229,24 +230,62 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(std::string_view text, std:
 
 #endif
 
+// The first '#' in [from, to) that may begin a statement: only blanks
+// between it and the line's start or a ':', a letter or '_' behind it. Each
+// run of blanks is looked at again only for the '#' that ends it.
+std::size_t FindDefinition(std::string_view text, std::size_t from, std::size_t to) {
+  const char* data = text.data();
+  for (std::size_t i = from; i < to; ++i) {
+    const void* found = std::memchr(data + i, '#', to - i);
+    if (found == nullptr) return std::string_view::npos;
+    i = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+    if (i + 1 >= text.size() || !IsWordByte(data[i + 1]) || (data[i + 1] >= '0' && data[i + 1] <= '9'))
+      continue;
+    std::size_t j = i;
+    while (j > 0 && (data[j - 1] == ' ' || data[j - 1] == '\t')) --j;
+    if (j == 0 || data[j - 1] == '\n' || data[j - 1] == '\r' || data[j - 1] == ':') return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t FindConstantDefinition(std::string_view text, std::size_t from, std::size_t to) {
+  return FindDefinition(text, from, std::min(to, text.size()));
+}
+
+namespace {
+
+std::size_t WithDefinitions(std::string_view text, std::size_t from, std::size_t hit,
+                            unsigned places) {
+  if ((places & kDefinitionLines) == 0) return hit;
+  const std::size_t definition =
+      FindDefinition(text, from, hit == std::string_view::npos ? text.size() : hit);
+  return definition != std::string_view::npos ? definition : hit;
+}
+
 }  // namespace
 
 std::size_t FindReadingKeyword(std::string_view text, std::size_t from, unsigned places) {
   if (from >= text.size()) return std::string_view::npos;
   const unsigned parts = kSearched.bits[places & kEveryPlace];
 #if QUORVANE_HAS_AVX2_PATH
-  if (text.size() - from >= 64 && CpuHasAvx2()) return FindAvx2(text, from, parts);
+  if (text.size() - from >= 64 && CpuHasAvx2())
+    return WithDefinitions(text, from, FindAvx2(text, from, parts), places);
 #endif
-  return FindSkipping(text, from, parts);
+  return WithDefinitions(text, from, FindSkipping(text, from, parts), places);
 }
 
 std::size_t FindReadingKeywordSkipping(std::string_view text, std::size_t from, unsigned places) {
   if (from >= text.size()) return std::string_view::npos;
-  return FindSkipping(text, from, kSearched.bits[places & kEveryPlace]);
+  return WithDefinitions(text, from, FindSkipping(text, from, kSearched.bits[places & kEveryPlace]),
+                         places);
 }
 
 std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from, unsigned places) {
-  return FindPlain(text, from, kSearched.bits[places & kEveryPlace]);
+  if (from >= text.size()) return std::string_view::npos;
+  return WithDefinitions(text, from, FindPlain(text, from, kSearched.bits[places & kEveryPlace]),
+                         places);
 }
 
 }  // namespace quorvane::compiler_reading

@@ -22,6 +22,10 @@ namespace quorvane::compiler_reading {
 std::size_t FindReadingKeyword(std::string_view text, std::size_t from,
                                unsigned places = kEveryPlace);
 
+// Where in [from, to) the first '#' stands that may begin a constant's
+// definition (see kDefinitionLines); npos when none does.
+std::size_t FindConstantDefinition(std::string_view text, std::size_t from, std::size_t to);
+
 // The search a processor without AVX2 runs, which passes over most places
 // without looking at them.
 std::size_t FindReadingKeywordSkipping(std::string_view text, std::size_t from,

@@ -39,7 +39,11 @@ TEST(FindReadingKeyword, OnlyWhereAStatementOfInterestMayBegin) {
       {"x = #PB_Compiler_OS", kNone},
       {"DeclareModule M : UseModule M", 7},
       {"  EndDeclareModule", 12},
-      {"UseModule M : x = DeclareModuleX", kNone},
+      {"UseModule M : x = DeclareModuleX", 3},
+      {"x = UseModuleX", kNone},
+      {"  EndEnumeration", 5},
+      {"EnumerationBinary", 0},
+      {"#X = 1 : Enumerations = 2", kNone},
       {"MaxIncludeFile = 1", kNone},
       {"EndProcedure : Procedure Y()", 15},
       {"ProcedureReturn : MODULE M", 18},
@@ -66,6 +70,42 @@ TEST(FindReadingKeyword, OnlyWhereAStatementOfInterestMayBegin) {
   // Declare statements are looked for only where asked.
   EXPECT_EQ(FindReadingKeyword("Declare X()", 0, kEveryPlace & ~kInModules), kNone);
   EXPECT_EQ(FindReadingKeyword("Declare X() : Macro M", 0, kInCompiledCode), 14u);
+}
+
+// Where the program's constants are followed, a '#' that may begin a
+// statement stops the search too: after blanks at a line's start or after
+// a ':', with a name behind it.
+TEST(FindReadingKeyword, ConstantDefinitionsWhereAsked) {
+  struct Case {
+    std::string_view text;
+    std::size_t at;
+  };
+  constexpr std::size_t kNone = std::string_view::npos;
+  const Case cases[] = {
+      {"#X = 1", 0},
+      {"  #Separator$ = \"/\"", 2},
+      {"x = 1 : #A = 2", 8},
+      {"x = 1\n\t#A", 7},
+      {"x = 1\r#A", 6},
+      {"x = #PB_Any : y = 2", kNone},
+      {"Debug #X", kNone},
+      {"# = 1 : #1 = 2", kNone},
+      {"#X = 1 : Macro M", 0},
+      {"x = #A : Macro M", 9},
+      {"", kNone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindReadingKeyword(c.text, 0, kInCompiledCode | kDefinitionLines), c.at) << c.text;
+    EXPECT_EQ(FindReadingKeywordSkipping(c.text, 0, kInCompiledCode | kDefinitionLines), c.at)
+        << c.text;
+    EXPECT_EQ(FindReadingKeywordPlain(c.text, 0, kInCompiledCode | kDefinitionLines), c.at)
+        << c.text;
+  }
+  // Not asked: a definition alone is passed over.
+  EXPECT_EQ(FindReadingKeyword("#X = 1", 0, kInCompiledCode), kNone);
+  // Long enough for the block search, the '#' after it.
+  const std::string long_line = std::string(100, ' ') + "x = 1 : #Y = 2";
+  EXPECT_EQ(FindReadingKeyword(long_line, 0, kInCompiledCode | kDefinitionLines), 108u);
 }
 
 // The block test looks at 32 places at a time, the skipping search at a

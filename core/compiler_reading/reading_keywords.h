@@ -27,6 +27,11 @@ enum class KeywordAction : std::uint8_t {
   kEndDeclareModule,
   kMacro,
   kEndMacro,
+  kEnumeration,
+  kEnumerationBinary,
+  kEndEnumeration,
+  kUseModule,
+  kUnuseModule,
   kCompilerIf,
   kCompilerSelect,
   kCompilerElseIf,
@@ -45,6 +50,10 @@ enum KeywordPlace : unsigned {
   kWhereListed = 4,      // where a procedure's definition gives a Declare line
   kInModules = 8,        // in a DeclareModule block and in a module's body
   kEveryPlace = 15,
+  // Not a keyword's place: where the line search also stops at a '#' that
+  // may begin a statement (#Name = ..., an Enumeration's #Name), as the
+  // program's constants are followed there.
+  kDefinitionLines = 16,
 };
 
 // What must follow the spelling for the word to be the keyword.
@@ -85,6 +94,11 @@ inline constexpr ReadingKeyword kReadingKeywords[] = {
     {"ENDMODULE",         "MODULE",    Follow::kWordEnd,       kInCompiledCode, KeywordAction::kEndModule},
     {"DECLAREMODULE",     "MODULE",    Follow::kWordEnd,       kInCompiledCode, KeywordAction::kDeclareModule},
     {"ENDDECLAREMODULE",  "MODULE",    Follow::kWordEnd,       kInCompiledCode, KeywordAction::kEndDeclareModule},
+    {"USEMODULE",         "MODULE",    Follow::kWordEnd,       kInCompiledCode, KeywordAction::kUseModule},
+    {"UNUSEMODULE",       "MODULE",    Follow::kWordEnd,       kInCompiledCode, KeywordAction::kUnuseModule},
+    {"ENUMERATION",       "ENUMERATION", Follow::kWordEnd,     kInCompiledCode, KeywordAction::kEnumeration},
+    {"ENUMERATIONBINARY", "ENUMERATION", Follow::kWordEnd,     kInCompiledCode, KeywordAction::kEnumerationBinary},
+    {"ENDENUMERATION",    "ENUMERATION", Follow::kWordEnd,     kInCompiledCode, KeywordAction::kEndEnumeration},
     {"MACRO",             "MACRO",     Follow::kWordEnd,       kInCompiledCode, KeywordAction::kMacro},
     {"ENDMACRO",          "MACRO",     Follow::kWordEnd,       kInCompiledCode, KeywordAction::kEndMacro},
     {"COMPILERIF",        "COMPILER",  Follow::kWordEnd,       kInEveryBranch,  KeywordAction::kCompilerIf},

@@ -62,6 +62,17 @@ bool SourceReader::Fill() {
 }
 
 std::size_t SourceReader::NextHit(unsigned places) {
+  // The keywords' hit is kept for the calls that follow; a definition
+  // before it is looked for anew each time, from where the reader stands to
+  // that hit, so that each stretch is looked at once.
+  const std::size_t hit = NextKeywordHit(places & ~kDefinitionLines);
+  if ((places & kDefinitionLines) == 0) return hit;
+  const std::size_t definition = FindConstantDefinition(
+      std::string_view(data_, lines_end_), pos_, hit == kNone ? lines_end_ : hit);
+  return definition != std::string_view::npos ? definition : hit;
+}
+
+std::size_t SourceReader::NextKeywordHit(unsigned places) {
   std::size_t from = pos_;
   if (hit_ == kNone ? searched_to_ >= lines_end_ : hit_ >= pos_) {
     // A search from pos_ on stands.

@@ -59,6 +59,7 @@ class SourceReader {
   bool Fill();  // false at the end of the file
   void TakeView();
   std::size_t NextHit(unsigned places);
+  std::size_t NextKeywordHit(unsigned places);
   void TakeLine(std::size_t begin, SourceLine* line);
   bool InComment(std::size_t begin, std::size_t at) const;
   std::size_t LineEndBehind(std::size_t at);

@@ -8,6 +8,8 @@
 #include <unordered_set>
 
 #include "core/compiler_reading/conditions.h"
+#include "core/compiler_reading/constant_statements.h"
+#include "core/compiler_reading/constant_table.h"
 #include "core/compiler_reading/include_name.h"
 #include "core/compiler_reading/paths.h"
 #include "core/compiler_reading/procedures.h"
@@ -48,6 +50,9 @@ struct OpenConstruct {
   // program's (see WhereFilesBelong).
   std::vector<std::size_t> module_warnings;
   std::size_t outer_frames = kNoFrames;  // the frames around it
+  // A CompilerSelect the program's constants decide: its operand, which
+  // each CompilerCase compares with its values.
+  std::string operand;
   // From the first branch whose condition is unknown on, the branches are
   // those of an unknown construct of their own (see Regions::Surely).
   std::size_t unknown_id = kNoConstruct;
@@ -113,6 +118,56 @@ struct Level {
   std::optional<HeldStatement> held;
 };
 
+// The walk's places are its regions, one lower, so that every place's
+// kAllPlaces is the regions' kEverywhere.
+class RegionPlaces final : public Places {
+ public:
+  explicit RegionPlaces(Regions& regions) : regions_(regions) {}
+  static Region RegionAt(Place place) { return place + 1; }
+  static Place PlaceOf(Region region) { return region - 1; }
+
+  bool Both(Place a, Place b, Place* both) override {
+    return Is(regions_.And(RegionAt(a), RegionAt(b)), both);
+  }
+  bool Without(Place a, Place b, Place* rest) override {
+    return Is(regions_.Minus(RegionAt(a), RegionAt(b)), rest);
+  }
+  Place Either(Place a, Place b) override {
+    return PlaceOf(regions_.Or(RegionAt(a), RegionAt(b)));
+  }
+
+ private:
+  static bool Is(Region region, Place* place) {
+    *place = PlaceOf(region);
+    return region != kNowhere;
+  }
+  Regions& regions_;
+};
+
+// The program's constants where a statement is compiled: the values there
+// only, so that a name built from a constant defined on every platform
+// alike is one string.
+class NamesAt final : public ExpressionNames {
+ public:
+  NamesAt(ConstantTable& table, Place place) : table_(table), place_(place) {}
+  Value Constant(std::string_view module, std::string_view name) override {
+    Value value = Restrict(table_.Constant(module, name), place_, table_.places());
+    if (value.alternatives.size() > 1)
+      for (const Alternative& a : value.alternatives) apart.push_back(a.place);
+    return value;
+  }
+  // The places of the values that differ there: a name may be one string
+  // in each of them.
+  std::vector<Place> apart;
+  Value Defined(std::string_view name, std::string_view type) override {
+    return Restrict(table_.Defined(name, type), place_, table_.places());
+  }
+
+ private:
+  ConstantTable& table_;
+  Place place_;
+};
+
 // What follows the keyword that begins text, blanks trimmed.
 std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
   return TrimBlanks(text.substr(keyword.size()));
@@ -121,12 +176,21 @@ std::string_view AfterKeyword(std::string_view text, std::string_view keyword) {
 class Walker {
  public:
   Walker(FileSystem& files, const CompilerReadingOptions& options, bool changed_is_unreadable,
-         WalkResult& result)
+         WalkResult& result, const std::vector<std::string>& program_names)
       : files_(files),
         options_(options),
         changed_is_unreadable_(changed_is_unreadable),
         result_(result),
-        regions_(result.regions) {}
+        regions_(result.regions),
+        constants_(places_, options.program_constants) {
+    for (const compiler_reading::GivenConstant& constant : options_.constants)
+      constants_.Give(constant.name, constant.value);
+    for (const std::string& name : program_names) constants_.NoteProgramConstant(name);
+  }
+
+  // The names Defined(, #PB_Constant) was asked about before the program
+  // defined them (see Walk).
+  std::vector<std::string> NamesDefinedLate() const { return constants_.NamesDefinedLate(); }
 
   void Run(const std::string& main_file) {
     List(main_file);
@@ -239,6 +303,7 @@ class Walker {
       return;
     }
     walked.read = true;
+    walked.first_walked = region;
     std::unique_ptr<ByteSource> source = chain_.OpenNested(
         files_, walked.path, levels_.size(), [&](std::size_t waiting) { LetGo(waiting); });
     if (!source) {
@@ -293,8 +358,10 @@ class Walker {
   // warns of nothing (the visit's warnings come first).
   bool CanWait(const Level& level, const Statement& statement) const {
     const ReadingKeyword* keyword = KeywordOf(statement.text);
-    if (keyword == nullptr) return true;
     if (Dropped(level)) return true;  // only the nesting counts
+    // A constant's definition comes after what the visit defines.
+    if (keyword == nullptr)
+      return ConstantStatementOf(statement.text).kind == ConstantStatement::kNone;
     switch (keyword->action) {
       case KeywordAction::kProcedure:
       case KeywordAction::kRuntime:
@@ -307,7 +374,8 @@ class Walker {
         std::string name;
         return EvaluateName(AfterKeyword(statement.text, keyword->spelling),
                             {DirectoryPart(result_.files[level.file].path), options_.pb_home},
-                            &name);
+                            &name) &&
+               level.macro_depth == 0;
       }
       case KeywordAction::kIncludePath: {
         // Apply tells whether it leaves the path in force as it is; one
@@ -445,6 +513,7 @@ class Walker {
   unsigned PlacesHere(const Level& level) const {
     if (Dropped(level)) return kInEveryBranch;
     unsigned places = kInEveryBranch | kInCompiledCode;
+    if (level.macro_depth == 0 && options_.program_constants) places |= kDefinitionLines;
     if (!Suppressed(level) || BlockModule(level) != kNoModule) places |= kWhereListed;
     if (DeclaresForModule(level)) places |= kInModules;
     return places;
@@ -453,10 +522,15 @@ class Walker {
   void Handle(Level& level, const Statement& statement) {
     const std::string_view text = statement.text;
     const ReadingKeyword* keyword = KeywordOf(text);
-    if (keyword == nullptr) return;
+    if (keyword == nullptr) {
+      if (!Dropped(level) && level.macro_depth == 0 && options_.program_constants)
+        Define(level, ConstantStatementOf(text));
+      return;
+    }
     const KeywordAction action = keyword->action;
     if (action == KeywordAction::kProcedure || action == KeywordAction::kRuntime) {
       if (Dropped(level)) return;
+      NoteProcedure(level, text);
       if (const std::size_t module = BlockModule(level); module != kNoModule) {
         AddModuleProcedure(level, module, text);
       } else if (!Suppressed(level)) {
@@ -497,16 +571,38 @@ class Walker {
           // Its list is headed by the name as the Module statement writes it.
           if (level.open_module != kNoModule)
             result_.modules[level.open_module].name = FirstWord(rest);
+          constants_.OpenModule(FirstWord(rest));
         }
         break;
       case KeywordAction::kEndModule:
-        if (level.module_depth > 0 && --level.module_depth == 0) level.open_module = kNoModule;
+        if (level.module_depth > 0 && --level.module_depth == 0) {
+          level.open_module = kNoModule;
+          if (level.macro_depth == 0) constants_.CloseModule();
+        }
         break;
       case KeywordAction::kDeclareModule:
-        if (level.macro_depth == 0) level.declaring = ModuleNamed(rest);
+        if (level.macro_depth == 0) {
+          level.declaring = ModuleNamed(rest);
+          constants_.OpenDeclareModule(FirstWord(rest), PlaceHere(level));
+        }
         break;
       case KeywordAction::kEndDeclareModule:
         level.declaring = kNoModule;
+        if (level.macro_depth == 0) constants_.CloseModule();
+        break;
+      case KeywordAction::kEnumeration:
+      case KeywordAction::kEnumerationBinary:
+        if (level.macro_depth == 0 && options_.program_constants)
+          constants_.OpenEnumeration(rest, action == KeywordAction::kEnumerationBinary,
+                                     PlaceHere(level));
+        break;
+      case KeywordAction::kEndEnumeration:
+        if (level.macro_depth == 0 && options_.program_constants) constants_.CloseEnumeration();
+        break;
+      case KeywordAction::kUseModule:
+      case KeywordAction::kUnuseModule:
+        if (level.macro_depth == 0 && options_.program_constants)
+          Define(level, ConstantStatementOf(text));
         break;
       case KeywordAction::kMacro:
         ++level.macro_depth;
@@ -517,6 +613,45 @@ class Walker {
       default:
         break;
     }
+  }
+
+  // Where a statement standing here is compiled, as a place of the
+  // constants' table.
+  Place PlaceHere(Level& level) {
+    return RegionPlaces::PlaceOf(regions_.And(level.region, RegionOf(level.frames)));
+  }
+
+  // A statement that defines constants, where it is compiled (in compile
+  // order: none is handled while a visit waits).
+  void Define(Level& level, const ConstantStatement& statement) {
+    const bool unknown = level.suppressing > 0;
+    switch (statement.kind) {
+      case ConstantStatement::kItem:
+        if (!constants_.InEnumeration()) break;  // no definition outside one
+        [[fallthrough]];
+      case ConstantStatement::kDefine:
+        constants_.EnumerationItem(statement.name, statement.expression, PlaceHere(level),
+                                   unknown);
+        break;
+      case ConstantStatement::kUseModule:
+        constants_.UseModule(statement.name);
+        break;
+      case ConstantStatement::kUnuseModule:
+        constants_.UnuseModule(statement.name);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A procedure's definition counts for Defined(, #PB_Procedure) after it,
+  // where it is surely compiled and in compile order.
+  void NoteProcedure(Level& level, std::string_view text) {
+    if (level.suppressing > 0 || level.macro_depth > 0 || !level.pending.empty() ||
+        !options_.program_constants)
+      return;
+    const std::string_view name = DeclaredName(text);
+    if (!name.empty()) constants_.NoteProcedure(name, PlaceHere(level));
   }
 
   void AddProcedure(Level& level, std::string_view text) {
@@ -639,9 +774,11 @@ class Walker {
     construct.select = select;
     construct.path_changes = path_changes_;
     construct.outer_frames = level.frames;
-    Condition classified = ClassifyCondition(condition, level.file == 0);
-    if (select && classified.kind == ConditionKind::kDecided)
-      classified.kind = ConditionKind::kUnknown;
+    Condition classified = Classify(level, condition, false, select);
+    if (select && classified.kind == ConditionKind::kDecided) {
+      if (classified.program) construct.operand = std::string(condition);
+      else classified.kind = ConditionKind::kUnknown;
+    }
     construct.mode = classified.kind;
     Branch state = Branch::kDropped;
     switch (classified.kind) {
@@ -657,8 +794,9 @@ class Walker {
         break;
       }
       case ConditionKind::kDecided:
-        construct.taken = classified.holds;
-        state = classified.holds ? Branch::kKept : Branch::kDropped;
+        // Before its first CompilerCase a CompilerSelect holds nothing.
+        construct.taken = !select && classified.holds;
+        state = construct.taken ? Branch::kKept : Branch::kDropped;
         break;
       case ConditionKind::kUnknown:
         construct.unknown_seen = true;
@@ -682,7 +820,6 @@ class Walker {
     construct.otherwise_seen = otherwise;
     ++construct.branch;
     const Quiet quiet = QuietHere(level, true);
-    const bool in_main = level.file == 0;
     const auto unknown = [&] {
       construct.unknown_seen = true;
       SetState(level, Branch::kSuppressed);
@@ -699,7 +836,8 @@ class Walker {
                        construct.select ? "CompilerDefault" : "CompilerElse");
           record.complete = true;
           SetState(level, Branch::kFramed);
-        } else if (const Condition c = ClassifyCondition(condition, in_main, construct.select);
+        } else if (const Condition c =
+                       Classify(level, condition, construct.select);
                    c.kind == ConditionKind::kPlatform) {
           AddStatement(&record, &result_.construct_statements,
                        construct.select ? "CompilerCase " : "CompilerElseIf ",
@@ -718,7 +856,10 @@ class Walker {
         } else if (otherwise) {
           construct.taken = true;
           SetState(level, Branch::kKept);
-        } else if (const Condition c = ClassifyCondition(condition, in_main);
+        } else if (const Condition c =
+                       Classify(level, construct.select ? CaseCondition(construct, condition)
+                                                        : std::string(condition),
+                                false);
                    c.kind == ConditionKind::kDecided) {
           construct.taken = c.holds;
           SetState(level, c.holds ? Branch::kKept : Branch::kDropped);
@@ -730,7 +871,7 @@ class Walker {
       case ConditionKind::kUnknown:
         SetState(level, Branch::kSuppressed);
         if (!otherwise && !quiet.quiet &&
-            ClassifyCondition(condition, in_main, construct.select).kind == ConditionKind::kUnknown)
+            Classify(level, condition, construct.select).kind == ConditionKind::kUnknown)
           WarnCondition(level, statement, quiet.module, &construct, level.constructs.size() - 1);
         break;
     }
@@ -739,6 +880,10 @@ class Walker {
   void Include(Level& level, const Statement& statement, std::string_view expression, bool once);
   void TakeMarker(Level& level, const Statement& statement, FileEvent* event);
   void SetIncludePath(Level& level, const Statement& statement, std::string_view expression);
+  // The names an include or IncludePath statement gives, each with where it
+  // holds (one everywhere when the constants are alike there); none when
+  // one of them cannot be worked out.
+  std::vector<std::pair<Region, std::string>> NamesHere(Level& level, std::string_view expression);
   // Keeps the event with the file being read and does it (after the visit
   // waiting here, when it has to wait for it).
   void Record(Level& level, FileEvent event) {
@@ -766,11 +911,27 @@ class Walker {
   // The region of the branches of a frame node.
   Region RegionOf(std::size_t frames);
 
+  // What a condition standing here means, with the program's constants as
+  // they stand here in compile order. One they decide differently per
+  // platform is written as the platform condition under which it holds.
+  // operand: a CompilerSelect's, a value rather than a truth.
+  Condition Classify(Level& level, std::string_view condition, bool value_list,
+                     bool operand = false);
+  // The condition that holds exactly in region, in the words of the
+  // constructs it asks (their statements); false where one of them has none.
+  bool RegionCondition(Region region, std::string* text);
+  // A CompilerCase of a select the constants decide, as the condition that
+  // it holds: its operand equal to one of its values.
+  static std::string CaseCondition(const OpenConstruct& construct, std::string_view values);
+  bool BranchCondition(const Frame& frame, std::string* text);
+
   FileSystem& files_;
   const CompilerReadingOptions& options_;
   const bool changed_is_unreadable_;
   WalkResult& result_;
   Regions& regions_;
+  RegionPlaces places_{regions_};
+  ConstantTable constants_;
   std::vector<Region> frame_regions_;  // per frame node, kNowhere until asked for
   std::unordered_map<std::string, std::size_t> keys_;
   std::unordered_map<std::string, std::size_t> module_keys_;  // upper-case names
@@ -791,9 +952,9 @@ class Walker {
 void Walker::Include(Level& level, const Statement& statement, std::string_view expression,
                      bool once) {
   WhereFilesBelong(level);
-  const std::string directory = DirectoryPart(result_.files[level.file].path);
   FileEvent event;
-  if (!EvaluateName(expression, {directory, options_.pb_home}, &event.name)) {
+  const std::vector<std::pair<Region, std::string>> names = NamesHere(level, expression);
+  if (names.empty()) {
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
     return;
   }
@@ -808,11 +969,54 @@ void Walker::Include(Level& level, const Statement& statement, std::string_view 
   event.declare_marker = statement.comment.find("%DECLAREFILE") != std::string_view::npos;
   if (event.declare_marker) TakeMarker(level, statement, &event);
   event.ignore_marker = statement.comment.find("%IGNOREFILE") != std::string_view::npos;
-  if (!IsAbsolutePath(event.name)) {  // for a warning where the IncludePath is unknown
-    event.line = statement.line != 0 ? statement.line : level.statements.LineNumber();
-    event.statement = statement.text;
+  // One event per name, each where its name holds.
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    FileEvent one = i + 1 < names.size() ? event : std::move(event);
+    one.name = names[i].second;
+    one.only = names[i].first;
+    if (!IsAbsolutePath(one.name)) {  // for a warning where the IncludePath is unknown
+      one.line = statement.line != 0 ? statement.line : level.statements.LineNumber();
+      one.statement = statement.text;
+    }
+    Record(level, std::move(one));
   }
-  Record(level, std::move(event));
+}
+
+std::vector<std::pair<Region, std::string>> Walker::NamesHere(Level& level,
+                                                              std::string_view expression) {
+  const std::string directory = DirectoryPart(result_.files[level.file].path);
+  const Region here = regions_.And(level.region, RegionOf(level.frames));
+  std::vector<std::pair<Region, std::string>> names;
+  std::string name;
+  if (level.macro_depth > 0) {
+    if (EvaluateName(expression, {directory, options_.pb_home, nullptr}, &name))
+      names.emplace_back(kEverywhere, std::move(name));
+    return names;
+  }
+  NamesAt all(constants_, RegionPlaces::PlaceOf(here));
+  if (EvaluateName(expression, {directory, options_.pb_home, &all}, &name)) {
+    names.emplace_back(kEverywhere, std::move(name));
+    return names;
+  }
+  if (all.apart.empty()) return names;
+  // The places where the constants' values differ, cut into the pieces
+  // where each is one value: a name per piece.
+  std::vector<Region> pieces{here};
+  for (const Place place : all.apart) {
+    const Region region = RegionPlaces::RegionAt(place);
+    std::vector<Region> cut;
+    for (const Region piece : pieces)
+      for (const Region part : {regions_.And(piece, region), regions_.Minus(piece, region)})
+        if (part != kNowhere) cut.push_back(part);
+    pieces = std::move(cut);
+    if (pieces.size() > kMostAlternatives) return {};
+  }
+  for (const Region piece : pieces) {
+    NamesAt at(constants_, RegionPlaces::PlaceOf(piece));
+    if (!EvaluateName(expression, {directory, options_.pb_home, &at}, &name)) return {};
+    names.emplace_back(piece, std::move(name));
+  }
+  return names;
 }
 
 // A marker names the program's declare file, or in a module's body the
@@ -837,15 +1041,188 @@ void Walker::SetIncludePath(Level& level, const Statement& statement, std::strin
   FileEvent event;
   event.kind = FileEvent::kIncludePath;
   event.frames = level.frames;
-  std::string name;
-  if (!EvaluateName(expression, {directory, options_.pb_home}, &name)) {
+  const std::vector<std::pair<Region, std::string>> names = NamesHere(level, expression);
+  if (names.empty()) {
     event.path.kind = PathState::kUnknown;
     WarnStatement(RunWarning::Kind::kIncludeNotEvaluated, level, statement);
-  } else if (!name.empty()) {
-    event.path = {PathState::kSet,
-                  WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name)};
+    Record(level, std::move(event));
+    return;
   }
-  Record(level, std::move(event));
+  for (const auto& [only, name] : names) {
+    FileEvent one = event;
+    one.only = only;
+    if (!name.empty())
+      one.path = {PathState::kSet,
+                  WithFinalSeparator(IsAbsolutePath(name) ? name : directory + name)};
+    Record(level, std::move(one));
+  }
+}
+
+// text as one operand of And / Or / Not, which PureBasic reads from left
+// to right at one level: in parentheses unless it is one word or one group.
+std::string Operand(std::string_view text) {
+  if (text.find(' ') == std::string_view::npos) return std::string(text);
+  // Not binds tighter than And and Or.
+  if (text.substr(0, 4) == "Not " && text.size() > 4 && text[4] == '(' &&
+      Operand(text.substr(4)).size() == text.size() - 4)
+    return std::string(text);
+  if (text.front() == '(') {
+    std::size_t depth = 0, i = 0;
+    for (; i < text.size(); ++i) {
+      if (text[i] == '"') i = std::min(text.find('"', i + 1), text.size() - 1);
+      else if (text[i] == '(') ++depth;
+      else if (text[i] == ')' && --depth == 0) break;
+    }
+    if (i + 1 == text.size()) return std::string(text);
+  }
+  return "(" + std::string(text) + ")";
+}
+
+// Joins operands with a word (" And ", " Or "), each as an operand where
+// there are several.
+std::string JoinOperands(const std::vector<std::string>& operands, std::string_view word) {
+  if (operands.size() == 1) return operands.front();
+  std::string text;
+  for (const std::string& operand : operands) {
+    if (!text.empty()) text += word;
+    text += Operand(operand);
+  }
+  return text;
+}
+
+Condition Walker::Classify(Level& level, std::string_view condition, bool value_list,
+                           bool operand) {
+  const bool in_main = level.file == 0;
+  if (level.macro_depth > 0) return ClassifyCondition(condition, in_main, value_list);
+  const Region here = regions_.And(level.region, RegionOf(level.frames));
+  const ConditionContext context{&constants_, RegionPlaces::PlaceOf(here)};
+  // A Defined() left open for a name the program defines later decides
+  // again in a second walk, where the condition's answer matters to a list.
+  constants_.KeepNamesAsked(!QuietHere(level, true).quiet);
+  Condition c = ClassifyCondition(condition, in_main, value_list, &context);
+  if (!c.program) return c;
+  WalkedFile& file = result_.files[level.file];
+  if (c.kind != ConditionKind::kUnknown && constants_.HasProgramItems())
+    file.decided_by_constants = true;
+  if (c.kind != ConditionKind::kUnknown || !c.per_place || value_list || operand) return c;
+  // Per place: where it holds, and under which platform condition there.
+  Region holds = kNowhere;
+  std::vector<std::string> parts;
+  for (const Alternative& a : c.value.alternatives) {
+    const Region region = RegionPlaces::RegionAt(a.place);
+    if (a.value.kind == Scalar::kNumber) {
+      if (a.value.number != 0) holds = regions_.Or(holds, region);
+      continue;
+    }
+    std::string where;
+    if (a.value.kind != Scalar::kPlatform || !RegionCondition(region, &where)) return c;
+    parts.push_back(where == "#True" ? a.value.text : JoinOperands({where, a.value.text}, " And "));
+  }
+  if (holds != kNowhere) {
+    std::string where;
+    if (!RegionCondition(holds, &where)) return c;
+    parts.insert(parts.begin(), std::move(where));
+  }
+  Condition platform;
+  platform.kind = ConditionKind::kPlatform;
+  platform.program = true;
+  platform.text = parts.empty() ? "#False" : JoinOperands(parts, " Or ");
+  file.decided_by_constants = true;
+  return platform;
+}
+
+// The values of a CompilerCase, split at the commas outside literals and
+// parentheses; empty when a literal does not end.
+std::vector<std::string_view> CaseValues(std::string_view values) {
+  std::vector<std::string_view> list;
+  std::size_t depth = 0, begin = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const char c = values[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t close = values.find(c, i + 1);
+      if (close == std::string_view::npos) return {};
+      i = close;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (c == ',' && depth == 0) {
+      list.push_back(TrimBlanks(values.substr(begin, i - begin)));
+      begin = i + 1;
+    }
+  }
+  list.push_back(TrimBlanks(values.substr(begin)));
+  return list;
+}
+
+std::string Walker::CaseCondition(const OpenConstruct& construct, std::string_view values) {
+  std::vector<std::string> any;
+  const std::string operand = Operand(TrimBlanks(construct.operand));
+  for (const std::string_view value : CaseValues(values))
+    any.push_back(operand + " = " + Operand(value));
+  // A list that does not parse: a condition that does not either.
+  return any.empty() ? std::string("(") : JoinOperands(any, " Or ");
+}
+
+bool Walker::BranchCondition(const Frame& frame, std::string* text) {
+  const Construct& construct = result_.constructs[frame.construct];
+  if (construct.unknown) return false;
+  const ConstructStatements& statements = result_.construct_statements;
+  // A CompilerIf's branch: its own condition, none of those before it.
+  // A CompilerSelect's: its operand equal to one of its case's values, and
+  // none of the cases before it.
+  const std::string operand =
+      construct.select
+          ? Operand(TrimBlanks(StatementOf(construct, statements, 0).substr(15)))  // "CompilerSelect "
+          : std::string();
+  const auto condition_of = [&](std::size_t branch) -> std::string {
+    const std::string_view statement =
+        StatementOf(construct, statements, construct.select ? branch + 1 : branch);
+    if (!construct.select) {
+      const std::size_t skip = branch == 0 ? 11 : 15;  // "CompilerIf ", "CompilerElseIf "
+      return std::string(TrimBlanks(statement.substr(skip)));
+    }
+    std::vector<std::string> any;
+    for (const std::string_view value : CaseValues(TrimBlanks(statement.substr(13))))  // "CompilerCase "
+      any.push_back(operand + " = " + Operand(value));
+    return any.empty() ? std::string() : JoinOperands(any, " Or ");
+  };
+  const std::size_t branches = construct.branch_count();
+  const bool otherwise_branch = construct.complete && frame.branch + 1 == branches;
+  std::vector<std::string> all;
+  for (std::size_t b = 0; b < frame.branch && b < branches; ++b) {
+    const std::string earlier = condition_of(b);
+    if (earlier.empty()) return false;
+    all.push_back("Not " + Operand(earlier));
+  }
+  if (frame.branch < branches && !otherwise_branch) {
+    const std::string own = condition_of(frame.branch);
+    if (own.empty()) return false;
+    all.push_back(own);
+  }
+  *text = all.empty() ? "#True" : JoinOperands(all, " And ");
+  return true;
+}
+
+bool Walker::RegionCondition(Region region, std::string* text) {
+  if (region == kEverywhere) {
+    *text = "#True";
+    return true;
+  }
+  const std::vector<FramePath> paths = regions_.Paths(region);
+  if (paths.empty() || paths.size() > kMostAlternatives) return false;
+  std::vector<std::string> any;
+  for (const FramePath& path : paths) {
+    std::vector<std::string> all;
+    for (const Frame& frame : path) {
+      std::string branch;
+      if (!BranchCondition(frame, &branch)) return false;
+      all.push_back(std::move(branch));
+    }
+    any.push_back(all.empty() ? "#True" : JoinOperands(all, " And "));
+  }
+  *text = JoinOperands(any, " Or ");
+  return true;
 }
 
 Region Walker::RegionOf(std::size_t frames) {
@@ -921,7 +1298,8 @@ bool Walker::KeepsPath(const FileEvent& event, Region here) {
 bool Walker::Apply(Level& level, std::size_t index, Region where) {
   // The event is copied: the walk may list files, and move the one it lies in.
   const FileEvent event = result_.files[level.file].events[index];
-  const Region here = regions_.And(regions_.And(level.region, RegionOf(event.frames)), where);
+  const Region here = regions_.And(
+      regions_.And(regions_.And(level.region, RegionOf(event.frames)), where), event.only);
   if (here == kNowhere) return true;
   if (!level.pending.empty()) {
     if (!OnlyReaches(level, event, here) && !KeepsPath(event, here)) {
@@ -993,8 +1371,14 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
   } else {
     file = List(path);
   }
-  const bool live = level.live && !event.suppressed;
-  const bool reached = level.reached && !event.hidden;
+  // A file whose conditions the program's constants decided where the walk
+  // first met it is compiled elsewhere with what they are there, which the
+  // walk does not work out again: there it gives no Declare line.
+  const WalkedFile& met = result_.files[file];
+  const bool elsewhere = met.read && met.decided_by_constants &&
+                         regions_.Minus(region, met.first_walked) != kNowhere;
+  const bool live = level.live && !event.suppressed && !elsewhere;
+  const bool reached = level.reached && !event.hidden && !elsewhere;
   const std::size_t body_of = !reached                    ? kNoModule
                               : event.module != kNoModule ? event.module
                                                           : level.body_of;
@@ -1004,7 +1388,7 @@ void Walker::Reach(Level& level, const FileEvent& event, const std::string& path
   const WalkedFile& walked = result_.files[file];
   const Region fresh = regions_.Minus(region, event.once || !live ? walked.compiled : walked.live);
   if (fresh == kNowhere) return;
-  const bool certain = level.certain && !event.hidden && !event.unknown;
+  const bool certain = level.certain && !event.hidden && !event.unknown && !elsewhere;
   Account(file, fresh, live, reached, body_of);
   if (walked.read && walked.events.empty()) return;  // nothing to walk
   if (at_once) {
@@ -1026,7 +1410,20 @@ std::unique_ptr<WalkResult> Walk(FileSystem& files, const std::string& main_file
                                  const CompilerReadingOptions& options,
                                  bool changed_is_unreadable) {
   auto result = std::make_unique<WalkResult>();
-  Walker(files, options, changed_is_unreadable, *result).Run(main_file);
+  std::vector<std::string> late;
+  {
+    Walker walker(files, options, changed_is_unreadable, *result, {});
+    walker.Run(main_file);
+    late = walker.NamesDefinedLate();
+  }
+  // Defined(X, #PB_Constant) before the program's own definition of X (the
+  // pattern that gives a default a build may override): X is none of the
+  // compiler's, which it would clash with, so it was not defined there. A
+  // second walk that knows that from the start decides it.
+  if (!late.empty()) {
+    result = std::make_unique<WalkResult>();
+    Walker(files, options, changed_is_unreadable, *result, late).Run(main_file);
+  }
   return result;
 }
 

@@ -31,6 +31,9 @@ inline constexpr std::size_t kNoModule = static_cast<std::size_t>(-1);
 struct FileEvent {
   enum Kind { kInclude, kIncludePath } kind = kInclude;
   std::size_t frames = kNoFrames;  // the branches around it in its file
+  // Where its name holds, a name built from constants with a value per
+  // platform giving one event per value.
+  Region only = kEverywhere;
   bool suppressed = false;         // inside Module or Macro
   // Inside a Macro: what it brings in gives no line in a module's list
   // either.
@@ -117,6 +120,10 @@ struct WalkedFile {
   // module whose body includes it, they get no line.
   std::vector<std::string> declared;
   bool read = false;
+  // A condition in it was decided by the program's constants, where the
+  // walk first met it (see Reach).
+  bool decided_by_constants = false;
+  Region first_walked = kNowhere;
   bool unreadable = false;
   bool read_failed = false;  // unreadable, but opened: its reading failed on the way
   bool begins_with_bom = false;
