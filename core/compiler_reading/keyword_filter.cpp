@@ -102,6 +102,69 @@ std::size_t FindPlain(std::string_view text, std::size_t from, unsigned parts) {
   return std::string_view::npos;
 }
 
+// The search a processor without AVX2 runs looks at windows as long as the
+// shortest searched part, one behind the other with one byte in common, and
+// in each at its last two bytes: where they are no two letters that follow
+// each other in a part's first ones (most places in source text), no part
+// begins in the window but at its last byte, which the next window begins
+// with; the places of the other windows are tried as FindPlain tries them.
+constexpr std::size_t ShortestPart() {
+  std::size_t shortest = ~std::size_t{0};
+  for (std::size_t k = 0; k < kSearched.count; ++k)
+    shortest = std::min(shortest, kSearched.part[k].size());
+  return shortest;
+}
+constexpr std::size_t kWindow = ShortestPart();
+
+struct WindowTables {
+  std::uint8_t letter[256] = {};  // 1 to 15 for the letters of the windows, else 0
+  bool quiet[16 * 16] = {};       // by the letters of the window's last two bytes
+  std::size_t letters = 0;
+  constexpr WindowTables() {
+    for (std::size_t k = 0; k < kSearched.count; ++k)
+      for (std::size_t j = 0; j < kWindow; ++j) {
+        const auto upper = static_cast<unsigned char>(kSearched.part[k][j]);
+        if (letter[upper] == 0 && ++letters <= 15)
+          letter[upper] = letter[upper | 0x20] = static_cast<std::uint8_t>(letters);
+      }
+    for (bool& q : quiet) q = true;
+    for (std::size_t k = 0; k < kSearched.count; ++k)
+      for (std::size_t p = 1; p < kWindow; ++p)
+        quiet[letter[static_cast<unsigned char>(kSearched.part[k][p - 1])] * 16u +
+              letter[static_cast<unsigned char>(kSearched.part[k][p])]] = false;
+  }
+};
+constexpr WindowTables kWindows;
+static_assert(kWindow >= 2 && kWindows.letters <= 15, "the windows' letters fit the pair table");
+
+// Whether no part begins in the window at s but at its last byte.
+inline bool QuietAt(const unsigned char* bytes, std::size_t s) {
+  return kWindows.quiet[kWindows.letter[bytes[s + kWindow - 2]] * 16u +
+                        kWindows.letter[bytes[s + kWindow - 1]]];
+}
+
+// Four windows are looked at before any is tried, so that their lookups do
+// not wait for each other.
+std::size_t FindSkipping(std::string_view text, std::size_t from, unsigned parts) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  constexpr std::size_t kStep = kWindow - 1;
+  std::size_t s = from;
+  for (; s + 3 * kStep + kWindow <= text.size(); s += 4 * kStep) {
+    const bool quiet[4] = {QuietAt(bytes, s), QuietAt(bytes, s + kStep),
+                           QuietAt(bytes, s + 2 * kStep), QuietAt(bytes, s + 3 * kStep)};
+    if (quiet[0] & quiet[1] & quiet[2] & quiet[3]) continue;
+    for (std::size_t w = 0; w < 4; ++w) {
+      if (quiet[w]) continue;
+      for (std::size_t i = s + w * kStep; i < s + (w + 1) * kStep; ++i) {
+        const unsigned candidates =
+            kFirstLetters.first[bytes[i]] & kFirstLetters.second[bytes[i + 1]] & parts;
+        if (candidates != 0 && KeywordsAt(text, i, candidates)) return i;
+      }
+    }
+  }
+  return FindPlain(text, s, parts);
+}
+
 #if QUORVANE_HAS_AVX2_PATH
 // Each keyword is one bit; for each of its first letters (folded to lower
 // case), a table by the byte's low nibble and one by its high nibble hold
@@ -210,7 +273,13 @@ std::size_t FindReadingKeyword(std::string_view text, std::size_t from, unsigned
   if (text.size() - from >= 64 && CpuHasAvx2())
     return WithDefinitions(text, from, FindAvx2(text, from, parts), places);
 #endif
-  return WithDefinitions(text, from, FindPlain(text, from, parts), places);
+  return WithDefinitions(text, from, FindSkipping(text, from, parts), places);
+}
+
+std::size_t FindReadingKeywordSkipping(std::string_view text, std::size_t from, unsigned places) {
+  if (from >= text.size()) return std::string_view::npos;
+  return WithDefinitions(text, from, FindSkipping(text, from, kSearched.bits[places & kEveryPlace]),
+                         places);
 }
 
 std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from, unsigned places) {

@@ -26,8 +26,12 @@ std::size_t FindReadingKeyword(std::string_view text, std::size_t from,
 // definition (see kDefinitionLines); npos when none does.
 std::size_t FindConstantDefinition(std::string_view text, std::size_t from, std::size_t to);
 
-// The search without the vector paths, which is all that a processor without
-// AVX2 runs: the tests hold the others against it.
+// The search a processor without AVX2 runs, which passes over most places
+// without looking at them.
+std::size_t FindReadingKeywordSkipping(std::string_view text, std::size_t from,
+                                       unsigned places = kEveryPlace);
+
+// The search place by place: the tests hold the others against it.
 std::size_t FindReadingKeywordPlain(std::string_view text, std::size_t from,
                                     unsigned places = kEveryPlace);
 

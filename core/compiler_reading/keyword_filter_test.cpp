@@ -62,7 +62,11 @@ TEST(FindReadingKeyword, OnlyWhereAStatementOfInterestMayBegin) {
       {"Procedure", kNone},
       {"CompilerEndIfX : #PB_Compiler_Version", kNone},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindReadingKeyword(c.text, 0), c.at) << c.text;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindReadingKeyword(c.text, 0), c.at) << c.text;
+    EXPECT_EQ(FindReadingKeywordSkipping(c.text, 0), c.at) << c.text;
+    EXPECT_EQ(FindReadingKeywordPlain(c.text, 0), c.at) << c.text;
+  }
   // Declare statements are looked for only where asked.
   EXPECT_EQ(FindReadingKeyword("Declare X()", 0, kEveryPlace & ~kInModules), kNone);
   EXPECT_EQ(FindReadingKeyword("Declare X() : Macro M", 0, kInCompiledCode), 14u);
@@ -92,6 +96,8 @@ TEST(FindReadingKeyword, ConstantDefinitionsWhereAsked) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindReadingKeyword(c.text, 0, kInCompiledCode | kDefinitionLines), c.at) << c.text;
+    EXPECT_EQ(FindReadingKeywordSkipping(c.text, 0, kInCompiledCode | kDefinitionLines), c.at)
+        << c.text;
     EXPECT_EQ(FindReadingKeywordPlain(c.text, 0, kInCompiledCode | kDefinitionLines), c.at)
         << c.text;
   }
@@ -102,20 +108,23 @@ TEST(FindReadingKeyword, ConstantDefinitionsWhereAsked) {
   EXPECT_EQ(FindReadingKeyword(long_line, 0, kInCompiledCode | kDefinitionLines), 108u);
 }
 
-// The block test looks at 32 or 64 places at a time: a keyword is found
-// wherever it stands against those blocks, and a word it is part of is
-// passed over there as well.
+// The block test looks at 32 places at a time, the skipping search at a
+// window of a few: a keyword is found wherever it stands against those
+// blocks and windows, and a word it is part of is passed over there as well.
 TEST(FindReadingKeyword, EveryPlaceAgainstTheBlocks) {
   for (std::size_t at = 0; at < 200; ++at) {
     std::string text(at, 'x');
     if (at > 0) text[at - 1] = ' ';
     text += "mACRo m";
     text.append(150, 'y');
-    EXPECT_EQ(FindReadingKeyword(text, 0), at) << at;
-    EXPECT_EQ(FindReadingKeyword(text, at + 1), std::string_view::npos) << at;
+    for (const auto find : {FindReadingKeyword, FindReadingKeywordSkipping}) {
+      EXPECT_EQ(find(text, 0, kEveryPlace), at) << at;
+      EXPECT_EQ(find(text, at + 1, kEveryPlace), std::string_view::npos) << at;
+    }
     text[at > 0 ? at - 1 : 0] = at > 0 ? 'z' : ' ';
     if (at > 0) {
       EXPECT_EQ(FindReadingKeyword(text, 0), std::string_view::npos) << at;
+      EXPECT_EQ(FindReadingKeywordSkipping(text, 0), std::string_view::npos) << at;
     }
   }
 }
@@ -157,6 +166,7 @@ TEST(FindReadingKeyword, SomeKeywordsOnEveryPathAsThePlainSearch) {
     for (const unsigned places : sets) {
       const std::size_t plain = FindReadingKeywordPlain(text, from, places);
       ASSERT_EQ(FindReadingKeyword(text, from, places), plain) << round << " " << places;
+      ASSERT_EQ(FindReadingKeywordSkipping(text, from, places), plain) << round << " " << places;
       if (plain == std::string_view::npos) continue;
       // What the plain search finds is in one of the words of those places
       // (the word may begin a little before).

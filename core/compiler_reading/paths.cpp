@@ -1,32 +1,38 @@
 #include "core/compiler_reading/paths.h"
 
-#include <vector>
-
 #include "core/text/text.h"
 
 namespace quorvane::compiler_reading {
 
+// Built in place, one part after the other: a ".." takes the part before it
+// back off the end, so that the key is written once, at the size of the path.
 std::string FileKey(std::string_view path, bool case_blind) {
   const bool rooted = !path.empty() && IsPathSeparator(path[0]);
-  std::vector<std::string_view> parts;
+  std::string key;
+  key.reserve(path.size() + 1);
+  if (rooted) key += '/';
+  const std::size_t first = key.size();  // where the first part begins
+  std::size_t parts = 0, ups = 0;        // parts in the key; how many of the first are ".."
   std::size_t i = 0;
   while (i < path.size()) {
     std::size_t j = i;
     while (j < path.size() && !IsPathSeparator(path[j])) ++j;
-    std::string_view part = path.substr(i, j - i);
+    const std::string_view part = path.substr(i, j - i);
     i = j + 1;
     if (part.empty() || part == ".") continue;
-    if (part == ".." && !parts.empty() && parts.back() != "..") {
-      parts.pop_back();
-      continue;
+    if (part == "..") {
+      if (parts > ups) {  // the part before it goes
+        const std::size_t slash = key.rfind('/');
+        key.resize(parts == 1 || slash == std::string::npos || slash < first ? first : slash);
+        --parts;
+        continue;
+      }
+      if (rooted) continue;  // nothing lies above the root
+      ++ups;
     }
-    if (part == ".." && rooted) continue;  // nothing lies above the root
-    parts.push_back(part);
-  }
-  std::string key = rooted ? "/" : "";
-  for (std::size_t p = 0; p < parts.size(); ++p) {
-    if (p > 0) key += '/';
-    key += parts[p];
+    if (parts > 0) key += '/';
+    key += part;
+    ++parts;
   }
   if (case_blind)
     for (char& c : key)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace quorvane::compiler_reading {
 namespace {
 
@@ -25,6 +27,22 @@ TEST(FileKey, OneFileTwoSpellings) {
   for (const Case& c : cases)
     EXPECT_EQ(FileKey(c.a, c.case_blind) == FileKey(c.b, c.case_blind), c.same)
         << c.a << " " << c.b;
+}
+
+// The key itself, where parts go back off and where they cannot.
+TEST(FileKey, KeysOfAwkwardPaths) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"a/b/../c", "a/c"},
+      {"a/../../b", "../b"},
+      {"../../a/..", "../.."},
+      {"a/b/../..", ""},
+      {"/a/../..//b/.", "/b"},
+      {"/..", "/"},
+      {"C:\\a\\..\\B", "C:/B"},
+      {"./x/", "x"},
+      {"a/b/c/../../d", "a/d"},
+  };
+  for (const auto& [path, key] : cases) EXPECT_EQ(FileKey(path, false), key) << path;
 }
 
 TEST(Paths, AbsoluteNamesAndFinalSeparators) {

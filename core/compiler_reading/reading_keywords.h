@@ -117,12 +117,25 @@ inline constexpr std::size_t kKeywordCount = std::size(kReadingKeywords);
 // follow it; nullptr when none does. This tells what a statement does.
 const ReadingKeyword* KeywordOf(std::string_view text);
 
-// Whether text spells the upper-case word at at, in any letter case.
+// Whether text spells the upper-case word at at, in any letter case. Each
+// candidate of the line search and each statement is tried against several
+// spellings: the letters are compared four or eight at a time, the last
+// load overlapping the one before it (SameLetter for each byte: bit 5 set
+// in both).
 inline bool SpelledAt(std::string_view text, std::size_t at, std::string_view upper) {
-  if (text.size() - at < upper.size()) return false;
-  for (std::size_t i = 0; i < upper.size(); ++i)
-    if (!SameLetter(text[at + i], upper[i])) return false;
-  return true;
+  const std::size_t n = upper.size();
+  if (text.size() - at < n) return false;
+  const char* t = text.data() + at;
+  const char* u = upper.data();
+  if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (!SameLetter(t[i], u[i])) return false;
+    return true;
+  }
+  if (n < 8) return FoldedQuad(t) == FoldedQuad(u) && FoldedQuad(t + n - 4) == FoldedQuad(u + n - 4);
+  for (std::size_t i = 0; i + 8 < n; i += 8)
+    if (FoldedWord(t + i) != FoldedWord(u + i)) return false;
+  return FoldedWord(t + n - 8) == FoldedWord(u + n - 8);
 }
 
 // Whether row's keyword stands at `at` (at most text's size) in text, in

@@ -49,6 +49,18 @@ inline std::uint16_t FoldedPair(const char* at) {
   return pair | 0x2020;
 }
 
+// Four and eight bytes the same way, for comparing spellings.
+inline std::uint32_t FoldedQuad(const char* at) {
+  std::uint32_t quad;
+  std::memcpy(&quad, at, sizeof quad);
+  return quad | 0x20202020u;
+}
+inline std::uint64_t FoldedWord(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word | 0x2020202020202020u;
+}
+
 // Eight bytes at once, for the plain paths (the CPUs without a vector
 // one): 0x80 in each byte of word that is zero, and no other bit.
 inline constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;

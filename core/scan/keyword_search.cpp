@@ -1,7 +1,9 @@
 #include "core/scan/keyword_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/text/text.h"
@@ -220,12 +222,36 @@ std::size_t FindKeywordAnyCase(std::string_view text, std::size_t from, Keywords
   return SearchPlain(text, from, keywords);
 }
 
+// 0x80 in each byte of word that is a line terminator (LF, CR or NUL).
+inline std::uint64_t TerminatorBytes(std::uint64_t word) {
+  return ZeroBytes(word ^ (kEveryByte * '\n')) | ZeroBytes(word ^ (kEveryByte * '\r')) |
+         ZeroBytes(word);
+}
+
+// Eight bytes a step on little-endian machines, where the first byte of a
+// word in memory is its lowest; the rest byte by byte.
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; from + 8 <= text.size(); from += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + from, sizeof word);
+      if (const std::uint64_t ends = TerminatorBytes(word); ends != 0)
+        return from + static_cast<std::size_t>(std::countr_zero(ends) / 8);
+    }
+  }
   while (from < text.size() && !IsTerminator(text[from])) ++from;
   return from;
 }
 
 std::size_t FindLineStart(std::string_view text, std::size_t before) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; before >= 8; before -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + before - 8, sizeof word);
+      if (const std::uint64_t ends = TerminatorBytes(word); ends != 0)
+        return before - 8 + static_cast<std::size_t>((63 - std::countl_zero(ends)) / 8) + 1;
+    }
+  }
   while (before > 0 && !IsTerminator(text[before - 1])) --before;
   return before;
 }

@@ -223,10 +223,17 @@ TEST_P(FastPathAgrees, OnRandomTexts) {
     }
     ASSERT_EQ(fast_path.keyword(text, at, k), plain::FindKeywordAnyCase(text, at, k))
         << ::testing::PrintToString(text) << " from " << at;
-    ASSERT_EQ(fast_path.line_end(text, at), plain::FindLineEnd(text, at))
-        << ::testing::PrintToString(text) << " from " << at;
-    ASSERT_EQ(fast_path.line_start(text, at), plain::FindLineStart(text, at))
-        << ::testing::PrintToString(text) << " before " << at;
+    // The line's ends as the terminators tell them, one byte after the other.
+    std::size_t end = at, start = at;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r' && text[end] != '\0') ++end;
+    while (start > 0 && text[start - 1] != '\n' && text[start - 1] != '\r' && text[start - 1] != '\0')
+      --start;
+    for (const SearchPath* path : {&fast_path, &kPlain}) {
+      ASSERT_EQ(path->line_end(text, at), end)
+          << path->name << " " << ::testing::PrintToString(text) << " from " << at;
+      ASSERT_EQ(path->line_start(text, at), start)
+          << path->name << " " << ::testing::PrintToString(text) << " before " << at;
+    }
   }
 }
 

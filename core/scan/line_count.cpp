@@ -15,11 +15,12 @@ namespace quorvane {
 
 namespace plain {
 
-// The bytes marked 0x80 in a word (see ZeroBytes), without a popcount
-// instruction, which not every CPU without AVX2 has: the marks as ones,
-// summed into the top byte by one multiplication.
-inline std::size_t ByteCount(std::uint64_t marks) {
-  return static_cast<std::size_t>(((marks >> 7) * kEveryByte) >> 56);
+// The sum of a word's bytes, each up to 255, without a popcount
+// instruction, which not every CPU without AVX2 has: added up in pairs, then
+// the pairs summed into the top 16 bits by one multiplication.
+inline std::size_t ByteSum(std::uint64_t bytes) {
+  const std::uint64_t pairs = (bytes & 0x00FF00FF00FF00FF) + ((bytes >> 8) & 0x00FF00FF00FF00FF);
+  return static_cast<std::size_t>((pairs * 0x0001000100010001) >> 48);
 }
 
 // The rule, byte by byte; on little-endian machines eight bytes a step
@@ -30,15 +31,21 @@ std::size_t CountTerminators(const char* bytes, std::size_t size, bool* after_cr
   bool cr = *after_cr;
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t carry = cr ? 0x80 : 0;  // a CR right before the word
-    for (; i + 8 <= size; i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, sizeof word);
-      const std::uint64_t lf = ZeroBytes(word ^ (kEveryByte * '\n'));
-      const std::uint64_t crs = ZeroBytes(word ^ (kEveryByte * '\r'));
-      const std::uint64_t nul = ZeroBytes(word);
-      const std::uint64_t second_half = lf & ((crs << 8) | carry);  // the LF of a CR LF
-      count += ByteCount(lf | crs | nul) - ByteCount(second_half);
-      carry = crs >> 56;
+    while (i + 8 <= size) {
+      // Each byte of ends counts for its place, up to 255 words before the
+      // counts are added up.
+      std::uint64_t ends = 0;
+      for (int step = 0; step < 255 && i + 8 <= size; ++step, i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        const std::uint64_t lf = ZeroBytes(word ^ (kEveryByte * '\n'));
+        const std::uint64_t crs = ZeroBytes(word ^ (kEveryByte * '\r'));
+        const std::uint64_t nul = ZeroBytes(word);
+        // An LF behind a CR is that CR's terminator, counted with it.
+        ends += ((lf & ~((crs << 8) | carry)) | crs | nul) >> 7;
+        carry = crs >> 56;
+      }
+      count += ByteSum(ends);
     }
     cr = carry != 0;
   }
