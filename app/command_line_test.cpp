@@ -60,7 +60,7 @@ TEST_F(ReadCommandLineTest, ValidMainFileWithoutMarkerIsInteractive) {
   EXPECT_TRUE(state.command_line_mode);
   EXPECT_TRUE(state.workspace.main_file_valid);
   EXPECT_EQ(frontend.path_field, main);
-  EXPECT_EQ(declarations.Text(), std::string(kHeaderLine) + "\r\n\r\n; --- m.pb\r\nDeclare A()");
+  EXPECT_EQ(state.list, std::string(kHeaderLine) + "\r\n\r\n; --- m.pb\r\nDeclare A()");
   EXPECT_FALSE(ChoosesBatchRun(state));
 }
 

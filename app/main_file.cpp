@@ -17,9 +17,9 @@ void ValidateMainFile(ProgramState& state, Frontend& frontend) {
 }
 
 std::vector<ListForFile> ListsToWrite(const ProgramState& state) {
-  std::vector<ListForFile> lists{{state.declare_file, state.list}};
+  std::vector<ListForFile> lists{{state.declare_file, state.list, state.list_warnings}};
   for (const ModuleList& module : state.module_lists)
-    lists.push_back({module.declare_file, module.list});
+    lists.push_back({module.declare_file, module.list, module.warnings});
   return lists;
 }
 

@@ -19,6 +19,7 @@ void ValidateMainFile(ProgramState& state, Frontend& frontend);
 struct ListForFile {
   std::string path;
   std::string_view list;
+  std::size_t warnings = 0;  // the warnings it holds as comment lines
 };
 
 // The declare files a batch run writes, from the state: the one the command

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/command_line.h"
+#include "app/run_view.h"
 #include "app/startup.h"
 #include "core/declare_file/declare_list_format.h"
 #include "tests/recording_frontend.h"
@@ -29,6 +30,7 @@ TEST_F(DeclareFileTest, BatchRunWritesTheRunsListNotThePanel) {
   const std::string main = dir.Write("m.pb", "Procedure A()\n");
   const std::string out = dir.Write("out.pbi", "Declare Old()" + std::string(5000, ' '));
   ReadCommandLine(state, frontend, {main, out});
+  ShowList(state);  // as the window would show it
   const std::string shown = declarations.Text();
   declarations.AppendLine("Declare Typed()");
   RunBatch(state, frontend);

@@ -51,6 +51,11 @@ inline constexpr std::string_view kIncludeNotEvaluated =
 inline constexpr std::string_view kConditionNotEvaluated = "ACHTUNG: Bedingung nicht ausgewertet: ";
 inline constexpr std::string_view kMarkerNotTaken =
     "ACHTUNG: %DECLAREFILE hier nicht möglich, als Include gelesen: ";
+// Behind the count of warnings a batch run of the compiler-rules reading
+// wrote into its declare files, before their names: the line its notice
+// adds below kDeclarationsWritten. ASCII, as the names beside it are UTF-8.
+inline constexpr std::string_view kWarningInLists = " Warnung als ACHTUNG-Zeile in ";
+inline constexpr std::string_view kWarningsInLists = " Warnungen als ACHTUNG-Zeilen in ";
 // Around the count of XIncludeFile lines the default reading passed over:
 // "1 XIncludeFile-Zeile", "2 XIncludeFile-Zeilen".
 inline constexpr std::string_view kXIncludeLinesBefore = "HINWEIS: ";
@@ -58,5 +63,10 @@ inline constexpr std::string_view kXIncludeLine = " XIncludeFile-Zeile";
 inline constexpr std::string_view kXIncludeLinesPlural = "n";
 inline constexpr std::string_view kXIncludeLinesAfter =
     " nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt ihnen.";
+// The window's form of that hint names the check box in front of the user,
+// on two lines that the include panel shows whole.
+inline constexpr std::string_view kXIncludeLinesAfterInWindow = " nicht gelesen.";
+inline constexpr std::string_view kXIncludeLinesCheckBox =
+    "Zum Lesen: Haken bei \"Wie der Compiler lesen\".";
 
 }  // namespace quorvane

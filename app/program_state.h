@@ -8,6 +8,7 @@
 #include "core/compiler_reading/project_file.h"
 #include "core/declaration_run.h"
 #include "core/declare_file/declare_file_calls.h"
+#include "core/declare_file/declare_list_format.h"
 #include "core/text/text_panel.h"
 #include "core/default_reading/default_reading.h"
 #include "core/workspace.h"
@@ -19,6 +20,8 @@ struct ModuleList {
   std::string name;  // as its Module statement writes it
   std::string declare_file;
   std::string list;
+  std::size_t warnings = 0;  // the run's warnings it holds as comment lines
+  std::vector<Utf8Span> utf8;  // where it holds UTF-8 text
 };
 
 struct ProgramState {
@@ -57,6 +60,10 @@ struct ProgramState {
   // The list, formatted once: the declaration panel shows it (and the user
   // may then edit the panel), standard output and the declare file get it.
   std::string list;
+  // The warnings it holds as comment lines (the compiler-rules reading's).
+  std::size_t list_warnings = 0;
+  // Where it holds UTF-8 text, for the panel (see ShownList).
+  std::vector<Utf8Span> list_utf8;
   // Listed files that exist but could not be read (see UnreadSources).
   std::vector<std::string> unread_sources;
   // The main file is one of them: it may name the declare file with a
@@ -69,8 +76,9 @@ struct ProgramState {
   // them into their files, any other road shows them below the program's
   // list.
   std::vector<ModuleList> module_lists;
-  // Whether a run shows them in the declaration panel at once. A run from
-  // the command line leaves them to the road it takes.
+  // Whether a run shows them and its list in the declaration panel at once.
+  // A run from the command line leaves both to the road it takes: a batch
+  // run shows no panel.
   bool show_module_lists = true;
 };
 

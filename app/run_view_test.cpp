@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/path_encoding.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/temp_dir.h"
 
@@ -57,6 +58,36 @@ TEST(ShowRun, PanelsFromTheData) {
             "ACHTUNG: Include-Anweisung nicht ausgewertet: C:\\p\\lib/a.pbi:7: XIncludeFile x$");
   EXPECT_EQ(declarations.Text(), list);
   EXPECT_EQ(declarations.LineCount(), 4u);
+
+  // The compiler-rules reading's paths with the system's separator, in the
+  // list and in the warnings alike (a path written with '/' in a source).
+  ShowRun(run, list, includes, declarations, PanelPaths::kSystemSeparators);
+#if defined(_WIN32)
+  const std::string a_pbi = "C:\\p\\lib\\a.pbi";
+#else
+  const std::string a_pbi = "C:\\p\\lib/a.pbi";
+#endif
+  EXPECT_EQ(includes.Text(),
+            "C:\\p\\m.pb\r\n" + a_pbi + "\r\nC:\\p\\gone.pbi\r\nC:\\p\\\r\n"
+            "ACHTUNG: Bedingung nicht ausgewertet: C:\\p\\m.pb:2: CompilerIf #A\r\n"
+            "ACHTUNG: Datei C:\\p\\gone.pbi konnte nicht gelesen werden!\r\n"
+            "ACHTUNG: Include-Anweisung nicht ausgewertet: " + a_pbi + ":7: XIncludeFile x$");
+}
+
+// The panel's text: each stretch by its encoding, the code page's bytes as
+// text (on Windows; elsewhere bytes are text), the list's mark left out.
+TEST(ShownList, EachStretchByItsEncoding) {
+  const std::string list = "\xEF\xBB\xBFGr\xF6\xDF\x65|J\xC3\xBCrgen|\xE4|\xC3\xA4";
+  const std::vector<Utf8Span> utf8 = {{9, 16}, {19, 21}};
+#if defined(_WIN32)
+  const std::string shown = "Gr\xC3\xB6\xC3\x9F\x65|J\xC3\xBCrgen|\xC3\xA4|\xC3\xA4";
+#else
+  const std::string shown = "Gr\xF6\xDF\x65|J\xC3\xBCrgen|\xE4|\xC3\xA4";
+#endif
+  EXPECT_EQ(ShownList(list, utf8), shown);
+  EXPECT_EQ(ShownList("", {}), "");
+  EXPECT_EQ(ShownList("\xEF\xBB\xBF", {}), "");
+  EXPECT_EQ(ShownList("A\xEF\xBB\xBF", {}), TextFromCodePage("A\xEF\xBB\xBF"));
 }
 
 class RunDeclarationsTest : public ::testing::Test {
@@ -105,22 +136,59 @@ TEST_F(RunDeclarationsTest, ModuleListsBelowTheProgramsList) {
   state.workspace.main_file_valid = true;
   state.compiler_rules = true;
   const std::string program =
-      "\xEF\xBB\xBF" + kHeader + "\r\n\r\n; --- main.pb\r\nDeclare Main()\r\n\r\n; --- impl.pbi";
+      kHeader + "\r\n\r\n; --- main.pb\r\nDeclare Main()\r\n\r\n; --- impl.pbi";
+  const std::string modules =
+      "\r\n\r\n; --- Module Alpha\r\n\r\n; --- impl.pbi\r\nDeclare A()"
+      "\r\n\r\n; --- Module Beta\r\n\r\n; --- main.pb\r\nDeclare B()";
   RunDeclarations(state);
-  EXPECT_EQ(declarations.Text(),
-            program +
-                "\r\n\r\n; --- Module Alpha\r\n\r\n; --- impl.pbi\r\nDeclare A()"
-                "\r\n\r\n; --- Module Beta\r\n\r\n; --- main.pb\r\nDeclare B()");
+  // The panel shows the list as text: without its byte-order mark.
+  EXPECT_EQ(state.list, "\xEF\xBB\xBF" + program + modules);
+  EXPECT_EQ(declarations.Text(), program + modules);
   ASSERT_EQ(state.module_lists.size(), 2u);
   EXPECT_EQ(state.module_lists[0].list,
             "\xEF\xBB\xBF" + kHeader + "\r\n\r\n; --- impl.pbi\r\nDeclare A()");
   EXPECT_EQ(state.module_lists[1].list, kHeader + "\r\n\r\n; --- main.pb\r\nDeclare B()");
   EXPECT_EQ(state.module_lists[1].declare_file, "/p/b.pbi");
 
+  // A run from the command line leaves the panel and the modules' lists to
+  // the road it takes; the window's road shows them below the program's.
   state.show_module_lists = false;
+  declarations.AppendLine("before");
   RunDeclarations(state);
-  EXPECT_EQ(declarations.Text(), program);
+  EXPECT_EQ(state.list, "\xEF\xBB\xBF" + program);
+  EXPECT_EQ(declarations.Text(), "");
   EXPECT_EQ(state.module_lists.size(), 2u);
+  ShowList(state);
+  EXPECT_EQ(declarations.Text(), program + modules);
+  EXPECT_TRUE(state.show_module_lists);
+}
+
+// Both readings tell which files begin with a byte-order mark, so that the
+// panel shows each file's Declare lines as the compiler reads the file; the
+// list's bytes are the sources' own.
+TEST_F(RunDeclarationsTest, PanelShowsEachFilesLinesByItsEncoding) {
+  files.AddFile("/p/main.pb",
+                "IncludeFile \"greet.pbi\"\nProcedure Size(g.s = \"Gr\xF6\xDF\x65\")\n");
+  files.AddFile("/p/greet.pbi", "\xEF\xBB\xBF; greeting\nProcedure Greet(name.s = \"J\xC3\xBCrgen\")\n");
+  state.workspace.main_file = "/p/main.pb";
+  state.workspace.main_file_valid = true;
+  const auto list = [&](const std::string& size) {
+    return kHeader + "\r\n\r\n; --- main.pb\r\nDeclare Size(g.s = \"Gr" + size +
+           "e\")\r\n\r\n; --- greet.pbi\r\nDeclare Greet(name.s = \"J\xC3\xBCrgen\")";
+  };
+#if defined(_WIN32)
+  const std::string size_shown = "\xC3\xB6\xC3\x9F";
+#else
+  const std::string size_shown = "\xF6\xDF";
+#endif
+  for (bool compiler_rules : {false, true}) {
+    SCOPED_TRACE(compiler_rules);
+    state.compiler_rules = compiler_rules;
+    RunDeclarations(state);
+    // The compiler's reading marks a list with a UTF-8 file in it as UTF-8.
+    EXPECT_EQ(state.list, (compiler_rules ? "\xEF\xBB\xBF" : "") + list("\xF6\xDF"));
+    EXPECT_EQ(declarations.Text(), list(size_shown));
+  }
 }
 
 // The default reading's panel ends with the hint, after a file choice and
@@ -133,9 +201,10 @@ TEST_F(RunDeclarationsTest, HintForXIncludeLinesInTheDefaultReading) {
   files.AddFile("/p/a.pbi", "Procedure A()\n");
   state.workspace.main_file = "/p/m.pb";
   state.workspace.main_file_valid = true;
+  // The window names its check box where the terminal names the option.
   const std::string hint =
-      "HINWEIS: 2 XIncludeFile-Zeilen nicht gelesen; das Lesen wie der Compiler "
-      "(--compiler-rules) folgt ihnen.";
+      "HINWEIS: 2 XIncludeFile-Zeilen nicht gelesen.\r\n"
+      "Zum Lesen: Haken bei \"Wie der Compiler lesen\".";
   ListIncludes(state);
   EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/missing.pbi\r\n" + hint);
   RunDeclarations(state);
@@ -146,9 +215,15 @@ TEST_F(RunDeclarationsTest, HintForXIncludeLinesInTheDefaultReading) {
   EXPECT_EQ(declarations.Text(),
             kHeader + "\r\n\r\n; --- m.pb\r\nDeclare M()\r\n\r\n; --- missing.pbi");
 
+  // (The window lists the compiler's reading's paths with the system's
+  // separator.)
   state.compiler_rules = true;
   ListIncludes(state);
+#if defined(_WIN32)
+  EXPECT_EQ(includes.Text(), "\\p\\m.pb\r\n\\p\\a.pbi\r\n\\p\\missing.pbi");
+#else
   EXPECT_EQ(includes.Text(), "/p/m.pb\r\n/p/a.pbi\r\n/p/missing.pbi");
+#endif
   RunDeclarations(state);
   EXPECT_EQ(includes.Text().find("HINWEIS"), std::string::npos) << includes.Text();
 }

@@ -111,11 +111,7 @@ RunOutcome RunProgram(ProgramState& state, Frontend& frontend,
     frontend.ShowError(kNoDeclareFileToCheck, state.workspace.main_file);
     return RunOutcome::kNothingToCheck;
   }
-  if (!state.show_module_lists && !state.module_lists.empty()) {
-    AppendModuleLists(state);
-    state.declaration_panel.ShowText(state.list);
-  }
-  state.show_module_lists = true;  // for the runs the window makes
+  ShowList(state);  // from here on the window's runs show their lists at once
   frontend.RunInteractive();
   return RunOutcome::kDone;
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/run_view.h"
 #include "app/startup.h"
 #include "tests/recording_frontend.h"
 #include "tests/support/memory_file_system.h"
@@ -91,14 +93,20 @@ TEST_P(UnreadSourcesTest, ThoseThatExistFailTheBatchRun) {
       EXPECT_EQ(frontend.notices, 0);
       EXPECT_EQ(testing::ReadFileBytes(out), old_list);
     }
-    // The window and standard output show the run as before.
-    EXPECT_EQ(includes.Text().rfind("/p/m.pb\r\n", 0), 0u);
+    // The window and standard output show the run as before (the window
+    // may write the paths with the system's separator).
+    std::string shown = includes.Text();
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    EXPECT_EQ(shown.rfind("/p/m.pb\r\n", 0), 0u);
     for (const std::string& path : c.unread) {
       if (c.warned) {
-        EXPECT_NE(includes.Text().find("ACHTUNG: Datei " + path + " konnte nicht gelesen werden!"),
+        EXPECT_NE(shown.find("ACHTUNG: Datei " + path + " konnte nicht gelesen werden!"),
                   std::string::npos);
       }
     }
+    // A batch run shows no panel; the window's road would show the list.
+    EXPECT_EQ(declarations.Text(), "");
+    ShowList(state);
     EXPECT_EQ(declarations.Text(), state.list);
     files = saved;
   }

@@ -12,6 +12,13 @@
 #   ipchain   a chain of N files, each including the next under a platform
 #             branch, then IncludePath "" and the next again: one section
 #             per file, unframed
+#   diamond   N layers of two files, each including both files of the next
+#             layer: its own first under a Windows branch, then the other,
+#             then its own again (every file reached along 2^N paths): one
+#             section per file, unframed
+#   elseinc   nested N deep on the Windows condition, a procedure innermost
+#             and an include of a.pbi in every CompilerElse on the way out:
+#             a.pbi is one frame, the outermost CompilerElse
 # Peak memory comes from GNU time (/usr/bin/time); without it the column
 # says so.
 #   bench/nesting_bench.sh [TOOL [N...]]
@@ -24,7 +31,7 @@ trap 'rm -rf "$dir"' EXIT
 printf 'Procedure A()\nEndProcedure\n' >"$dir/a.pbi"
 printf '%9s  %-8s  %8s  %10s  %10s\n' constructs shape time "peak MB" "list KB"
 for n in $levels; do
-  for kind in platform unknown each sequence ipchain; do
+  for kind in platform unknown each sequence ipchain diamond elseinc; do
     case $kind in
       platform | unknown)
         if [ "$kind" = platform ]; then cond='#PB_Compiler_OS = #PB_OS_Linux'; else cond='#X'; fi
@@ -59,6 +66,27 @@ for n in $levels; do
               print "IncludePath \"\"" >f; print "XIncludeFile \"f" i + 1 ".pbi\"" >f }
             close(f) }
           print "XIncludeFile \"chain/f0.pbi\"" }' >"$dir/main.pb" ;;
+      diamond)
+        rm -rf "$dir/diamond"; mkdir -p "$dir/diamond"
+        awk -v n="$n" -v d="$dir/diamond" 'BEGIN {
+          for (i = 0; i <= n; i++) for (k = 0; k < 2; k++) {
+            s = k ? "b" : "a"; o = k ? "a" : "b"; f = d "/L" i s ".pbi"
+            print "Procedure P" i s "()" >f; print "EndProcedure" >f
+            if (i < n) {
+              print "CompilerIf #PB_Compiler_OS = #PB_OS_Windows" >f
+              print "XIncludeFile \"L" i + 1 s ".pbi\"" >f; print "CompilerEndIf" >f
+              print "XIncludeFile \"L" i + 1 o ".pbi\"" >f
+              print "XIncludeFile \"L" i + 1 s ".pbi\"" >f }
+            close(f) }
+          print "XIncludeFile \"diamond/L0a.pbi\""; print "XIncludeFile \"diamond/L0b.pbi\"" }' \
+          >"$dir/main.pb" ;;
+      elseinc)
+        awk -v n="$n" 'BEGIN {
+          for (i = 0; i < n; i++) print "CompilerIf #PB_Compiler_OS = #PB_OS_Windows"
+          print "Procedure Deep()"; print "EndProcedure"
+          for (i = 0; i < n; i++) {
+            print "CompilerElse"; print "XIncludeFile \"a.pbi\""; print "CompilerEndIf" } }' \
+          >"$dir/main.pb" ;;
     esac
     start=$(date +%s.%N)
     if [ -x /usr/bin/time ]; then

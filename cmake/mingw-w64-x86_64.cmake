@@ -12,8 +12,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# The tests run the Windows programs through Wine; building needs no Wine.
+# The tests run the Windows programs through Wine, by a script that starts
+# a program once more when Wine fails to start it (tools/wine-run.sh);
+# building needs no Wine.
 find_program(QUORVANE_WINE wine)
 if(QUORVANE_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVANE_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh)
 endif()

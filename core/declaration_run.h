@@ -34,6 +34,9 @@ struct RunSection {
   std::string text;
   // What its file comment line names; empty: the file's name.
   std::string heading = {};
+  // The file begins with a UTF-8 byte-order mark: its lines are UTF-8, as
+  // the compiler reads them; otherwise they are in the ANSI code page.
+  bool begins_with_bom = false;
 };
 
 // A module whose body names a declare file of its own (a marker behind an
@@ -45,6 +48,7 @@ struct ModuleDeclarations {
   std::string declare_file;          // the file the marker names
   std::vector<RunSection> sections;  // one per file that gives a line, in list order
   bool begins_with_bom = false;      // one of those files begins with a UTF-8 mark
+  std::vector<RunWarning> warnings;  // those about its own body, in the order met
 };
 
 struct DeclarationRun {

@@ -41,10 +41,11 @@ std::string ExpectedIncludes(const reference::Walk& walk) {
   for (const std::string& path : walk.paths)
     if (!reference::ReadFromDisk(path, &bytes))
       text += "\r\nACHTUNG: Datei " + path + " konnte nicht gelesen werden!";
+  // The window's hint names its check box, on two lines.
   if (walk.xinclude_lines > 0)
     text += "\r\nHINWEIS: " + std::to_string(walk.xinclude_lines) +
             (walk.xinclude_lines == 1 ? " XIncludeFile-Zeile" : " XIncludeFile-Zeilen") +
-            " nicht gelesen; das Lesen wie der Compiler (--compiler-rules) folgt ihnen.";
+            " nicht gelesen.\r\nZum Lesen: Haken bei \"Wie der Compiler lesen\".";
   return text;
 }
 
@@ -116,13 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reference::Walk walk = reference::CollectTree(main, reference::ReadFromDisk);
   FUZZ_CHECK(state.reading.include_list.paths() == walk.paths);
   FUZZ_CHECK(state.reading.declare_file == walk.declare_file);
-  CheckShape(declarations, walk.paths);
-  FUZZ_CHECK(declarations.TextRef() ==
-             reference::DeclarationList(walk.paths, reference::ReadFromDisk));
+  MemoryTextPanel list;
+  list.ShowText(state.list);
+  CheckShape(list, walk.paths);
+  FUZZ_CHECK(state.list == reference::DeclarationList(walk.paths, reference::ReadFromDisk));
   FUZZ_CHECK(includes.TextRef() == ExpectedIncludes(walk));
+  // The panel shows that list as text: the same where no byte is beyond
+  // ASCII (the default reading's list begins with no mark).
+  if (std::all_of(state.list.begin(), state.list.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    FUZZ_CHECK(declarations.TextRef() == state.list);
 
-  const std::string first = declarations.Text();
+  const std::string first = state.list;
   RunDeclarations(state);
-  FUZZ_CHECK(declarations.TextRef() == first);
+  FUZZ_CHECK(state.list == first);
   return 0;
 }

@@ -129,9 +129,14 @@ TEST(UnreadableSources, FailTheBatchRunInBothReadings) {
       run = RunTool(arguments, user);
       EXPECT_EQ(run.exit_code, 0);
       EXPECT_EQ(run.err, warnings);
-      EXPECT_EQ(run.out, DeclarationList({{"M.pb", {"Declare Main()"}},
-                                          {c.include.substr(c.include.rfind('/') + 1), {}},
-                                          {"gone.pbi", {}}}));
+      // The compiler-rules reading's list holds its warnings too, each
+      // naming its file as the list does.
+      const std::string name = c.include.substr(c.include.rfind('/') + 1);
+      std::vector<std::string> comments;
+      if (*option)
+        comments = {"; " + Warning(name), "; " + Warning("gone.pbi")};
+      EXPECT_EQ(run.out, DeclarationList({{"M.pb", {"Declare Main()"}}, {name, {}}, {"gone.pbi", {}}},
+                                         comments));
     }
   }
 }
@@ -147,12 +152,15 @@ TEST(UnreadableSources, AnIncludeWithAFinalSeparatorIsAMissingFile) {
     const char* option;
     std::vector<std::string> warned;  // as each reading names the files
     std::vector<Section> sections;
+    std::vector<std::string> comments = {};  // the list's own warning lines
   };
   const Reading readings[] = {
       // Names are compared byte for byte: two files, each with an empty name.
       {"", {dir.Path("c.pbi/"), dir.Path("c.pbi\\")}, {{"M.pb", {"Declare Main()"}}, {"", {}}, {"", {}}}},
-      // The compiler takes both separators for one: one file.
-      {"--compiler-rules", {dir.Path("c.pbi/")}, {{"M.pb", {"Declare Main()"}}, {"", {}}}},
+      // The compiler takes both separators for one: one file, named in the
+      // list as its comment line names it.
+      {"--compiler-rules", {dir.Path("c.pbi/")}, {{"M.pb", {"Declare Main()"}}, {"", {}}},
+       {"; " + Warning("")}},
   };
   for (const Reading& reading : readings) {
     SCOPED_TRACE(reading.option);
@@ -165,13 +173,13 @@ TEST(UnreadableSources, AnIncludeWithAFinalSeparatorIsAMissingFile) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, warnings);
     EXPECT_EQ(run.out, kWritten);
-    EXPECT_EQ(ReadFileBytes(out), DeclarationList(reading.sections));
+    EXPECT_EQ(ReadFileBytes(out), DeclarationList(reading.sections, reading.comments));
 
     arguments.pop_back();
     run = RunTool(arguments);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err, warnings);
-    EXPECT_EQ(run.out, DeclarationList(reading.sections));
+    EXPECT_EQ(run.out, DeclarationList(reading.sections, reading.comments));
   }
 }
 

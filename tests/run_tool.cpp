@@ -98,8 +98,10 @@ ToolResult FinishTool(StartedTool tool) {
   return result;
 }
 
-std::string DeclarationList(const std::vector<Section>& sections) {
+std::string DeclarationList(const std::vector<Section>& sections,
+                            const std::vector<std::string>& comments) {
   std::string text(kHeaderLine);
+  for (const std::string& comment : comments) text += "\r\n" + comment;
   for (const Section& section : sections) {
     text += "\r\n\r\n; --- " + section.name;
     for (const std::string& declare : section.declares) text += "\r\n" + declare;

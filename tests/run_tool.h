@@ -47,13 +47,15 @@ ToolResult FinishTool(StartedTool tool);
 // The user "nobody", for runs without root's rights.
 inline constexpr int kNobody = 65534;
 
-// The text of a declaration list: the header, then per file the empty line,
-// the file comment line and its Declare lines, joined by CR LF.
+// The text of a declaration list: the header, the comment lines given, then
+// per file the empty line, the file comment line and its Declare lines,
+// joined by CR LF.
 struct Section {
   std::string name;
   std::vector<std::string> declares;
 };
-std::string DeclarationList(const std::vector<Section>& sections);
+std::string DeclarationList(const std::vector<Section>& sections,
+                            const std::vector<std::string>& comments = {});
 
 // Compares texts too large to print: on a difference, says where.
 ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected);

@@ -18,11 +18,22 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 wine_session_packages python3
 wine_session_start "$ROOT/build/windows/test-logs"
 
+# Wine starts that failed before the program ran, and were started once
+# more (tools/wine-run.sh), are listed at the end.
+export QUORVANE_WINE_RETRIES="$ROOT/build/windows/test-logs/wine-retries.txt"
+rm -f "$QUORVANE_WINE_RETRIES"
+
 cd "$ROOT"
+status=0
 if [ $# -eq 0 ]; then
-  cmake --workflow --preset windows
+  cmake --workflow --preset windows || status=$?
 else
   cmake --preset windows >/dev/null
   cmake --build --preset windows
-  ctest --preset windows "$@"
+  ctest --preset windows "$@" || status=$?
 fi
+if [ -s "$QUORVANE_WINE_RETRIES" ]; then
+  echo "== Wine starts that failed before the program ran, started once more:"
+  cat "$QUORVANE_WINE_RETRIES"
+fi
+exit "$status"

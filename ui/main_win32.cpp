@@ -23,7 +23,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace quorvane;
   // The state with its empty include list; the panels become gadgets below.
   ui::RichEditPanel include_panel(ui::PanelText::kUtf8);  // paths
-  ui::RichEditPanel declaration_panel;
+  ui::RichEditPanel declaration_panel(ui::PanelText::kUtf8);  // the list as text
   ProgramState state(include_panel, declaration_panel);
   state.environment = SystemEnvironment;
   HICON choose_file_icon = ui::CreateChooseFileIcon();

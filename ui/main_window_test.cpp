@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "app/run_view.h"
+#include "core/text/wide_text_win32.h"
 #include "ui/choose_file_icon.h"
 #include "ui/gadgets.h"
 
@@ -188,6 +191,34 @@ TEST_F(MainWindowTest, PanelsTakeTextBeyondTheDefaultLimit) {
     DWORD limit = static_cast<DWORD>(SendMessageA(GadgetHandle(number), EM_GETLIMITTEXT, 0, 0));
     EXPECT_TRUE(limit == 0xFFFFFFFFu || limit == 0x7FFFFFFEu) << std::hex << limit;
   }
+}
+
+// The window's XIncludeFile hint is read without scrolling sideways: each
+// of its lines, with a count of one digit or of three, fits the include
+// panel's text area beside a vertical scroll bar, in the panel's font.
+TEST_F(MainWindowTest, XIncludeHintFitsTheIncludePanel) {
+  ASSERT_TRUE(built_);
+  HWND panel = GadgetHandle(kGadgetIncludePanel);
+  RECT area = {};
+  SendMessageA(panel, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  LONG width = area.right - area.left;
+  if (!(GetWindowLongA(panel, GWL_STYLE) & WS_VSCROLL)) width -= GetSystemMetrics(SM_CXVSCROLL);
+  ASSERT_GT(width, 200);
+  HDC dc = GetDC(panel);
+  HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  for (std::size_t count : {std::size_t{1}, std::size_t{999}}) {
+    const std::vector<std::string> lines =
+        PanelWarningLines({RunWarning::Kind::kXIncludeLinesPassed, {}, count, {}});
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+      const std::wstring text = WideFromUtf8(line);
+      SIZE size = {};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      EXPECT_LE(size.cx, width) << line;
+    }
+  }
+  SelectObject(dc, old_font);
+  ReleaseDC(panel, dc);
 }
 
 // The check box shows the reading it is told, gives back what the user

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/messages.h"
+#include "core/text/wide_text_win32.h"
 #include "ui/gadgets.h"
 
 namespace quorvane::ui {
@@ -33,27 +34,40 @@ bool RegisterNoticeClass(HINSTANCE instance) {
 
 }  // namespace
 
-HWND OpenNoticeWindow() {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (!RegisterNoticeClass(instance)) return nullptr;
-  HWND window = CreateCentredWindow(kNoticeWindowClass, kNoticeWindowTitle, kFrameStyle, 370, 20);
-  if (!window) return nullptr;
-  SetWindowNumber(kWindow, window);
-  std::string text(kDeclarationsWritten);
-  HWND label =
-      CreateWindowExA(0, "Static", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 3, 300, 20,
-                      window, reinterpret_cast<HMENU>(kNoticeLabel), instance, nullptr);
+namespace {
+
+void AddLabel(HWND window, int id, const std::wstring& text, int y, int width, int height) {
+  HWND label = CreateWindowExW(0, L"Static", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 10, y,
+                               width, height, window, reinterpret_cast<HMENU>(id),
+                               GetModuleHandleA(nullptr), nullptr);
   if (label)
     SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
+}
+
+}  // namespace
+
+HWND OpenNoticeWindow(std::string_view second_line) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (!RegisterNoticeClass(instance)) return nullptr;
+  constexpr int kLineHeight = 16;
+  const int height = second_line.empty() ? 20 : 20 + kLineHeight;
+  HWND window =
+      CreateCentredWindow(kNoticeWindowClass, kNoticeWindowTitle, kFrameStyle, 370, height);
+  if (!window) return nullptr;
+  SetWindowNumber(kWindow, window);
+  AddLabel(window, kNoticeLabel, WideFromAnsi(kDeclarationsWritten), 3, 300, 20);
+  if (!second_line.empty())
+    AddLabel(window, kNoticeWarningsLabel, WideFromUtf8(second_line), 3 + kLineHeight, 350,
+             kLineHeight);
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
   UpdateWindow(window);
   return window;
 }
 
-void ShowNoticeWindow() {
-  OpenNoticeWindow();
+void ShowNoticeWindow(std::string_view second_line) {
+  OpenNoticeWindow(second_line);
   // Raised once and kept until the process ends, so that the pauses last
   // what they say (about a third of a second in all).
   static const bool raised = timeBeginPeriod(1) == TIMERR_NOERROR;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/text/wide_text_win32.h"
 #include "ui/gadgets.h"
 
 namespace quorvane::ui {
@@ -42,6 +43,39 @@ TEST(NoticeWindow, TitleFrameAndLabel) {
   EXPECT_EQ(rect.top, 3);
   EXPECT_EQ(rect.right - rect.left, 300);
   EXPECT_EQ(rect.bottom - rect.top, 20);
+  CloseAllWindows();
+}
+
+// A second line (the warnings the declare files hold) below the first, the
+// window a line higher; a name outside the code page shown as it is.
+TEST(NoticeWindow, SecondLineBelowTheFirst) {
+  const std::string line = "2 Warnungen als ACHTUNG-Zeilen in \xC5\x81\xC3\xB3\x64\xC5\xBA.pbi";
+  HWND notice = OpenNoticeWindow(line);
+  ASSERT_NE(notice, nullptr);
+  RECT client;
+  GetClientRect(notice, &client);
+  EXPECT_EQ(client.right, 370);
+  EXPECT_EQ(client.bottom, 36);
+  HWND first = GetDlgItem(notice, kNoticeLabel);
+  HWND second = GetDlgItem(notice, kNoticeWarningsLabel);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(WindowText(first), "Deklarationen erstellt!");
+  wchar_t wide[128] = {};
+  GetWindowTextW(second, wide, 128);
+  EXPECT_EQ(Utf8FromWide(wide), line);
+  RECT upper, lower;
+  GetWindowRect(first, &upper);
+  GetWindowRect(second, &lower);
+  EXPECT_EQ(lower.left, upper.left);
+  EXPECT_GE(lower.top, upper.top + 16);
+  EXPECT_LE(lower.bottom, upper.top - 3 + 36);  // inside the client area
+  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(SendMessageA(second, WM_GETFONT, 0, 0)),
+            GetStockObject(DEFAULT_GUI_FONT));
+  CloseAllWindows();
+  // Without one the notice has no second label.
+  notice = OpenNoticeWindow();
+  EXPECT_EQ(GetDlgItem(notice, kNoticeWarningsLabel), nullptr);
   CloseAllWindows();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/win32_frontend.h"
 
+#include "app/list_warnings.h"
+#include "app/main_file.h"
 #include "core/text/wide_text_win32.h"
 #include "ui/about_text.h"
 #include "ui/event_loop.h"
@@ -17,8 +19,12 @@ void Win32Frontend::ShowError(std::string_view message, std::string_view path) {
 
 void Win32Frontend::ShowMainFile(const std::string& path) { SetGadgetText(kGadgetFilePath, path); }
 
-// The window says "Deklarationen erstellt!" for every batch run that ends well.
-void Win32Frontend::ShowNotice(Notice) { ShowNoticeWindow(); }
+// The window says "Deklarationen erstellt!" for every batch run that ends
+// well. In the IDE's batch run the notice is all the user sees: it points
+// to the warnings the declare files hold.
+void Win32Frontend::ShowNotice(Notice) {
+  ShowNoticeWindow(WarningsNoticeLine(ListsToWrite(state_)));
+}
 
 void Win32Frontend::RunInteractive() {
   ShowReading(state_.compiler_rules);

@@ -21,15 +21,26 @@ using compiler_reading::SectionWriter;
 using compiler_reading::WalkedFile;
 using compiler_reading::WalkResult;
 
-std::vector<RunWarning> Warnings(WalkResult& walk) {
+std::vector<RunWarning> Warnings(const WalkResult& walk) {
   std::vector<RunWarning> warnings;
   warnings.reserve(walk.warnings.size());
   for (auto& pending : walk.warnings)
     if (pending.module == compiler_reading::kNoModule ||
         !walk.modules[pending.module].declare_file.empty())
       warnings.push_back({pending.kind, walk.files[pending.file].path, pending.line,
-                          std::move(pending.statement)});
+                          pending.statement});
   return warnings;
+}
+
+// The warnings about a module's own body go into its list too; list_of
+// gives each module's place in modules (npos: it has no list).
+void GiveModulesTheirWarnings(const WalkResult& walk, const std::vector<std::size_t>& list_of,
+                              std::vector<ModuleDeclarations>* modules) {
+  for (const auto& pending : walk.warnings)
+    if (pending.module != compiler_reading::kNoModule &&
+        list_of[pending.module] != std::string::npos)
+      (*modules)[list_of[pending.module]].warnings.push_back(
+          {pending.kind, walk.files[pending.file].path, pending.line, pending.statement});
 }
 
 // The section's file's name, relative to the main file's directory: "..\"
@@ -164,7 +175,7 @@ ModuleDeclarations ModuleList(WalkResult& walk, std::size_t module) {
         WriteDeclares(walk, walk.regions.Surely(file.reached), block.declares, declared, &writer);
     writer.Finish();
     if (text.empty()) continue;
-    list.sections.push_back({file.path, std::move(text)});
+    list.sections.push_back({file.path, std::move(text), {}, file.begins_with_bom});
     list.begins_with_bom = list.begins_with_bom || file.begins_with_bom;
   }
   return list;
@@ -192,11 +203,14 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
   run.warnings = Warnings(walk);
   // The modules' lists first: the program's sections take the files'
   // Declare lines over.
+  std::vector<std::size_t> list_of(walk.modules.size(), std::string::npos);
   for (std::size_t m = 0; m < walk.modules.size(); ++m) {
     if (walk.modules[m].declare_file.empty()) continue;
+    list_of[m] = run.modules.size();
     run.modules.push_back(ModuleList(walk, m));
     NameAlikeSections(main_file, options.case_blind, &run.modules.back().sections);
   }
+  GiveModulesTheirWarnings(walk, list_of, &run.modules);
   for (WalkedFile& file : walk.files) {
     run.listed_files.push_back(file.path);
     if (file.unreadable) run.unreadable_files.push_back(file.path);
@@ -204,6 +218,7 @@ DeclarationRun RunCompilerReading(FileSystem& files, const std::string& given_ma
     run.begins_with_bom = run.begins_with_bom || file.begins_with_bom;
     RunSection& section = run.sections.emplace_back();
     section.path = file.path;
+    section.begins_with_bom = file.begins_with_bom;
     WriteSection(walk, file, &section.text);
   }
   NameAlikeSections(main_file, options.case_blind, &run.sections);

@@ -784,6 +784,48 @@ const Project kProjects[] = {
      {{kWindowsX64, {"Declare P0()", "Declare P1()", "Declare P2()", "Declare P3()"}},
       {kWindowsX86, {"Declare P0()"}},
       {kLinuxX64, {}}}},
+
+    {"the same Windows condition opening constructs in several files: a file met under it "
+     "again is compiled there already, a file its CompilerElse includes is where Windows is "
+     "not, a file under a CompilerElseIf of another file's construct only beyond Windows",
+     {{"/p/main.pb",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows : XIncludeFile \"a.pbi\" : CompilerEndIf\n"
+       "XIncludeFile \"b.pbi\"\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\nCompilerElse\nXIncludeFile \"n.pbi\"\n"
+       "CompilerEndIf\n"},
+      {"/p/b.pbi",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows : XIncludeFile \"a.pbi\" : CompilerEndIf\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\nXIncludeFile \"x.pbi\"\nCompilerElse\n"
+       "XIncludeFile \"l.pbi\"\nCompilerEndIf\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\n"
+       "CompilerElseIf #PB_Compiler_OS = #PB_OS_MacOS\nXIncludeFile \"m.pbi\"\nCompilerEndIf\n"},
+      {"/p/a.pbi", "Procedure A()\nEndProcedure\n"},
+      {"/p/x.pbi", "Procedure X()\nEndProcedure\n"},
+      {"/p/l.pbi",
+       "Procedure L()\nEndProcedure\n"
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\nXIncludeFile \"m.pbi\"\nCompilerEndIf\n"},
+      {"/p/m.pbi", "Procedure M()\nEndProcedure\n"},
+      {"/p/n.pbi",
+       "CompilerIf #PB_Compiler_OS = #PB_OS_Windows\nProcedure NW()\nEndProcedure\n"
+       "CompilerEndIf\nProcedure N()\nEndProcedure\n"}},
+     {{"/p/main.pb", {}},
+      {"/p/a.pbi", {kIfWindows, "Declare A()", "CompilerEndIf"}},
+      {"/p/b.pbi", {}},
+      {"/p/x.pbi", {kIfWindows, "Declare X()", "CompilerEndIf"}},
+      {"/p/l.pbi", {kIfWindows, "CompilerElse", "Declare L()", "CompilerEndIf"}},
+      {"/p/m.pbi",
+       {kIfWindows, "CompilerElse", kIfWindows, "CompilerElseIf #PB_Compiler_OS = #PB_OS_MacOS",
+        "Declare M()", "CompilerEndIf", "CompilerEndIf"}},
+      {"/p/n.pbi",
+       {kIfWindows, "CompilerElse", kIfWindows, "Declare NW()", "CompilerEndIf", "Declare N()",
+        "CompilerEndIf"}}},
+     {},
+     false,
+     {},
+     {{kWindowsX64, {"Declare A()", "Declare X()"}},
+      {kWindowsX86, {"Declare A()", "Declare X()"}},
+      {kLinuxX64, {"Declare L()", "Declare N()"}},
+      {kMacArm64, {"Declare L()", "Declare M()", "Declare N()"}}}},
 };
 
 class CompilerReadingProjects : public ::testing::TestWithParam<Project> {};
@@ -1632,6 +1674,74 @@ TEST(CompilerReading, ShapesThatOnceGrewByPowersGiveTheirSmallLists) {
     ASSERT_EQ(run.sections.size(), std::size_t{kFiles + 1});
     for (int i = 1; i <= kFiles; ++i)
       EXPECT_EQ(run.sections[i].text, std::string("Declare F") + std::to_string(i) + "()") << i;
+  }
+  {
+    SCOPED_TRACE("40 layers of two files, each including both of the next layer, its own "
+                 "first under Windows, then the other, then its own again");
+    constexpr int kLayers = 40;
+    testing::MemoryFileSystem files;
+    const auto name = [](int layer, char which) {
+      return std::string("L") + std::to_string(layer) + which + ".pbi";
+    };
+    files.AddFile("/p/main.pb", "XIncludeFile \"L0a.pbi\"\nXIncludeFile \"L0b.pbi\"\n");
+    for (int i = 0; i <= kLayers; ++i)
+      for (const char which : {'a', 'b'}) {
+        const char other = which == 'a' ? 'b' : 'a';
+        std::string text = "Procedure P" + std::to_string(i) + which + "()\nEndProcedure\n";
+        if (i < kLayers) {
+          const std::string own = "XIncludeFile \"" + name(i + 1, which) + "\"";
+          text += std::string(kIfWindows) + " : " + own + " : CompilerEndIf : XIncludeFile \"" +
+                  name(i + 1, other) + "\" : " + own + "\n";
+        }
+        files.AddFile("/p/" + name(i, which), text);
+      }
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    // Every file is compiled on every platform, first reached along L0a, the
+    // a files of each layer, then the b files back up.
+    std::vector<std::string> expected{"/p/main.pb"};
+    for (int i = 0; i <= kLayers; ++i) expected.push_back("/p/" + name(i, 'a'));
+    for (int i = kLayers; i >= 0; --i) expected.push_back("/p/" + name(i, 'b'));
+    EXPECT_EQ(run.listed_files, expected);
+    ASSERT_EQ(run.sections.size(), expected.size());
+    std::string list;
+    Lines every;
+    for (std::size_t k = 1; k < expected.size(); ++k) {
+      const std::string& path = expected[k];
+      every.push_back("Declare P" + path.substr(4, path.size() - 8) + "()");
+      EXPECT_EQ(run.sections[k].text, every.back()) << path;
+      list += (list.empty() ? "" : "\r\n") + run.sections[k].text;
+    }
+    for (const testing::Platform* platform : testing::kPlatforms) {
+      Lines declares;
+      EXPECT_TRUE(testing::CompiledDeclares(list, *platform, &declares));
+      EXPECT_EQ(declares, every) << platform->name;
+    }
+  }
+  {
+    SCOPED_TRACE("20,000 nested Windows branches, an include in every CompilerElse");
+    constexpr int kLevels = 20000;
+    testing::MemoryFileSystem files;
+    std::string main;
+    for (int i = 0; i < kLevels; ++i) main += std::string(kIfWindows) + "\n";
+    main += "Procedure Deep()\nEndProcedure\n";
+    for (int i = 0; i < kLevels; ++i)
+      main += "CompilerElse\nXIncludeFile \"a.pbi\"\nCompilerEndIf\n";
+    files.AddFile("/p/main.pb", main);
+    files.AddFile("/p/a.pbi", "Procedure A()\nEndProcedure\n");
+    const DeclarationRun run = RunCompilerReading(files, "/p/main.pb", {});
+    ASSERT_EQ(run.sections.size(), 2u);
+    // Inside the outermost Windows branch every CompilerElse is nowhere.
+    EXPECT_EQ(run.sections[1].text,
+              Join({kIfWindows, "CompilerElse", "Declare A()", "CompilerEndIf"}));
+    const std::string list = run.sections[0].text + "\r\n" + run.sections[1].text;
+    const std::pair<const testing::Platform*, Lines> compiled[] = {
+        {&kWindowsX64, {"Declare Deep()"}}, {&kLinuxX64, {"Declare A()"}},
+        {&kMacArm64, {"Declare A()"}}};
+    for (const auto& [platform, declares] : compiled) {
+      Lines got;
+      EXPECT_TRUE(testing::CompiledDeclares(list, *platform, &got));
+      EXPECT_EQ(got, declares) << platform->name;
+    }
   }
   {
     SCOPED_TRACE("32,000 nested Windows branches, a procedure at each level");

@@ -69,10 +69,33 @@ Region Regions::Make(std::size_t construct, std::size_t begin) {
   return candidate;
 }
 
+void Regions::Opened(std::size_t construct, std::string_view opening) {
+  if (same_as_.size() <= construct) same_as_.resize(construct + 1, kBeyond);
+  same_as_[construct] = openings_.try_emplace(std::string(opening), construct).first->second;
+}
+
+bool Regions::Aliased(std::size_t construct) const {
+  return construct < same_as_.size() && same_as_[construct] != kBeyond &&
+         same_as_[construct] != construct;
+}
+
 Region Regions::Branch(std::size_t construct, std::size_t branch) {
+  if (!Aliased(construct)) return Own(construct, branch);
+  // Its first branch is the first construct's; a later one lies where that
+  // is not taken, and where its own conditions lead there.
+  const Region taken = Branch(same_as_[construct], 0);
+  if (branch == 0) return taken;
+  return And(Minus(kEverywhere, taken), Own(construct, branch));
+}
+
+Region Regions::Own(std::size_t construct, std::size_t branch) {
+  // A construct opened alike never asks its first branch of itself: that
+  // is read as its second, so that its own runs from branch 1 on, taken
+  // together, are everywhere, and each region keeps one node.
+  const std::size_t lowest = Aliased(construct) ? 1 : 0;
   const std::size_t begin = edges_.size();
-  if (branch > 0) edges_.push_back({0, kNowhere});
-  edges_.push_back({branch, kEverywhere});
+  if (branch > lowest) edges_.push_back({0, kNowhere});
+  edges_.push_back({branch == lowest ? 0 : branch, kEverywhere});
   // Where none is taken reaches on over the branches met later.
   const Construct& c = constructs_[construct];
   if (c.complete || branch < c.branch_count()) edges_.push_back({branch + 1, kNowhere});
@@ -296,12 +319,13 @@ void Regions::Branches(Region region, std::vector<std::pair<std::size_t, Region>
   const Node& node = nodes_[region];
   const Construct& construct = constructs_[node.construct];
   const std::size_t limit = construct.branch_count() + (construct.complete ? 0 : 1);
+  const std::size_t lowest = Aliased(node.construct) ? 1 : 0;
   for (std::uint32_t k = 0; k < node.count; ++k) {
     const Edge& edge = edges_[node.first + k];
     if (edge.to == kNowhere) continue;
     const std::size_t end =
         std::min(k + 1 < node.count ? edges_[node.first + k + 1].from : limit, limit);
-    for (std::size_t b = edge.from; b < end; ++b) out->emplace_back(b, edge.to);
+    for (std::size_t b = std::max(edge.from, lowest); b < end; ++b) out->emplace_back(b, edge.to);
   }
 }
 
@@ -351,7 +375,7 @@ std::vector<FramePath> Regions::Paths(Region region) {
     const std::size_t limit = construct.branch_count() + (construct.complete ? 0 : 1);
     std::unordered_map<Region, Region> memo;
     std::vector<Step> parts;
-    for (std::size_t b = 0; b < limit; ++b) {
+    for (std::size_t b = Aliased(oldest) ? 1 : 0; b < limit; ++b) {
       memo.clear();
       const Region part = Restrict(step.region, oldest, b, &memo);
       if (part != kNowhere) parts.push_back({part, step.depth + 1, {oldest, b}});

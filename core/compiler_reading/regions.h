@@ -16,6 +16,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -49,6 +51,13 @@ class Regions {
   Regions(const Regions&) = delete;  // its nodes' hash refers to it
   Regions& operator=(const Regions&) = delete;
 
+  // A CompilerIf construct has just been opened with the statement
+  // opening. Its first branch is taken exactly where that of the first
+  // construct opened alike is: a platform condition holds in every file of
+  // a compile or in none. One question for both keeps a file reached under
+  // the same condition in many files from being split into ever more
+  // pieces.
+  void Opened(std::size_t construct, std::string_view opening);
   // Where construct takes branch.
   Region Branch(std::size_t construct, std::size_t branch);
   Region And(Region a, Region b) { return Apply(kAnd, a, b); }
@@ -92,6 +101,11 @@ class Regions {
   };
 
   static bool Terminal(Region r) { return r <= kEverywhere; }
+  // Whether construct was opened like an earlier one, which asks its first
+  // branch for it.
+  bool Aliased(std::size_t construct) const;
+  // Where construct takes branch, asked of construct itself.
+  Region Own(std::size_t construct, std::size_t branch);
   Region Apply(Op op, Region a, Region b);
   // The node for the runs in edges_ from begin on (taken back into one
   // shared node, or the one place they all lead to).
@@ -106,6 +120,10 @@ class Regions {
   void Branches(Region region, std::vector<std::pair<std::size_t, Region>>* out) const;
 
   const std::vector<Construct>& constructs_;
+  // Per construct opened: the first construct opened alike (itself when it
+  // is the first).
+  std::vector<std::size_t> same_as_;
+  std::unordered_map<std::string, std::size_t> openings_;
   std::vector<Node> nodes_;
   std::vector<Edge> edges_;
   std::unordered_set<Region, Hash, Same> unique_{64, Hash{this}, Same{this}};

@@ -296,5 +296,41 @@ TEST(Regions, ASequenceOfConstructsStaysAFewNodesEach) {
   EXPECT_EQ(regions.Surely(compiled), kNowhere);
 }
 
+// Constructs opened by the same statement take their first branches
+// together, in whichever file they stand: a Windows branch met in one file
+// and one met in another are the same place, and what lies beyond them is
+// where Windows is not.
+TEST(Regions, ConstructsOpenedAlikeShareTheirFirstBranch) {
+  std::vector<Construct> constructs(4);
+  constructs[0].count = 2;  // CompilerIf Windows, CompilerElseIf Linux: still being read
+  constructs[1].count = 2;  // CompilerIf Windows, CompilerElse
+  constructs[1].complete = true;
+  constructs[2].count = 2;  // CompilerIf Windows, CompilerElseIf macOS
+  constructs[3].count = 1;  // CompilerIf Linux
+  Regions regions(constructs);
+  const char* windows = "CompilerIf #PB_Compiler_OS = #PB_OS_Windows";
+  regions.Opened(0, windows);
+  regions.Opened(1, windows);
+  regions.Opened(2, windows);
+  regions.Opened(3, "CompilerIf #PB_Compiler_OS = #PB_OS_Linux");
+  const Region first = regions.Branch(0, 0);
+  EXPECT_EQ(regions.Branch(1, 0), first);
+  EXPECT_EQ(regions.Branch(2, 0), first);
+  EXPECT_NE(regions.Branch(3, 0), first);
+  // The CompilerElse: construct 0's Linux branch and its none taken.
+  const Region not_windows = regions.Or(regions.Branch(0, 1), regions.Branch(0, 2));
+  EXPECT_EQ(regions.Branch(1, 1), not_windows);
+  // macOS lies beyond Windows, and is a question of its own there.
+  const Region mac = regions.Branch(2, 1);
+  EXPECT_EQ(regions.And(mac, first), kNowhere);
+  EXPECT_EQ(regions.And(mac, not_windows), mac);
+  EXPECT_NE(mac, not_windows);
+  EXPECT_EQ(regions.Minus(regions.Branch(2, 2), not_windows), kNowhere);
+  EXPECT_EQ(regions.Or(mac, regions.Branch(2, 2)), not_windows);
+  // A place under each Windows branch is one frame, that of the first.
+  EXPECT_EQ(regions.Paths(regions.Or(regions.Branch(2, 0), regions.Branch(1, 0))),
+            (std::vector<FramePath>{{{0, 0}}}));
+}
+
 }  // namespace
 }  // namespace quorvane::compiler_reading

@@ -789,6 +789,8 @@ class Walker {
         AddStatement(&record, &result_.construct_statements,
                      select ? "CompilerSelect " : "CompilerIf ",
                      classified.text.empty() ? condition : classified.text);
+        if (!select)
+          regions_.Opened(construct.id, StatementOf(record, result_.construct_statements, 0));
         // Before its first CompilerCase a CompilerSelect holds nothing.
         state = select ? Branch::kDropped : Branch::kFramed;
         break;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/declaration_run.h"
 #include "core/version.h"
@@ -18,17 +19,36 @@ inline constexpr std::string_view kHeaderLine =
 // reading set one, else the path's last part,
 // with each CR and LF in it written as '?', so that the comment stays one
 // line and the list passes the declare-list check (core/declare_file/declare_list.h).
-std::string SectionName(const RunSection& section);
+// *utf8, when given, tells whether the name is UTF-8 (see ListNameOf).
+std::string SectionName(const RunSection& section, bool* utf8 = nullptr);
+
+// A stretch of a formatted list that holds UTF-8 text, where the rest holds
+// the ANSI code page's bytes: the lines of a section whose file begins with
+// a byte-order mark (the compiler reads such a file as UTF-8, and the
+// others in the code page), a comment line that names a file outside the
+// code page, and in a list that begins with a mark the comment lines given.
+// Byte offsets into the list, in order. The list's own mark is in none.
+struct Utf8Span {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool operator==(const Utf8Span&) const = default;
+};
 
 // The header line (behind a UTF-8 byte-order mark when the run begins with
-// one), then per section an empty line, "; --- " and its name, and the
-// section's lines; joined by CR LF, nothing after the last line. The
-// sections' texts are taken over, not copied: a large one's storage becomes
-// the list's, so the list is never held twice.
-std::string DeclarationListText(DeclarationRun& run);
+// one), the comment lines given (each a line that begins with ';'), then
+// per section an empty line, "; --- " and its name, and the section's
+// lines; joined by CR LF, nothing after the last line. The sections' texts
+// are taken over, not copied: a large one's storage becomes the list's, so
+// the list is never held twice.
+// *utf8, when given, receives the list's UTF-8 stretches.
+std::string DeclarationListText(DeclarationRun& run, const std::vector<std::string>& comments = {},
+                                std::vector<Utf8Span>* utf8 = nullptr);
 
 // A module's own declare file in the same form: the header line (behind a
-// mark when one of its files begins with one) and its sections, taken over.
-std::string ModuleListText(ModuleDeclarations& module);
+// mark when one of its files begins with one), the comment lines and its
+// sections, taken over.
+std::string ModuleListText(ModuleDeclarations& module,
+                           const std::vector<std::string>& comments = {},
+                           std::vector<Utf8Span>* utf8 = nullptr);
 
 }  // namespace quorvane

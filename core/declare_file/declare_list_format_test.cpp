@@ -36,6 +36,38 @@ TEST(DeclarationListText, HeaderSectionsAndMark) {
   EXPECT_EQ(DeclarationListText(none), kHeader);
 }
 
+// Where the list holds UTF-8 text: the lines of a section whose file begins
+// with a mark (none for one without lines), the comment lines of a list
+// that begins with one, and on Windows a comment line naming a file outside
+// the code page. Each stretch is the text alone, without a line break.
+TEST(DeclarationListText, TellsWhereItHoldsUtf8) {
+  const std::string greet = "Declare Greet(name.s = \"J\xC3\xBCrgen\")\r\nDeclare Two()";
+  DeclarationRun run;
+  run.sections = {{"/p/m.pb", "Declare Size(g.s = \"Gr\xF6\xDF\x65\")", {}, false},
+                  {"/p/greet.pbi", greet, {}, true},
+                  {"/p/empty.pbi", "", {}, true},
+                  {"/p/\xC5\x81\xC3\xB3\x64\xC5\xBA.pbi", "Declare L()", {}, false}};
+  run.begins_with_bom = true;
+  std::vector<Utf8Span> spans;
+  const std::string list = DeclarationListText(run, {"; ACHTUNG: one", "; ACHTUNG: two"}, &spans);
+  std::vector<std::string> texts;
+  for (const Utf8Span& span : spans) texts.push_back(list.substr(span.begin, span.end - span.begin));
+  std::vector<std::string> expected = {"; ACHTUNG: one\r\n; ACHTUNG: two", greet};
+#if defined(_WIN32)
+  expected.push_back("; --- \xC5\x81\xC3\xB3\x64\xC5\xBA.pbi");
+#endif
+  EXPECT_EQ(texts, expected);
+  for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_LE(spans[i - 1].end, spans[i].begin);
+
+  // In a list without a mark its comment lines are in the code page.
+  DeclarationRun plain;
+  plain.sections = {{"/p/m.pb", "Declare A()"}};
+  spans = {{1, 2}};
+  EXPECT_EQ(DeclarationListText(plain, {"; ACHTUNG: one"}, &spans),
+            kHeader + "\r\n; ACHTUNG: one\r\n\r\n; --- m.pb\r\nDeclare A()");
+  EXPECT_EQ(spans, (std::vector<Utf8Span>{{1, 2}}));  // added to, not replaced
+}
+
 // A large section's text becomes the list: it is not held twice.
 TEST(DeclarationListText, TakesTheLargestSectionOver) {
   DeclarationRun run;

@@ -113,6 +113,7 @@ void CollectIncludes(const Workspace& workspace, DefaultReading& reading, const 
         } else if (side && level.reader.changed()) {
           side->changed(level.side_file);
         }
+        if (side && side->marked && level.reader.begins_with_bom()) side->marked(level.side_file);
         levels.pop_back();
         if (!levels.empty()) list.LastEntry();
         continue;

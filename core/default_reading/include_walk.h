@@ -42,6 +42,9 @@ struct SideScan {
   // The file changed while it was read: its lines may mix two states of it
   // (see LineReader::changed).
   std::function<void(std::size_t file)> changed;
+  // The file begins with a UTF-8 byte-order mark; told at the end of its
+  // read. May be left empty.
+  std::function<void(std::size_t file)> marked = {};
 };
 
 // Extends the include list by the files that path includes, depth first, in

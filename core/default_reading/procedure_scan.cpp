@@ -161,6 +161,7 @@ struct ScannedFile {
   std::string declares;
   bool failed = false;
   bool changed = false;
+  bool begins_with_bom = false;
 };
 
 // One walk over the tree, gathering every file's Declare lines on the walk's
@@ -180,7 +181,8 @@ std::optional<DeclarationRun> WalkAndScan(const Workspace& workspace, DefaultRea
                   AddDeclareLine(line, keyword_at, &scanned[file].declares);
                 },
                 [&](std::size_t file) { scanned[file].failed = true; },
-                [&](std::size_t file) { scanned[file].changed = true; }};
+                [&](std::size_t file) { scanned[file].changed = true; },
+                [&](std::size_t file) { scanned[file].begins_with_bom = true; }};
   if (!workspace.main_file_valid) return std::nullopt;
   // The run's declare file is the one a marker met on this walk names.
   reading.declare_file.clear();
@@ -208,6 +210,7 @@ std::optional<DeclarationRun> WalkAndScan(const Workspace& workspace, DefaultRea
     if (walked && !read) run.incomplete_files.push_back(path);
     if (read) {
       section.text.swap(found->second->declares);
+      section.begins_with_bom = found->second->begins_with_bom;
       continue;
     }
     run.unreadable_files.push_back(path);

@@ -62,6 +62,9 @@ bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp,
   return true;
 }
 
+// Nothing keeps another program from writing a file that is open here.
+bool ReadingShutsOutWriters() { return false; }
+
 bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp) {
   bool out_of_files = false;
   return OpenRawForReading(path, file, stamp, &out_of_files);

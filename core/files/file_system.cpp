@@ -25,7 +25,9 @@ class DiskSource : public ByteSource {
   // buffers: a file that changes later is read to its end all the same.
   std::int64_t Size() override { return opened_.size; }
 
-  bool Changed() override { return !(StampOfRaw(file_) == opened_); }
+  bool Changed() override {
+    return !ReadingShutsOutWriters() && !(StampOfRaw(file_) == opened_);
+  }
 
  private:
   RawFile file_;

@@ -42,11 +42,20 @@ bool OpenRawForReading(const std::string& path, RawFile* file) {
   return Store(handle, file);
 }
 
+// No other program can write the file while it is open (see
+// ReadingShutsOutWriters): its size is all of the stamp that is ever used,
+// and the cheaper call under Wine, where GetFileInformationByHandle cost a
+// batch run of 5,000 files seconds.
 bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp) {
   if (!OpenRawForReading(path, file)) return false;
-  *stamp = StampOfRaw(*file);
+  *stamp = {SizeOfRaw(*file), 0};
   return true;
 }
+
+// Shared for reading only: an open for writing fails while the file is
+// open here, and the open here fails while a writer (or a writable mapping)
+// has it. Neither can it be renamed or deleted meanwhile.
+bool ReadingShutsOutWriters() { return true; }
 
 // A process's handles have no limit that a walk's files come near.
 bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/files/raw_file.h"
 #include "core/scan/line_reader.h"
 #include "tests/temp_dir.h"
 
@@ -74,6 +75,14 @@ TEST(LineReaderWin32, SharesReadingOnly) {
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
     if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+    // Nor can an editor's save put another file in its place meanwhile, or
+    // take it away: what the run reads stays what it opened, which is why
+    // it never asks for the file's stamp again.
+    const std::string saved = Backslashed(dir.Write("m.pb.new", "Procedure B()\n"));
+    EXPECT_FALSE(MoveFileExA(saved.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(MoveFileExA(path.c_str(), (path + ".old").c_str(), 0));
+    EXPECT_FALSE(DeleteFileA(path.c_str()));
+    EXPECT_TRUE(ReadingShutsOutWriters());
     EXPECT_EQ(reader.ReadLine(), "Procedure A()");
   }
   HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

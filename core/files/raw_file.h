@@ -34,6 +34,11 @@ bool OpenRawForReading(const std::string& path, RawFile* file, FileStamp* stamp,
 // The stamp of an open file as it is now.
 FileStamp StampOfRaw(RawFile file);
 
+// Whether a file opened for reading is kept from being written by others
+// for as long as it is open: then it cannot change while it is read, and
+// its stamp need not be asked again.
+bool ReadingShutsOutWriters();
+
 // Size of an open file in bytes, -1 when the system cannot tell.
 std::int64_t SizeOfRaw(RawFile file);
 

@@ -7,6 +7,11 @@
 #include "core/scan/bytes.h"
 
 namespace quorvane {
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+}  // namespace
 
 LineReader::~LineReader() { Close(); }
 
@@ -30,6 +35,7 @@ void LineReader::Close() {
   buffer_.reset();
   capacity_ = pos_ = end_ = lines_end_ = 0;
   bytes_read_ = 0;
+  mark_bytes_ = 0;
 }
 
 void LineReader::TakeEnd() {
@@ -77,6 +83,9 @@ bool LineReader::Fill() {
     TakeEnd();
     return false;
   }
+  // The first bytes of the file may come one read at a time.
+  for (std::size_t i = 0; i < got && mark_bytes_ >= 0 && mark_bytes_ < 3; ++i)
+    mark_bytes_ = buffer_[end_ + i] == kByteOrderMark[mark_bytes_] ? mark_bytes_ + 1 : -1;
   end_ += got;
   bytes_read_ += static_cast<std::int64_t>(got);
   // Complete lines end behind the last terminator; a CR as the very last

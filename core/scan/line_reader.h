@@ -49,6 +49,9 @@ class LineReader {
   // lines may mix two states of it. Known once the reader has reached the
   // end (or detached).
   bool changed() const { return changed_; }
+  // The file's first bytes are a UTF-8 byte-order mark (which the lines
+  // keep: the first one begins with it). Known once the first line is.
+  bool begins_with_bom() const { return mark_bytes_ == 3; }
   std::string ReadLine();
   void Close();
   // Size of the open file, -1 when it cannot be told or none is open.
@@ -97,6 +100,9 @@ class LineReader {
   std::size_t end_ = 0;          // end of the buffered bytes
   std::size_t lines_end_ = 0;    // end of the last complete line buffered
   std::int64_t bytes_read_ = 0;  // taken from the source so far
+  // How many of the file's first bytes are those of a byte-order mark, up
+  // to 3; -1 once one of them is not.
+  int mark_bytes_ = 0;
 };
 
 

@@ -83,6 +83,37 @@ TEST_P(LineReaderBlocks, TerminatorsAndEnds) {
   }
 }
 
+// Whether the file begins with a UTF-8 byte-order mark, told once its first
+// line is there, however the reads cut the mark; the line keeps the mark.
+TEST_P(LineReaderBlocks, TellsAByteOrderMarkAtTheStart) {
+  struct Case {
+    std::string bytes;
+    bool mark;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBFProcedure A()\r\nB", true},
+      {"\xEF\xBB\xBF", true},
+      {"\xEF\xBB\xBF\n", true},
+      {"\xEF\xBB", false},
+      {"\xEF\xBBX\n", false},
+      {"\xEF\xBF\xBB\n", false},
+      {"\n\xEF\xBB\xBF", false},
+      {" \xEF\xBB\xBF", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    files.AddFile("f.pb", c.bytes);
+    LineReader reader(GetParam());
+    ASSERT_TRUE(reader.Open("f.pb", files));
+    const std::string first = reader.AtEnd() ? "" : reader.ReadLine();
+    EXPECT_EQ(reader.begins_with_bom(), c.mark);
+    EXPECT_EQ(first.rfind("\xEF\xBB\xBF", 0) == 0, c.mark);
+    while (!reader.AtEnd()) reader.ReadLine();
+    EXPECT_EQ(reader.begins_with_bom(), c.mark);
+  }
+}
+
 // A failed read is no end of file: the line it cut off is not handed out,
 // on either road, and failed() says what happened.
 TEST_P(LineReaderBlocks, ReadFailureDropsTheLineItCutOff) {

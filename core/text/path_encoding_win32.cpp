@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/text/path_encoding.h"
 #include "core/text/wide_text_win32.h"
 
@@ -67,10 +69,24 @@ std::string FromSourceBytes(std::string_view text) {
   return Utf8FromWide(WideFromAnsi(text));
 }
 
-std::string ListNameOf(std::string_view name) {
+std::string ListNameOf(std::string_view name, bool* utf8) {
   std::string ansi;
-  if (AnsiFromUtf8(name, &ansi)) return ansi;
-  return std::string(name);
+  const bool in_code_page = AnsiFromUtf8(name, &ansi);
+  if (utf8) *utf8 = !in_code_page;
+  return in_code_page ? ansi : std::string(name);
+}
+
+std::string TextFromCodePage(std::string_view bytes) { return Utf8FromWide(WideFromAnsi(bytes)); }
+
+std::string ProgramTextInList(std::string_view text, bool utf8_list) {
+  if (!utf8_list) return std::string(text);
+  return Utf8FromWide(WideFromAnsi(text));
+}
+
+std::string WithSystemSeparators(std::string_view path) {
+  std::string native(path);
+  std::replace(native.begin(), native.end(), '/', '\\');
+  return native;
 }
 
 }  // namespace quorvane

@@ -128,6 +128,7 @@ BOOL CALLBACK LookAt(HWND window, LPARAM context) {
     ++run.notices;
     run.notice_title = RemoteText(window);
     run.notice_text = RemoteText(GetDlgItem(window, 0));
+    if (HWND second = GetDlgItem(window, 1)) run.notice_second_line = RemoteTextUtf8(second);
     watch.handled.insert(window);
   } else if (class_name == "QuorvaneMainWindow" && IsWindowVisible(window)) {
     run.window_shown = true;
@@ -136,6 +137,7 @@ BOOL CALLBACK LookAt(HWND window, LPARAM context) {
     run.declaration_panel = RemoteText(GetDlgItem(window, 7));
     run.path_field_utf8 = RemoteTextUtf8(GetDlgItem(window, 2));
     run.include_panel_utf8 = RemoteTextUtf8(GetDlgItem(window, 5));
+    run.declaration_panel_utf8 = RemoteTextUtf8(GetDlgItem(window, 7));
     PostMessageA(window, WM_CLOSE, 0, 0);
     watch.handled.insert(window);
   }

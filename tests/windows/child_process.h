@@ -20,11 +20,12 @@ struct ChildRun {
   bool boxes_had_icon = true;  // a picture beside the text
   int notices = 0;
   std::string notice_title, notice_text;
+  std::string notice_second_line;  // empty when the notice has none
   bool window_shown = false;                                 // the main window became visible
   std::string path_field, include_panel, declaration_panel;  // as shown then
   // The same read as wide text, in UTF-8: what the code page cannot hold.
   std::vector<std::string> error_boxes_utf8;
-  std::string path_field_utf8, include_panel_utf8;
+  std::string path_field_utf8, include_panel_utf8, declaration_panel_utf8;
   // Every "Fehler" box was the foreground window, above all others (on
   // Windows; Wine makes no box topmost).
   bool boxes_in_front = true;

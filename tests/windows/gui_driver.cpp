@@ -1,6 +1,7 @@
 #include "tests/windows/gui_driver.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "tests/windows/child_process.h"
@@ -127,11 +128,22 @@ int RunningProgram::FocusedGadget() const {
   return GetDlgCtrlID(info.hwndFocus);
 }
 
+// Wine sets its keys' state to the X server's when one of its windows gets
+// the X focus: a Shift pressed by SendInput is then let go of on its own,
+// and on a busy machine the focus event may come in between the Shift and
+// the Tab. Such a press was not the one asked for: it is made again from
+// where it began, and said so. What the program does with a press whose
+// keys stayed down is what counts.
 int RunningProgram::TabAway(std::initializer_list<WORD> modifiers) {
-  int from = FocusedGadget();
-  PressKey(VK_TAB, modifiers);
-  WaitFor([&] { return FocusedGadget() != from; }, 5000);
-  return FocusedGadget();
+  constexpr int kPresses = 3;
+  for (int press = 1;; ++press) {
+    const int from = FocusedGadget();
+    const bool held =
+        PressKeyHeld(VK_TAB, modifiers, [&] { return FocusedGadget() != from; });
+    if (held || press == kPresses) return FocusedGadget();
+    std::fprintf(stderr, "the system let go of a modifier key before Tab was taken: pressed again\n");
+    if (FocusedGadget() != from && !TabTo(from)) return FocusedGadget();
+  }
 }
 
 bool RunningProgram::TabTo(int gadget) {
@@ -184,6 +196,15 @@ bool RunningProgram::ShowsStart(int gadget) const {
   RECT client = {};
   GetClientRect(panel, &client);
   return first_line == 0 && x >= 0 && x < client.right / 4 && y >= 0 && y < client.bottom / 4;
+}
+
+bool RunningProgram::CaretOnLastLine(int gadget) const {
+  HWND panel = Gadget(gadget);
+  DWORD_PTR caret_line = 0, lines = 0;
+  return SendMessageTimeoutA(panel, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0, SMTO_NORMAL, 5000,
+                             &caret_line) &&
+         SendMessageTimeoutA(panel, EM_GETLINECOUNT, 0, 0, SMTO_NORMAL, 5000, &lines) &&
+         lines > 0 && caret_line == lines - 1;
 }
 
 DWORD RunningProgram::WaitForExit(DWORD timeout_ms) {
@@ -244,6 +265,20 @@ bool ReadClipboard(std::string* text) {
   return found;
 }
 
+bool ReadClipboardUnicode(std::string* text) {
+  if (!WaitFor([] { return OpenClipboard(nullptr) != 0; }, 5000)) return false;
+  bool found = false;
+  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+    if (const wchar_t* wide = static_cast<const wchar_t*>(GlobalLock(block))) {
+      *text = testing::Utf8(wide);
+      found = true;
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return found;
+}
+
 void WriteClipboard(const std::string& text) {
   if (!WaitFor([] { return OpenClipboard(nullptr) != 0; }, 5000)) return;
   EmptyClipboard();
@@ -265,6 +300,47 @@ void PressKey(WORD key, std::initializer_list<WORD> modifiers) {
   for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
     inputs.push_back(KeyInput(*it, true));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+namespace {
+
+bool AllDown(std::initializer_list<WORD> keys, bool down) {
+  for (WORD key : keys)
+    if (((GetAsyncKeyState(key) & 0x8000) != 0) != down) return false;
+  return true;
+}
+
+void Send(std::vector<INPUT> inputs) {
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
+bool PressKeyHeld(WORD key, std::initializer_list<WORD> modifiers,
+                  const std::function<bool()>& taken) {
+  std::vector<INPUT> down, up;
+  for (WORD modifier : modifiers) down.push_back(KeyInput(modifier, false));
+  for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+    up.push_back(KeyInput(*it, true));
+  Send(down);
+  bool held = WaitFor([&] { return AllDown(modifiers, true); }, 5000);
+  if (held) {
+    Send({KeyInput(key, false), KeyInput(key, true)});
+    WaitFor(taken, 5000);
+    held = AllDown(modifiers, true);
+  }
+  Send(up);
+  WaitFor([&] { return AllDown(modifiers, false); }, 5000);
+  return held;
+}
+
+bool PressKeyUntil(WORD key, std::initializer_list<WORD> modifiers,
+                   const std::function<bool()>& done) {
+  for (int press = 1; press <= 3; ++press) {
+    if (PressKeyHeld(key, modifiers, done) || done()) break;
+    std::fprintf(stderr, "the system let go of a modifier key before the key was taken: pressed again\n");
+  }
+  return done();
 }
 
 void TypeText(std::string_view text) {

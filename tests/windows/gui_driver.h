@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -90,6 +91,8 @@ class RunningProgram {
   // For a text panel: the first line in view is the first line, and its
   // first column is in view (nothing scrolled sideways).
   bool ShowsStart(int gadget) const;
+  // For a text panel: the caret stands on its last line.
+  bool CaretOnLastLine(int gadget) const;
 
   // Waits for the process to end; its exit code, or STILL_ACTIVE.
   DWORD WaitForExit(DWORD timeout_ms = 10000);
@@ -117,11 +120,24 @@ bool CancelDialog(HWND dialog);
 
 // The clipboard as CF_TEXT; false when it holds no text.
 bool ReadClipboard(std::string* text);
+// Its CF_UNICODETEXT, in UTF-8.
+bool ReadClipboardUnicode(std::string* text);
 void WriteClipboard(const std::string& text);
 
 // Real key input, as from the keyboard, to the foreground window.
 // modifiers: any of VK_SHIFT, VK_CONTROL, VK_MENU held around the key.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 void TypeText(std::string_view text);
+// Presses key while the modifiers are held down: each of them down first,
+// the key once the system holds them, then, once taken() says the program
+// took the key (or 5 s passed), the modifiers let go again. False when the
+// system let go of a modifier before that (see TabAway).
+bool PressKeyHeld(WORD key, std::initializer_list<WORD> modifiers,
+                  const std::function<bool()>& taken);
+// PressKeyHeld until done() says the key had its effect: made again, up to
+// three presses in all, while the system let go of a modifier before that.
+// Whether done() holds in the end.
+bool PressKeyUntil(WORD key, std::initializer_list<WORD> modifiers,
+                   const std::function<bool()>& done);
 
 }  // namespace quorvane::gui_test

@@ -156,7 +156,8 @@ TEST_P(WindowClose, EndsTheProgramWithExitCode0) {
     }
     case Close::kAltF4:
       ASSERT_TRUE(program.Activate());
-      PressKey(VK_F4, {VK_MENU});
+      // Again when the system let go of Alt before the F4 was taken.
+      PressKeyUntil(VK_F4, {VK_MENU}, [&] { return !IsWindow(window); });
       break;
     case Close::kSystemMenu:
       // What the system menu's close item sends.

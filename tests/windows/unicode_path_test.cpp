@@ -100,7 +100,17 @@ TEST_P(UnicodePath, BatchRunWritesTheDeclareFileOfTheName) {
             std::string(kHeader) + "\r\n\r\n; --- marked.pb\r\nDeclare Marked()");
 }
 
-TEST_P(UnicodePath, WindowShowsThePathsAndTheListsBytes) {
+// The code page's bytes of a text as UTF-8: what a program that reads the
+// text in the code page shows of it.
+std::string ReadInCodePage(const std::string& bytes) {
+  std::wstring wide(bytes.size(), L'\0');
+  const int length = MultiByteToWideChar(1252, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                         wide.data(), static_cast<int>(wide.size()));
+  wide.resize(length > 0 ? length : 0);
+  return Utf8(wide);
+}
+
+TEST_P(UnicodePath, WindowShowsThePathsAndTheListAsText) {
   UnicodeTree tree(GetParam());
   ChildRun run = tree.Run(L" \"" + tree.main + L"\"");
   ASSERT_TRUE(run.window_shown);
@@ -109,8 +119,15 @@ TEST_P(UnicodePath, WindowShowsThePathsAndTheListsBytes) {
   EXPECT_EQ(run.include_panel_utf8, Utf8(tree.main) + "\r\n" +
                                         Utf8(tree.folder + tree.name + L".pbi") + "\r\n" +
                                         Utf8(tree.folder) + "\xC3\xB3.pbi");
-  // The list panel holds the list's bytes, as the declare file gets them.
-  EXPECT_EQ(run.declaration_panel, tree.expected);
+  // The list panel shows the list as text: the names as they are, and the
+  // Declare lines of a file without a byte-order mark read in the code page
+  // as the compiler reads that file, so that the name written there in
+  // UTF-8 shows as the compiler sees it.
+  const std::string name = Utf8(tree.name);
+  EXPECT_EQ(run.declaration_panel_utf8,
+            std::string(kHeader) + "\r\n\r\n; --- " + name + ".pb\r\nDeclare Main()" +
+                "\r\n\r\n; --- " + name + ".pbi\r\nDeclare.s Inc(text.s = \"" +
+                ReadInCodePage(name) + "\")" + "\r\n\r\n; --- \xC3\xB3.pbi\r\nDeclare Ansi()");
 }
 
 // A named pipe of the name as the declare file gets the list.
