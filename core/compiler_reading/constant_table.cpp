@@ -1,6 +1,7 @@
 #include "core/compiler_reading/constant_table.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "core/compiler_reading/compiler_constants.h"
@@ -55,14 +56,37 @@ std::string ConstantTable::Upper(std::string_view text) {
   return out;
 }
 
+void ConstantTable::UpperInto(std::string_view text, std::string* out) {
+  out->assign(text);
+  for (char& c : *out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+}
+
+void ConstantTable::NoteName(std::string_view upper_name) {
+  name_.assign(upper_name);
+  program_names_.insert(name_);
+}
+
+ConstantTable::Slots& ConstantTable::SlotsHere(SlotMap& map, std::string_view upper_name) {
+  key_.clear();
+  AppendKey(upper_name, &key_);
+  return map.try_emplace(key_).first->second;
+}
+
+template <typename String>
+void ConstantTable::AppendKey(std::string_view upper_name, String* key) const {
+  key->push_back(scope_.kind == Scope::kMain            ? '='
+                 : scope_.kind == Scope::kDeclareModule ? '+'
+                                                        : '-');
+  if (scope_.kind != Scope::kMain) key->append(scope_.module).append(1, ':');
+  key->append(upper_name);
+}
+
 std::string ConstantTable::KeyHere(std::string_view upper_name) const {
   std::string key;
   key.reserve(2 + scope_.module.size() + upper_name.size());
-  key.push_back(scope_.kind == Scope::kMain            ? '='
-                : scope_.kind == Scope::kDeclareModule ? '+'
-                                                       : '-');
-  if (scope_.kind != Scope::kMain) key.append(scope_.module).append(1, ':');
-  return key.append(upper_name);
+  AppendKey(upper_name, &key);
+  return key;
 }
 
 std::string ConstantTable::PublicKey(std::string_view module, std::string_view upper_name) {
@@ -73,17 +97,22 @@ std::string ConstantTable::PublicKey(std::string_view module, std::string_view u
 const ConstantTable::Slots* ConstantTable::Visible(std::string_view upper_name,
                                                     bool* given_hidden) const {
   *given_hidden = false;
-  const auto slots_of = [this](const std::string& key) -> const Slots* {
+  const auto slots_of = [this](std::string_view key) -> const Slots* {
     const auto found = constants_.find(key);
     return found == constants_.end() || found->second.empty() ? nullptr : &found->second;
   };
   const Slots* own = nullptr;
   const std::string& import_key = ImportKey();
+  const auto own_slots = [&]() {
+    key_.clear();
+    AppendKey(upper_name, &key_);
+    return slots_of(key_);
+  };
   if (scope_.kind == Scope::kMain) {
-    own = slots_of(KeyHere(upper_name));
+    own = own_slots();
   } else {
     // A module's body sees its own and its DeclareModule block's.
-    if (scope_.kind == Scope::kModule) own = slots_of(KeyHere(upper_name));
+    if (scope_.kind == Scope::kModule) own = own_slots();
     if (own == nullptr) own = slots_of(PublicKey(scope_.module, upper_name));
     *given_hidden = given_.count(std::string(upper_name)) > 0;
   }
@@ -167,11 +196,11 @@ void ConstantTable::Give(std::string_view name, Scalar value) {
   else if (value.kind == Scalar::kString)
     string_bytes_ += value.text.size();
   given_[upper] = std::move(value);
-  program_names_.insert(upper);
+  NoteName(upper);
 }
 
 void ConstantTable::NoteProgramConstant(std::string_view name) {
-  program_names_.insert(Upper(WithoutHash(name)));
+  NoteName(Upper(WithoutHash(name)));
 }
 
 void ConstantTable::SetCompilerConstant(std::string_view name, Value value) {
@@ -202,8 +231,9 @@ void ConstantTable::UnuseModule(std::string_view module) {
 
 Definition ConstantTable::Define(std::string_view name, std::string_view expression,
                                  Place place) {
-  const std::string upper = Upper(WithoutHash(name));
-  program_names_.insert(upper);
+  UpperInto(WithoutHash(name), &upper_);
+  const std::string& upper = upper_;
+  NoteName(upper);
   Value value = Evaluate(expression, place).value;
   if (scope_.kind == Scope::kMain) {
     const auto given = given_.find(upper);
@@ -213,14 +243,15 @@ Definition ConstantTable::Define(std::string_view name, std::string_view express
       return Definition::kSameAgain;
     }
   }
-  return Put(&constants_[KeyHere(upper)], std::move(value), place, false);
+  return Put(&SlotsHere(constants_, upper), std::move(value), place, false);
 }
 
 void ConstantTable::DefineUnknown(std::string_view name, Place place) {
-  const std::string upper = Upper(WithoutHash(name));
-  program_names_.insert(upper);
+  UpperInto(WithoutHash(name), &upper_);
+  const std::string& upper = upper_;
+  NoteName(upper);
   if (scope_.kind == Scope::kMain && given_.count(upper) > 0) return;
-  Put(&constants_[KeyHere(upper)], Value::Of(Scalar::Unknown("not decided"), place), place, true);
+  Put(&SlotsHere(constants_, upper), Value::Of(Scalar::Unknown("not decided"), place), place, true);
 }
 
 void ConstantTable::OpenEnumeration(std::string_view rest, bool binary, Place place) {
@@ -293,18 +324,19 @@ Definition ConstantTable::EnumerationItem(std::string_view name, std::string_vie
     e.next = std::move(rest);
     return Definition::kDefined;
   }
-  const std::string upper = Upper(WithoutHash(name));
+  UpperInto(WithoutHash(name), &upper_);
+  const std::string& upper = upper_;
   Value value = expression.empty() ? Restrict(e.next, place, places_)
                                    : Evaluate(expression, place).value;
   Definition outcome;
-  program_names_.insert(upper);
+  NoteName(upper);
   const auto given = scope_.kind == Scope::kMain ? given_.find(upper) : given_.end();
   if (given != given_.end()) {
     outcome = Definition::kSameAgain;
     for (const Alternative& a : value.alternatives)
       if (!a.value.SameAs(given->second)) outcome = Definition::kClashWithGiven;
   } else {
-    outcome = Put(&constants_[KeyHere(upper)], value, place, false);
+    outcome = Put(&SlotsHere(constants_, upper), value, place, false);
   }
   Merge(&rest, Advance(e, value), places_);
   e.next = std::move(rest);
@@ -320,12 +352,15 @@ void ConstantTable::CloseEnumeration() {
 }
 
 void ConstantTable::NoteProcedure(std::string_view name, Place place) {
-  std::string key = KeyHere(Upper(name));
+  UpperInto(name, &upper_);
   if (!procedures_asked_) {
-    noted_procedures_.emplace_back(std::move(key), place);
+    // Kept in one buffer: a note costs no allocation of its own.
+    const std::size_t begin = noted_keys_.size();
+    AppendKey(upper_, &noted_keys_);
+    noted_procedures_.push_back({begin, noted_keys_.size() - begin, place});
     return;
   }
-  Put(&procedures_[key], Value::Of(One(), place), place, false);
+  Put(&procedures_[KeyHere(upper_)], Value::Of(One(), place), place, false);
 }
 
 Evaluation ConstantTable::Evaluate(std::string_view expression, Place place) {
@@ -342,9 +377,10 @@ Evaluation ConstantTable::Evaluate(std::string_view expression, Place place) {
 }
 
 Value ConstantTable::Constant(std::string_view module, std::string_view name) {
-  const std::string upper = Upper(name);
-  std::string written = "#";
-  written += name;
+  // Asked for every name an expression holds: the upper-case name in a
+  // buffer kept for it (nothing here asks for a constant again).
+  UpperInto(name, &asked_upper_);
+  const std::string& upper = asked_upper_;
   if (!module.empty()) {
     const auto found = constants_.find(PublicKey(Upper(module), upper));
     if (found == constants_.end()) return Value::Of(Scalar::Unknown("not defined"));
@@ -356,7 +392,7 @@ Value ConstantTable::Constant(std::string_view module, std::string_view name) {
     return Value::Of(Scalar::Number(0));
   }
   if (const auto found = compiler_.find(upper); found != compiler_.end()) return found->second;
-  if (IsPlatformConstant(name)) return Value::Of(Scalar::Platform(std::move(written)));
+  if (IsPlatformConstant(name)) return Value::Of(Scalar::Platform("#" + std::string(name)));
   if (scope_.kind == Scope::kMain) {
     if (const auto found = given_.find(upper); found != given_.end())
       return Value::Of(found->second);
@@ -392,7 +428,7 @@ Value ConstantTable::Defined(std::string_view name, std::string_view type) {
     for (Slot& slot : ones) slot.value = One();
     return AsValue(ones, missing);
   };
-  const auto find = [](const std::unordered_map<std::string, Slots>& map, const std::string& key) {
+  const auto find = [](const auto& map, const std::string& key) -> const Slots* {
     const auto found = map.find(key);
     return found == map.end() ? nullptr : &found->second;
   };
@@ -428,9 +464,11 @@ Value ConstantTable::Defined(std::string_view name, std::string_view type) {
       if (!module.empty()) break;
       if (!procedures_asked_) {
         procedures_asked_ = true;
-        for (auto& [key, place] : noted_procedures_)
-          Put(&procedures_[key], Value::Of(One(), place), place, false);
+        for (const NotedProcedure& note : noted_procedures_)
+          Put(&procedures_[noted_keys_.substr(note.begin, note.size)], Value::Of(One(), note.place),
+              note.place, false);
         noted_procedures_ = {};
+        noted_keys_ = {};
       }
       return defined(find(procedures_, KeyHere(upper)),
                      Scalar::Unknown("perhaps declared by the declaration list"));

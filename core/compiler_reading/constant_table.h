@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -115,7 +117,7 @@ class ConstantTable final : public ExpressionNames {
     bool perhaps = false;
     Scalar value;
   };
-  using Slots = std::vector<Slot>;
+  using Slots = std::pmr::vector<Slot>;
   struct Enumeration {
     std::string name;  // upper case; empty: none
     bool binary = false;
@@ -127,9 +129,32 @@ class ConstantTable final : public ExpressionNames {
     Value next, step;
   };
 
+  // The maps keyed by a program's names, looked up by any string's
+  // view of them.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+  };
+  using SlotMap = std::pmr::unordered_map<std::pmr::string, Slots, NameHash, NameEqual>;
+  using NameSet = std::pmr::unordered_set<std::pmr::string, NameHash, NameEqual>;
+
   static std::string Upper(std::string_view text);
+  static void UpperInto(std::string_view text, std::string* out);
+  // The slots of a name in the current scope, made empty where there are
+  // none yet; the key is built in key_ and copied only for a new name.
+  Slots& SlotsHere(SlotMap& map, std::string_view upper_name);
+  // A name among the program's (see program_names_).
+  void NoteName(std::string_view upper_name);
   // The keys of the maps below: where a name belongs.
   std::string KeyHere(std::string_view upper_name) const;
+  template <typename String>
+  void AppendKey(std::string_view upper_name, String* key) const;
   // The imports of the current scope: the main code's, or its module's.
   const std::string& ImportKey() const;
   static std::string PublicKey(std::string_view module, std::string_view upper_name);
@@ -144,11 +169,14 @@ class ConstantTable final : public ExpressionNames {
 
   Places& places_;
   const bool follows_program_;
+  // Where the constants' names and nodes lie: a program defines thousands,
+  // each a bump of a pointer here, all freed together with the table.
+  std::pmr::monotonic_buffer_resource arena_;
   Scope scope_;
-  std::unordered_map<std::string, Slots> constants_;  // by KeyHere
+  SlotMap constants_{&arena_};  // by KeyHere
   std::unordered_map<std::string, Scalar> given_;     // by upper name
   std::unordered_map<std::string, Value> compiler_;   // by upper name
-  std::unordered_set<std::string> program_names_;     // upper case
+  NameSet program_names_{&arena_};  // upper case
   std::unordered_set<std::string> asked_unknown_;  // see NamesDefinedLate
   bool keep_asked_ = true;
   std::unordered_map<std::string, Slots> modules_;    // upper name: where its DeclareModule is
@@ -157,12 +185,22 @@ class ConstantTable final : public ExpressionNames {
   // The procedures noted before Defined(, #PB_Procedure) was first asked,
   // by KeyHere, to be put into procedures_ then: most programs never ask,
   // and a note costs less than a slot.
-  std::vector<std::pair<std::string, Place>> noted_procedures_;
+  struct NotedProcedure {
+    std::size_t begin, size;  // the key in noted_keys_
+    Place place;
+  };
+  std::vector<NotedProcedure> noted_procedures_;
+  std::string noted_keys_;
   bool procedures_asked_ = false;
   std::vector<Enumeration> open_enumeration_;          // one at most
   std::unordered_map<std::string, NamedEnumeration> named_enumerations_;
   std::unordered_map<std::string, Slots> enumeration_names_;  // Defined(, #PB_Enumeration)
   Value last_enumeration_next_;
+  // Buffers reused from one definition to the next.
+  std::string upper_, asked_upper_;
+  // Keys of the maps above, each hashed once where it is new.
+  mutable std::pmr::string key_;
+  std::pmr::string name_;
   std::size_t string_bytes_ = 0;  // held in slots, against kMostStringBytes
 };
 
