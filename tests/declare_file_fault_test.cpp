@@ -359,8 +359,9 @@ void MakeOld(const std::string& path) {
 }
 
 // A run on main and out, stopped while its temporary file is there and has
-// bytes in it: in the middle of its write. A run that ends before it can be
-// stopped so is started again, a few times.
+// bytes in it: in the middle of its write. The write is short and a busy
+// machine may not let the poll in while it lasts, so a run that ends before
+// it can be stopped so is started again, until one is caught.
 struct StoppedRun {
   StartedTool tool;
   std::string temporary;  // its name in the directory
@@ -368,7 +369,7 @@ struct StoppedRun {
 bool StopWhileWriting(const std::string& directory, const std::vector<std::string>& arguments,
                       StoppedRun* stopped) {
   const std::vector<std::string> before = TemporaryFiles(directory);
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
     StartedTool tool = StartTool(arguments);
     std::string seen;
     siginfo_t ended{};
