@@ -23,7 +23,6 @@ case "${1:-}" in
   '') ;;
   *) seconds=$1 ;;
 esac
-seed=1
 # Each target and the inputs its fixed run tries: all eight together take
 # about a minute on two cores.
 fixed_runs="line_reader:100000 include_line:200000 procedure_line:100000
@@ -56,7 +55,7 @@ for entry in $fixed_runs; do
     # the corpus every second, no mutations from compared values (pointers
     # among them), no timer signal that interrupts a read now and then (a
     # hang is caught by the wall-clock limit instead).
-    limit="-runs=${entry#*:} -seed=$seed -reload=0 -use_cmp=0 -timeout=0"
+    limit="-runs=${entry#*:} -seed=1 -reload=0 -use_cmp=0 -timeout=0"
     guard="timeout -k 10 900"
   else
     found="$build/corpus/$t"
