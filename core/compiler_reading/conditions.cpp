@@ -55,30 +55,6 @@ class ConditionNames final : public ExpressionNames {
   ConstantTable* table_;
 };
 
-// The values of a CompilerCase list, split at the commas outside literals
-// and parentheses.
-std::vector<std::string_view> SplitValues(std::string_view list) {
-  std::vector<std::string_view> values;
-  std::size_t depth = 0, begin = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const char c = list[i];
-    if (c == '"' || c == '\'') {
-      const std::size_t close = list.find(c, i + 1);
-      if (close == std::string_view::npos) break;
-      i = close;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      if (depth > 0) --depth;
-    } else if (c == ',' && depth == 0) {
-      values.push_back(list.substr(begin, i - begin));
-      begin = i + 1;
-    }
-  }
-  values.push_back(list.substr(begin));
-  return values;
-}
-
 const Condition kUnknownCondition{ConditionKind::kUnknown, false, {}, false, {}};
 
 }  // namespace
@@ -96,7 +72,7 @@ Condition Classify(std::string_view expression, bool value_list,
   const std::string_view whole[] = {expression};
   std::span<const std::string_view> values = whole;
   if (value_list && expression.find(',') != std::string_view::npos)
-    values = split = SplitValues(expression);
+    values = split = SplitCaseValues(expression);
   // What the condition is needs no text; the text is asked for only where
   // the tool decided part of it and the list writes the rest.
   Value value;
@@ -141,6 +117,32 @@ Condition Classify(std::string_view expression, bool value_list,
 }
 
 }  // namespace
+
+std::vector<std::string_view> SplitCaseValues(std::string_view list, bool* complete) {
+  std::vector<std::string_view> values;
+  std::size_t depth = 0, begin = 0;
+  if (complete != nullptr) *complete = true;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const char c = list[i];
+    if (c == '"' || c == '\'') {
+      const std::size_t close = list.find(c, i + 1);
+      if (close == std::string_view::npos) {
+        if (complete != nullptr) *complete = false;
+        break;
+      }
+      i = close;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (c == ',' && depth == 0) {
+      values.push_back(list.substr(begin, i - begin));
+      begin = i + 1;
+    }
+  }
+  values.push_back(list.substr(begin));
+  return values;
+}
 
 Condition ClassifyCondition(std::string_view expression, bool in_main_file, bool value_list,
                             const ConditionContext* context) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/compiler_reading/constant_value.h"
 
@@ -53,6 +54,11 @@ struct ConditionContext {
   ConstantTable* constants = nullptr;
   Place place = kAllPlaces;
 };
+
+// The values of a CompilerCase list, split at the commas outside literals
+// and parentheses, as written (blanks kept). complete, when given, is set
+// false when a literal does not end; the rest then stands as the last value.
+std::vector<std::string_view> SplitCaseValues(std::string_view list, bool* complete = nullptr);
 
 // Classifies a CompilerIf / CompilerElseIf condition, or a CompilerSelect
 // operand or CompilerCase value list (value_list: values separated by

@@ -1133,27 +1133,12 @@ Condition Walker::Classify(Level& level, std::string_view condition, bool value_
   return platform;
 }
 
-// The values of a CompilerCase, split at the commas outside literals and
-// parentheses; empty when a literal does not end.
+// The values of a CompilerCase, trimmed; empty when a literal does not end.
 std::vector<std::string_view> CaseValues(std::string_view values) {
-  std::vector<std::string_view> list;
-  std::size_t depth = 0, begin = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const char c = values[i];
-    if (c == '"' || c == '\'') {
-      const std::size_t close = values.find(c, i + 1);
-      if (close == std::string_view::npos) return {};
-      i = close;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      if (depth > 0) --depth;
-    } else if (c == ',' && depth == 0) {
-      list.push_back(TrimBlanks(values.substr(begin, i - begin)));
-      begin = i + 1;
-    }
-  }
-  list.push_back(TrimBlanks(values.substr(begin)));
+  bool complete = true;
+  std::vector<std::string_view> list = SplitCaseValues(values, &complete);
+  if (!complete) return {};
+  for (std::string_view& value : list) value = TrimBlanks(value);
   return list;
 }
 
